@@ -1,0 +1,154 @@
+#include "examination/numbertext.h"
+
+#include <QTest>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// An independent reference: scale the exact fraction by a power of ten with
+// 128-bit integers, round half up once, then place the separator.
+QString referenceText(std::int64_t num, std::int64_t den, char separator)
+{
+    if (num == 0)
+        return QStringLiteral("0");
+    // Decimal exponent of the leading digit.
+    int exponent = 0;
+    Wide n = num;
+    Wide d = den;
+    while (n >= d * 10) {
+        d *= 10;
+        ++exponent;
+    }
+    while (n < d) {
+        n *= 10;
+        --exponent;
+    }
+    // n/d is now in [1, 10): 15 significant digits are floor(n * 10^14 / d).
+    Wide scaled = n;
+    for (int i = 0; i < 15; ++i)
+        scaled *= 10;
+    Wide digits = scaled / d; // 16 digits with the rounding digit
+    digits = (digits + 5) / 10;   // halves upward
+    Wide limit = 1;
+    for (int i = 0; i < 15; ++i)
+        limit *= 10;
+    if (digits >= limit) { // 9.99.. rounded up to 10
+        digits /= 10;
+        ++exponent;
+    }
+    std::string s;
+    for (Wide v = digits; v > 0; v /= 10)
+        s.insert(s.begin(), char('0' + int(v % 10)));
+    // s holds 15 digits d1..d15 with value d1.d2...d15 x 10^exponent.
+    std::string integer, fraction;
+    if (exponent >= 0) {
+        integer = s.substr(0, std::size_t(exponent) + 1);
+        fraction = s.substr(std::size_t(exponent) + 1);
+    } else {
+        integer = "0";
+        fraction = std::string(std::size_t(-exponent - 1), '0') + s;
+    }
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    std::string text = integer;
+    if (!fraction.empty())
+        text += separator + fraction;
+    return QString::fromStdString(text);
+}
+
+QString doubleGeneral15(double value, char separator)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    QString text = QString::fromLatin1(buffer);
+    text.replace(u'.', QChar::fromLatin1(separator));
+    return text;
+}
+
+} // namespace
+
+class TestNumberText : public QObject {
+    Q_OBJECT
+private slots:
+    void workedValues_data();
+    void workedValues();
+    void decimalPoint();
+    void everyReachablePair();
+    void roundingCarriesIntoTheIntegerPart();
+};
+
+void TestNumberText::workedValues_data()
+{
+    QTest::addColumn<int>("systolic");
+    QTest::addColumn<int>("diastolic");
+    QTest::addColumn<QString>("pulse");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("index");
+
+    QTest::newRow("125/80") << 125 << 80 << "45" << "95" << "0,36";
+    QTest::newRow("120/70") << 120 << 70 << "50" << "86,6666666666667" << "0,416666666666667";
+    QTest::newRow("100/60") << 100 << 60 << "40" << "73,3333333333333" << "0,4";
+    QTest::newRow("250/30") << 250 << 30 << "220" << "103,333333333333" << "0,88";
+    QTest::newRow("110/100") << 110 << 100 << "10" << "103,333333333333" << "0,0909090909090909";
+    QTest::newRow("80/80") << 80 << 80 << "0" << "80" << "0";
+    QTest::newRow("61/36") << 61 << 36 << "25" << "44,3333333333333" << "0,40983606557377";
+    QTest::newRow("151/150 smallest index") << 151 << 150 << "1" << "150,333333333333"
+                                           << "0,00662251655629139";
+}
+
+void TestNumberText::workedValues()
+{
+    QFETCH(int, systolic);
+    QFETCH(int, diastolic);
+    QFETCH(QString, pulse);
+    QFETCH(QString, mean);
+    QFETCH(QString, index);
+    QCOMPARE(pulsePressureText(systolic, diastolic, u','), pulse);
+    QCOMPARE(meanPressureText(systolic, diastolic, u','), mean);
+    QCOMPARE(pulsePressureIndexText(systolic, diastolic, u','), index);
+}
+
+void TestNumberText::decimalPoint()
+{
+    QCOMPARE(meanPressureText(120, 70, u'.'), QStringLiteral("86.6666666666667"));
+    QCOMPARE(pulsePressureIndexText(120, 70, u'.'), QStringLiteral("0.416666666666667"));
+}
+
+void TestNumberText::everyReachablePair()
+{
+    int pairs = 0;
+    int doubleIndexDiffers = 0;
+    for (int s = 50; s <= 250; ++s) {
+        for (int d = 30; d <= 150 && d <= s; ++d) {
+            ++pairs;
+            const QString pulse = pulsePressureText(s, d, u',');
+            const QString mean = meanPressureText(s, d, u',');
+            const QString index = pulsePressureIndexText(s, d, u',');
+            QCOMPARE(pulse, referenceText(s - d, 1, ','));
+            QCOMPARE(mean, referenceText(2 * d + s, 3, ','));
+            QCOMPARE(index, referenceText(s - d, s, ','));
+            // The stored double mean gives the same 15 digits.
+            QCOMPARE(mean, doubleGeneral15((2.0 * d + s) / 3.0, ','));
+            if (index != doubleGeneral15(double(s - d) / s, ','))
+                ++doubleIndexDiffers;
+        }
+    }
+    QCOMPARE(pairs, 19271);
+    // A double quotient would change the 15th digit of these indices.
+    QCOMPARE(doubleIndexDiffers, 342);
+}
+
+void TestNumberText::roundingCarriesIntoTheIntegerPart()
+{
+    // 9.9999999999999999 (17 nines) rounds to 10 at 15 digits.
+    QCOMPARE(numberText(99999999999999999LL, 10000000000000000LL, u','), QStringLiteral("10"));
+    QCOMPARE(numberText(2, 3, u','), QStringLiteral("0,666666666666667"));
+    QCOMPARE(numberText(1, 8, u','), QStringLiteral("0,125"));
+}
+
+QTEST_APPLESS_MAIN(TestNumberText)
+#include "test_numbertext.moc"
