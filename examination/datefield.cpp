@@ -84,6 +84,11 @@ bool DateField::checkOnLeaving()
     setCursorPosition(position);
     m_refusing = false;
     emit invalidInput(invalidInputMessage());
+    // The message box took the focus away; give it back to the field.
+    if (QWidget *top = window(); top && top->isVisible()) {
+        top->activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    }
     return false;
 }
 
