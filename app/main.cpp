@@ -15,6 +15,7 @@ int run(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("pulsidor"));
     QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
     QApplication::setApplicationVersion(QStringLiteral(PULSIDOR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PULSIDOR_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/main-icon.svg")));
     // Where fontconfig has no alias for the fonts the windows were drawn with.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));

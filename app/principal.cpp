@@ -41,6 +41,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(792, 566);
+    setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION " - Interprétation des chiffres tensionnels"));
     setAttribute(Qt::WA_StyledBackground);
 
     QFont windowFont(QStringLiteral("MS Sans Serif"));
