@@ -215,12 +215,11 @@ void paintBar(QPainter &painter, const QRectF &front, qreal depth, const QColor 
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
 
-    // Right side, then top, both in the point's own colour.
-    if (front.height() > 0)
-        painter.drawPolygon(QPolygonF({front.topRight(), front.topRight() + back,
-                                       front.bottomRight() + back, front.bottomRight()}));
-    painter.drawPolygon(QPolygonF({front.topLeft(), front.topLeft() + back,
-                                   front.topRight() + back, front.topRight()}));
+    // Top and right side, both in the point's own colour, as one shape so no
+    // seam shows between them.
+    painter.drawPolygon(QPolygonF({front.bottomRight(), front.topRight(), front.topLeft(),
+                                   front.topLeft() + back, front.topRight() + back,
+                                   front.bottomRight() + back}));
 
     // Front, shaded from the colour at the top to white at the bottom.
     if (front.height() > 0) {
