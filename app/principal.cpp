@@ -65,6 +65,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 
     for (ArmChartView *view : {ui->Chart1, ui->Chart2})
         view->chart().setTitle(view->property("initialTitle").toString());
+    // Screen readers hear what each chart shows.
+    ui->MMJPanel1->bindChart(&ui->Chart1->chart());
+    ui->MMJPanel2->bindChart(&ui->Chart2->chart());
 
     connect(ui->Image5, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image5Click(); }); });
     connect(ui->Image10, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image10Click(); }); });
