@@ -43,10 +43,7 @@ bool isExecutableFile(const QString &path)
 
 } // namespace
 
-HHComp::HHComp(QWidget *form)
-    : QObject(form)
-    , m_form(form)
-    , m_searchFolders(defaultSearchFolders())
+HHComp::HHComp(QWidget *form) : QObject(form), m_form(form), m_searchFolders(defaultSearchFolders())
 {
     setObjectName(QStringLiteral("HHComp1"));
 }
@@ -73,9 +70,10 @@ QStringList HHComp::defaultSearchFolders()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString dataSubdir = QStringLiteral(PULSIDOR_DATA_SUBDIR);
-    const QString dataFolder = QDir::isAbsolutePath(dataSubdir)
-        ? dataSubdir
-        : QDir::cleanPath(programFolder + QStringLiteral("/../") + dataSubdir);
+    const QString dataFolder =
+        QDir::isAbsolutePath(dataSubdir)
+            ? dataSubdir
+            : QDir::cleanPath(programFolder + QStringLiteral("/../") + dataSubdir);
     return {programFolder, dataFolder};
 }
 
@@ -122,7 +120,8 @@ void HHComp::display()
 {
     const QString collection = collectionPath();
     if (collection.isEmpty()) {
-        showError(QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(m_helpFile));
+        showError(
+            QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(m_helpFile));
         return;
     }
     if (!ensureViewer(collection))
@@ -134,7 +133,8 @@ void HHComp::showContext(int context)
 {
     const QString collection = collectionPath();
     if (collection.isEmpty()) {
-        showError(QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(m_helpFile));
+        showError(
+            QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(m_helpFile));
         return;
     }
     if (!ensureViewer(collection))
@@ -195,8 +195,8 @@ bool HHComp::ensureViewer(const QString &collection)
 
     m_viewer = new QProcess(this);
     m_viewer->setProgram(program);
-    m_viewer->setArguments({QStringLiteral("-collectionFile"), collection,
-                            QStringLiteral("-enableRemoteControl")});
+    m_viewer->setArguments(
+        {QStringLiteral("-collectionFile"), collection, QStringLiteral("-enableRemoteControl")});
     m_viewer->setWorkingDirectory(QFileInfo(collection).absolutePath());
     m_viewer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_viewer->setStandardOutputFile(QProcess::nullDevice());
@@ -263,8 +263,8 @@ bool HHComp::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
 
-    if (event == m_lastKeyEvent && m_lastKeyReceiver && watched != m_lastKeyReceiver
-        && static_cast<QWidget *>(watched)->isAncestorOf(
+    if (event == m_lastKeyEvent && m_lastKeyReceiver && watched != m_lastKeyReceiver &&
+        static_cast<QWidget *>(watched)->isAncestorOf(
             static_cast<QWidget *>(m_lastKeyReceiver.data()))) {
         // The same press, passed up from a child that did not take it.
         return false;

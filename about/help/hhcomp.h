@@ -25,8 +25,7 @@ class QWidget;
 // the executable, then the installed data folder), never in the working
 // folder. When the collection or the viewer cannot be found, or the viewer
 // does not start, a short message says so and the program carries on.
-class HHComp : public QObject
-{
+class HHComp : public QObject {
     Q_OBJECT
 
 public:

@@ -66,8 +66,7 @@ QStringList classLabels()
 
 } // namespace
 
-class TestHelpCollection : public QObject
-{
+class TestHelpCollection : public QObject {
     Q_OBJECT
 
 private slots:
@@ -91,7 +90,8 @@ void TestHelpCollection::initTestCase()
     QVERIFY(m_copy.isValid());
     for (const char *name : {"Pulsidor.qhc", "Pulsidor.qch"}) {
         QVERIFY2(QFile::copy(QStringLiteral(BUILT_HELP_DIR "/") + QLatin1String(name),
-                             m_copy.filePath(QLatin1String(name))), name);
+                             m_copy.filePath(QLatin1String(name))),
+                 name);
     }
     m_engine = std::make_unique<QHelpEngineCore>(m_copy.filePath(QStringLiteral("Pulsidor.qhc")));
     QVERIFY2(m_engine->setupData(), qPrintable(m_engine->error()));
@@ -108,7 +108,8 @@ void TestHelpCollection::f1IdentifierLeadsToATopic()
     const QList<QHelpLink> links = m_engine->documentsForIdentifier(QStringLiteral("context-0"));
     QCOMPARE(links.size(), 1);
     QCOMPARE(links.first().url, topic(QStringLiteral("presentation.html")));
-    QVERIFY(page(QStringLiteral("presentation.html")).contains(QStringLiteral("interprétation des chiffres tensionnels")));
+    QVERIFY(page(QStringLiteral("presentation.html"))
+                .contains(QStringLiteral("interprétation des chiffres tensionnels")));
 }
 
 void TestHelpCollection::indexKnowsEveryClass()
@@ -152,7 +153,8 @@ void TestHelpCollection::thresholdsAreTheProgramsThresholds()
             const int d = systolic ? 30 : value;
             QCOMPARE(pressureClassLabel(classify(s, d)), label);
             if (label != pressureClassLabel(PressureClass::Hypotension))
-                QVERIFY2(pressureClassLabel(classify(systolic ? s - 1 : s, systolic ? d : d - 1)) != label,
+                QVERIFY2(pressureClassLabel(classify(systolic ? s - 1 : s, systolic ? d : d - 1)) !=
+                             label,
                          qPrintable(cells[2]));
         }
     }

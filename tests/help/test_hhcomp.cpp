@@ -27,9 +27,7 @@
 namespace {
 
 // A field that writes down every key press that reaches it.
-template <typename Base>
-class KeyRecording : public Base
-{
+template <typename Base> class KeyRecording : public Base {
 public:
     using Base::Base;
     QList<QKeyCombination> keys;
@@ -55,8 +53,7 @@ using RecordingLineEdit = KeyRecording<QLineEdit>;
 using RecordingSpinBox = KeyRecording<QSpinBox>;
 
 // A small main window: a text field, a masked date field and a spin box.
-struct Form : QWidget
-{
+struct Form : QWidget {
     Form()
     {
         setObjectName(QStringLiteral("Form1"));
@@ -82,8 +79,7 @@ struct Form : QWidget
 };
 
 // Answers the help's error box as soon as it shows, and keeps its text.
-class ErrorBoxAnswerer
-{
+class ErrorBoxAnswerer {
 public:
     ErrorBoxAnswerer()
     {
@@ -128,8 +124,7 @@ int unreadInput(qint64 pid)
 
 } // namespace
 
-class TestHHComp : public QObject
-{
+class TestHHComp : public QObject {
     Q_OBJECT
 
 private slots:
@@ -238,7 +233,8 @@ void TestHHComp::collectionFoundInTheDataFolder()
     m_help->setSearchFolders({programFolder.path(), m_programDir->path()});
     m_help->display();
     QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
-    QCOMPARE(arguments().value(1), QDir(m_programDir->path()).filePath(QStringLiteral("Pulsidor.qhc")));
+    QCOMPARE(arguments().value(1),
+             QDir(m_programDir->path()).filePath(QStringLiteral("Pulsidor.qhc")));
 }
 
 void TestHHComp::f1AsksForContextZero_data()
@@ -420,7 +416,8 @@ void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed()
     QVERIFY(plantedFile.open(QIODevice::WriteOnly));
     plantedFile.close();
     // The test's own folder holds no help.
-    QVERIFY(!QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pulsidor.qhc"))));
+    QVERIFY(!QFile::exists(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pulsidor.qhc"))));
     m_help->setSearchFolders(defaultFolders ? HHComp::defaultSearchFolders()
                                             : QStringList{QStringLiteral(".")});
     const QString before = QDir::currentPath();
@@ -444,15 +441,21 @@ void TestHHComp::messageWhenHelpCannotOpen_data()
     QTest::addColumn<QString>("reason");
 
     const QString fake = QStringLiteral(FAKE_VIEWER);
-    const QString missingFile = QStringLiteral("le fichier d'aide «\u00a0Pulsidor.qhc\u00a0» est introuvable.");
-    const QString notInstalled = QStringLiteral("la visionneuse d'aide (Qt Assistant) n'est pas installée.");
+    const QString missingFile =
+        QStringLiteral("le fichier d'aide «\u00a0Pulsidor.qhc\u00a0» est introuvable.");
+    const QString notInstalled =
+        QStringLiteral("la visionneuse d'aide (Qt Assistant) n'est pas installée.");
     QTest::newRow("Aide, no collection") << false << false << fake << missingFile;
     QTest::newRow("F1, no collection") << true << false << fake << missingFile;
-    QTest::newRow("Aide, no viewer") << false << true << QStringLiteral("/nonexistent/assistant") << notInstalled;
-    QTest::newRow("F1, no viewer") << true << true << QStringLiteral("/nonexistent/assistant") << notInstalled;
-    QTest::newRow("Aide, viewer not executable") << false << true << QStringLiteral("plain") << notInstalled;
-    QTest::newRow("Aide, viewer cannot start") << false << true << QStringLiteral("broken")
-                                               << QStringLiteral("la visionneuse d'aide n'a pas pu démarrer.");
+    QTest::newRow("Aide, no viewer")
+        << false << true << QStringLiteral("/nonexistent/assistant") << notInstalled;
+    QTest::newRow("F1, no viewer")
+        << true << true << QStringLiteral("/nonexistent/assistant") << notInstalled;
+    QTest::newRow("Aide, viewer not executable")
+        << false << true << QStringLiteral("plain") << notInstalled;
+    QTest::newRow("Aide, viewer cannot start")
+        << false << true << QStringLiteral("broken")
+        << QStringLiteral("la visionneuse d'aide n'a pas pu démarrer.");
 }
 
 void TestHHComp::messageWhenHelpCannotOpen()
@@ -515,7 +518,8 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
     const qint64 pid = m_help->viewerProcessId();
     QVERIFY(pid > 0);
     // It opened our collection, and read the request.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
 
     QTest::keyClick(m_form->naissance, Qt::Key_F1);
