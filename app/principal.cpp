@@ -4,6 +4,7 @@
 
 #include "principal.h"
 
+#include "about/help/hhcomp.h"
 #include "app/confirmation.h"
 #include "app/errorbox.h"
 #include "examination/armchart.h"
@@ -75,6 +76,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Image7, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image7Click(); }); });
     connect(ui->Image8, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image8Click(); }); });
     connect(ui->Image3, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
+
+    HHComp1 = new HHComp(this);
+    HHComp1->setHelpFile(QStringLiteral("Pulsidor.qhc"));
+    HHComp1->load();
 
     connect(ui->EditNAISSANCE, &DateField::invalidInput, this, [](const QString &message) { ErrorBox::show(message); });
 
@@ -174,6 +179,7 @@ void TForm1::Image7Click()
 
 void TForm1::Image8Click()
 {
+    HHComp1->display();
 }
 
 void TForm1::PopupMenu1Popup()
