@@ -41,6 +41,13 @@ void TextFader::setTextColor(const QColor &colour)
     update();
 }
 
+void TextFader::setTimeScale(double scale)
+{
+    m_timeScale = qMax(0.0, scale);
+    if (m_timer.isActive())
+        arm(m_pendingInterval);
+}
+
 QString TextFader::currentLine() const
 {
     return m_current >= 0 && m_current < m_lines.size() ? m_lines.at(m_current) : QString();

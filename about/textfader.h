@@ -43,10 +43,10 @@ public:
     void setActive(bool active);
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &colour);
-    // Factor applied to every delay when the timer is armed (1 in the program;
-    // smaller runs the same cycle on a faster clock).
+    // Factor applied to every delay (1 in the program; smaller runs the same
+    // cycle on a faster clock). A change re-arms the step under way.
     double timeScale() const { return m_timeScale; }
-    void setTimeScale(double scale) { m_timeScale = qMax(0.0, scale); }
+    void setTimeScale(double scale);
 
     // Where the cycle stands: the line shown (-1 before the first change),
     // the one it fades from, and the fade level 0..100.
