@@ -1,4 +1,5 @@
 #include "app/errorbox.h"
+#include "about/propos.h"
 #include "app/principal.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ int run(int argc, char *argv[])
 
     TForm1 mainWindow;
     Form1 = &mainWindow;
+    TProposForm aboutBox;
+    ProposForm = &aboutBox;
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow.frameGeometry();
@@ -31,6 +34,7 @@ int run(int argc, char *argv[])
     }
     mainWindow.show();
     app.exec();
+    ProposForm = nullptr;
     Form1 = nullptr;
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "principal.h"
 
 #include "about/help/hhcomp.h"
+#include "about/propos.h"
 #include "app/confirmation.h"
 #include "app/errorbox.h"
 #include "examination/armchart.h"
@@ -42,7 +43,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(792, 566);
-    setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION " - Interprétation des chiffres tensionnels"));
+    setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
     setAttribute(Qt::WA_StyledBackground);
 
     QFont windowFont(QStringLiteral("MS Sans Serif"));
@@ -175,6 +176,7 @@ void TForm1::Image11Click()
 
 void TForm1::Image7Click()
 {
+    ProposForm->showModalOver(this);
 }
 
 void TForm1::Image8Click()
