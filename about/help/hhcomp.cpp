@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
 #include <QWidget>
@@ -18,6 +19,9 @@
 #endif
 
 const QString HHComp::contextZeroIdentifier = QStringLiteral("context-0");
+
+// "pulsidor.help.info=true" in QT_LOGGING_RULES tells where the help is found.
+Q_LOGGING_CATEGORY(lcHelp, "pulsidor.help", QtWarningMsg)
 
 namespace {
 
@@ -64,6 +68,9 @@ void HHComp::load(KeyHandler previousKeyHandler)
         qApp->installEventFilter(this);
         m_loaded = true;
     }
+    const QString collection = collectionPath();
+    qCInfo(lcHelp).noquote() << "help collection:"
+                             << (collection.isEmpty() ? QStringLiteral("not found") : collection);
 }
 
 QStringList HHComp::defaultSearchFolders()
