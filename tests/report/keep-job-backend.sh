@@ -7,6 +7,7 @@ if [ $# -eq 0 ]; then
   echo 'direct pulsidor-keep "Unknown" "PULSIDOR test queue"'
   exit 0
 fi
+umask 022
 dir=${DEVICE_URI#pulsidor-keep:}
 job=$1
 title=$3

@@ -3,7 +3,11 @@
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -152,4 +156,29 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
         return QString();
     }
     return QStringLiteral("%1: \"%2\" not found in its box").arg(name, text);
+}
+
+void answerDialogWhenShown(const QString &dialogName, const QString &buttonName, QString *seen)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != dialogName || !w->isVisible())
+                continue;
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (seen && box)
+                *seen = box->text();
+            QAbstractButton *button = w->findChild<QAbstractButton *>(buttonName);
+            if (!button && box)
+                button = box->button(QMessageBox::Ok);
+            if (!button)
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            button->click();
+            return;
+        }
+    });
+    timer->start();
 }

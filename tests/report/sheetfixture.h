@@ -49,3 +49,9 @@ QVector<PdfPage> readPdfWords(const QString &pdfFile);
 // at its place on the sheet; returns an empty string when it is, or what is
 // wrong.
 QString checkLabelText(const PdfPage &page, const QString &name, const QString &text);
+
+// Answers the next modal dialog named `dialogName` by clicking its button
+// named `buttonName` (or, for a message box without named buttons, its OK
+// button), as soon as it shows. `seen` receives the dialog's text.
+void answerDialogWhenShown(const QString &dialogName, const QString &buttonName,
+                           QString *seen = nullptr);

@@ -132,7 +132,9 @@ until [ -S "$socket" ] && lpstat -r 2>/dev/null | grep -q "is running"; do
 done
 
 if [ $queue = yes ]; then
-  lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd"
+  # (lpadmin warns that PPD files are deprecated; the queue works all the same.)
+  lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd" 2>/dev/null ||
+    lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd"
   lpadmin -d pulsidor-test
 fi
 

@@ -1,0 +1,175 @@
+// The Print command through a real CUPS queue: the private scheduler that
+// with-cupsd.sh starts, whose one queue is the default and keeps each job's
+// document and title.
+#include "sheetfixture.h"
+
+#include "app/confirmation.h"
+#include "report/impression.h"
+#include "report/printcommand.h"
+#include "report/reportengine.h"
+#include "report/reportsheet_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace ReportSheet;
+
+namespace {
+
+QString jobsDir() { return QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_JOBS")); }
+
+QStringList keptJobs()
+{
+    return QDir(jobsDir()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name);
+}
+
+// True once the scheduler has no job left to do.
+bool queueIdle()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
+    lpstat.waitForFinished(10000);
+    return lpstat.exitCode() == 0 && lpstat.readAllStandardOutput().trimmed().isEmpty();
+}
+
+void answerYes()
+{
+    answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationYes"));
+}
+
+} // namespace
+
+class TestPrintQueue : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void printsOnePageOnTheDefaultPrinter_data();
+    void printsOnePageOnTheDefaultPrinter();
+    void answeringNoPrintsNothing();
+    void twoPrintsGiveTwoIdenticalPages();
+};
+
+void TestPrintQueue::initTestCase()
+{
+    QVERIFY2(!jobsDir().isEmpty(), "run under with-cupsd.sh");
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    QCOMPARE(printer.printerName(), QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE")));
+}
+
+void TestPrintQueue::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(queueIdle(), 20000);
+    for (const QString &f : QDir(jobsDir()).entryList(QDir::Files))
+        QFile::remove(QDir(jobsDir()).filePath(f));
+}
+
+void TestPrintQueue::printsOnePageOnTheDefaultPrinter_data()
+{
+    QTest::addColumn<bool>("afterNew");
+    QTest::newRow("right after start-up") << false;
+    QTest::newRow("after New without Calculate") << true;
+}
+
+void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
+{
+    QFETCH(bool, afterNew);
+    SheetFixture window;
+    afterNew ? window.fillAfterNew() : window.fillStartUp();
+    TQuickReportImage sheet(&window);
+
+    answerYes();
+    runPrintCommand(&window, sheet);
+
+    // The copies, texts unchanged.
+    for (int i = 0; i < copyCount(); ++i)
+        QCOMPARE(sheet.caption(QLatin1String(copy(i).target)),
+                 window.findChild<QObject *>(QLatin1String(copy(i).source))
+                     ->property("fieldText")
+                     .toString());
+    if (afterNew)
+        QCOMPARE(sheet.caption(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
+    // Both charts copied as the window shows them.
+    QCOMPARE(sheet.QRChart1()->chart().title(), window.chart1->chart().title());
+    QCOMPARE(sheet.QRChart2()->chart().points(), window.chart2->chart().points());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && queueIdle(), 20000);
+    const QStringList jobs = keptJobs();
+    QCOMPARE(jobs.size(), 1);
+    const QString pdf = QDir(jobsDir()).filePath(jobs.first());
+    QFile title(QString(pdf).replace(QLatin1String(".pdf"), QLatin1String(".title")));
+    QVERIFY(title.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(title.readAll()), QStringLiteral(" Aperçu avant impression"));
+
+    const QVector<PdfPage> pages = readPdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 && qAbs(pages.first().heightMm - 297.0) < 0.5,
+             "not an A4 portrait page");
+    for (int i = 0; i < printableCount(); ++i) {
+        const Printable &p = printable(i);
+        if (p.kind != Kind::Label)
+            continue;
+        const QString name = QLatin1String(p.name);
+        const QString text = p.valueLabel ? sheet.caption(name) : QString::fromUtf8(p.text);
+        const QStringList lines = reportLabelLines(name, text);
+        if (p.autoSize) {
+            const QString problem = checkLabelText(pages.first(), name, text);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            continue;
+        }
+        if (lines.isEmpty())
+            continue;
+        const QString problem = checkLabelText(pages.first(), name, lines.first());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    if (!afterNew) {
+        // The left arm's long mean and index print only their leading part.
+        const QString mean = reportLabelLines(QStringLiteral("QRLabel41"), sheet.caption(QStringLiteral("QRLabel41"))).first();
+        QVERIFY(mean.size() < QStringLiteral("86,6666666666667").size());
+        const QString index = reportLabelLines(QStringLiteral("QRLabel36"), sheet.caption(QStringLiteral("QRLabel36"))).first();
+        QVERIFY(index.size() < QStringLiteral("0,416666666666667").size());
+        for (const PdfWord &w : pages.first().words)
+            QVERIFY(w.text != QLatin1String("86,6666666666667") && w.text != QLatin1String("0,416666666666667"));
+    }
+}
+
+void TestPrintQueue::answeringNoPrintsNothing()
+{
+    SheetFixture window;
+    window.fillStartUp();
+    TQuickReportImage sheet(&window);
+    answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationNo"));
+    runPrintCommand(&window, sheet);
+    QCOMPARE(sheet.caption(QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
+    QCOMPARE(sheet.needDataCalls(), 0);
+    QVERIFY(queueIdle());
+    QVERIFY(keptJobs().isEmpty());
+}
+
+void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
+{
+    SheetFixture window;
+    window.fillStartUp();
+    TQuickReportImage sheet(&window);
+    for (int i = 0; i < 2; ++i) {
+        answerYes();
+        runPrintCommand(&window, sheet);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && queueIdle(), 20000);
+    const QStringList jobs = keptJobs();
+    QCOMPARE(jobs.size(), 2);
+    const auto words = [](const QString &file) {
+        QStringList out;
+        for (const PdfWord &w : readPdfWords(QDir(jobsDir()).filePath(file)).value(0).words)
+            out << QStringLiteral("%1@%2,%3").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.yMin, 0, 'f', 1);
+        return out;
+    };
+    QCOMPARE(words(jobs.at(0)), words(jobs.at(1)));
+    QCOMPARE(sheet.needDataCalls(), 4);
+}
+
+QTEST_MAIN(TestPrintQueue)
+#include "test_printqueue.moc"
