@@ -1,5 +1,6 @@
 #include "impression.h"
 
+#include "printqueue.h"
 #include "reportengine.h"
 #include "reportsheet_table.h"
 
@@ -10,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QWidget>
 
 TQuickReportImage *QuickReportImage = nullptr;
@@ -97,11 +99,23 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return PrintResult::NoPrinter;
-    QPrinter printer(info, QPrinter::HighResolution);
+    // The page is drawn into a PDF document, then handed to the default
+    // printer's queue as one job, so that a queue refusing it is known.
+    QTemporaryDir spool;
+    if (!spool.isValid())
+        return PrintResult::Failed;
+    const QString document = spool.filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(document);
     preparePrinter(printer);
     if (!printer.isValid())
         return PrintResult::Failed;
-    return run(printer, &printer);
+    m_lastError.clear();
+    const PrintResult drawn = run(printer, &printer, [&] {
+        return sendToPrintQueue(info.printerName(), document, reportTitle(), &m_lastError);
+    });
+    return drawn;
 }
 
 TQuickReportImage::PrintResult TQuickReportImage::printOn(QPagedPaintDevice &device)
@@ -109,14 +123,14 @@ TQuickReportImage::PrintResult TQuickReportImage::printOn(QPagedPaintDevice &dev
     if (m_busy)
         return PrintResult::Busy;
     if (auto *printer = dynamic_cast<QPrinter *>(&device))
-        return run(device, printer);
+        return run(device, printer, {});
     if (auto *pdf = dynamic_cast<QPdfWriter *>(&device)) {
         pdf->setPageSize(QPageSize(QPageSize::A4));
         pdf->setPageOrientation(QPageLayout::Portrait);
         pdf->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf->setTitle(reportTitle());
     }
-    return run(device, nullptr);
+    return run(device, nullptr, {});
 }
 
 void TQuickReportImage::paintBand(QPainter &painter, QPagedPaintDevice &device)
@@ -128,7 +142,8 @@ void TQuickReportImage::paintBand(QPainter &painter, QPagedPaintDevice &device)
     paintReportBand(painter, device.logicalDpiX(), device.logicalDpiY(), content);
 }
 
-TQuickReportImage::PrintResult TQuickReportImage::run(QPagedPaintDevice &device, QPrinter *printer)
+TQuickReportImage::PrintResult TQuickReportImage::run(QPagedPaintDevice &device, QPrinter *printer,
+                                                      const std::function<bool()> &send)
 {
     struct BusyWhile {
         bool &flag;
@@ -163,9 +178,11 @@ TQuickReportImage::PrintResult TQuickReportImage::run(QPagedPaintDevice &device,
     if (!started)
         return PrintResult::Printed;
     const bool ended = painter.end();
-    // The document has ended.
-    QCoreApplication::processEvents();
     if (!ended || (printer && printer->printerState() == QPrinter::Error))
         return PrintResult::Failed;
+    if (send && !send())
+        return PrintResult::Failed;
+    // The document has ended.
+    QCoreApplication::processEvents();
     return PrintResult::Printed;
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class ArmChartView;
 class QPagedPaintDevice;
 class QPrinter;
@@ -66,13 +68,15 @@ public:
     // Counts the need-data calls, to follow the engine's protocol.
     int needDataCalls() const { return m_needDataCalls; }
     QString reportTitle() const;
+    // Why the last print failed, as the print system said it.
+    QString lastError() const { return m_lastError; }
 
     // Sets up `printer` with the sheet's page: A4 portrait, full page,
     // one copy, the report title as document name.
     static void preparePrinter(QPrinter &printer);
 
 private:
-    PrintResult run(QPagedPaintDevice &device, QPrinter *printer);
+    PrintResult run(QPagedPaintDevice &device, QPrinter *printer, const std::function<bool()> &send);
     void paintBand(QPainter &painter, QPagedPaintDevice &device);
 
     QPointer<QWidget> m_mainWindow;
@@ -81,6 +85,7 @@ private:
     ReportChartFrame *m_frame2;
     bool m_busy = false;
     int m_needDataCalls = 0;
+    QString m_lastError;
 };
 
 // The program's report sheet, created at start-up after the main window.

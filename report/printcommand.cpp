@@ -15,7 +15,7 @@ QString printQuestion()
 
 namespace {
 
-void tellNothingPrinted(QWidget *parent, const QString &why)
+void tellNothingPrinted(QWidget *parent, const QString &why, const QString &detail = QString())
 {
     QMessageBox box(parent);
     box.setObjectName(QLatin1String(printErrorBoxName));
@@ -23,6 +23,8 @@ void tellNothingPrinted(QWidget *parent, const QString &why)
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(why);
+    if (!detail.isEmpty())
+        box.setInformativeText(detail);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
@@ -58,7 +60,8 @@ void runPrintCommand(QWidget *mainWindow, TQuickReportImage &sheet)
     case TQuickReportImage::PrintResult::Failed:
         tellNothingPrinted(mainWindow,
                            QStringLiteral("L'impression n'a pas pu être lancée : la fiche n'a pas "
-                                          "été imprimée."));
+                                          "été imprimée."),
+                           sheet.lastError());
         break;
     }
 }

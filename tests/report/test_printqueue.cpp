@@ -51,6 +51,7 @@ private slots:
     void printsOnePageOnTheDefaultPrinter();
     void answeringNoPrintsNothing();
     void twoPrintsGiveTwoIdenticalPages();
+    void aRefusedJobIsReported();
 };
 
 void TestPrintQueue::initTestCase()
@@ -169,6 +170,23 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
     };
     QCOMPARE(words(jobs.at(0)), words(jobs.at(1)));
     QCOMPARE(sheet.needDataCalls(), 4);
+}
+
+void TestPrintQueue::aRefusedJobIsReported()
+{
+    // A queue that refuses jobs: the job cannot be handed over.
+    const QString queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {queue}), 0);
+    SheetFixture window;
+    window.fillStartUp();
+    TQuickReportImage sheet(&window);
+    QString message;
+    answerYes();
+    answerDialogWhenShown(QLatin1String(printErrorBoxName), QString(), &message);
+    runPrintCommand(&window, sheet);
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {queue}), 0);
+    QVERIFY2(message.contains(QStringLiteral("pas été imprimée")), qPrintable(message));
+    QVERIFY(keptJobs().isEmpty());
 }
 
 QTEST_MAIN(TestPrintQueue)
