@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+#include <QWidget>
+
+// A picture of the window, drawn from its vector source at the widget's
+// size, so it stays sharp at any screen density.
+class Picture : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString source READ source WRITE setSource)
+public:
+    explicit Picture(QWidget *parent = nullptr);
+
+    QString source() const { return m_source; }
+    void setSource(const QString &source);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_source;
+};
+
+// A command of the command bar: a 48 x 48 picture that acts as a button on
+// a left click. It takes no keyboard focus; assistive technology sees a push
+// button named by its caption.
+class CommandIcon : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(QString source READ source WRITE setSource)
+public:
+    explicit CommandIcon(QWidget *parent = nullptr);
+
+    QString source() const { return m_source; }
+    void setSource(const QString &source);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_source;
+};
+
+// Draws a vector picture into a rectangle of any painter.
+void paintPicture(QPainter &painter, const QRectF &rect, const QString &source);

@@ -1,0 +1,196 @@
+// The form's generated code names its root "Form1" too: include it before
+// the program-wide reference is declared.
+#include "ui_principal.h"
+
+#include "principal.h"
+
+#include "app/confirmation.h"
+#include "app/errorbox.h"
+#include "examination/armchart.h"
+#include "examination/classification.h"
+#include "examination/numbertext.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QLocale>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// The order of day, month and year in the regional short date format, as a
+// format of two-digit day, two-digit month and four-digit year: the only
+// shape the date template holds. Formats that put the year first keep the
+// day-month-year order.
+QString regionalDateOrder()
+{
+    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    const auto day = format.indexOf(u'd');
+    const auto month = format.indexOf(u'M');
+    const auto year = format.indexOf(u'y');
+    if (day >= 0 && month >= 0 && year > day && year > month && month < day)
+        return QStringLiteral("MMddyyyy");
+    return QStringLiteral("ddMMyyyy");
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(792, 566);
+    setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION " - Interprétation des chiffres tensionnels"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+
+    // The frame line lies over the strip picture but takes no mouse input.
+    ui->Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const QColor cream(255, 255, 232);
+    QFont linkFont(QStringLiteral("Arial"));
+    linkFont.setPixelSize(19);
+    QFont linkHoverFont = linkFont;
+    linkHoverFont.setUnderline(true);
+    for (LinkLabel *link : {ui->AsUrlLabel1, ui->AsUrlLabel2}) {
+        link->setFont(linkFont);
+        link->setTextColor(cream);
+        link->setHoverFont(linkHoverFont);
+        link->setHoverTextColor(QColor(255, 255, 128));
+    }
+
+    for (ArmChartView *view : {ui->Chart1, ui->Chart2})
+        view->chart().setTitle(view->property("initialTitle").toString());
+
+    connect(ui->Image5, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image5Click(); }); });
+    connect(ui->Image10, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image10Click(); }); });
+    connect(ui->Image11, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image11Click(); }); });
+    connect(ui->Image7, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image7Click(); }); });
+    connect(ui->Image8, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image8Click(); }); });
+    connect(ui->Image3, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
+
+    connect(ui->EditNAISSANCE, &DateField::invalidInput, this, [](const QString &message) { ErrorBox::show(message); });
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+ArmChart &TForm1::rightChart() { return ui->Chart1->chart(); }
+ArmChart &TForm1::leftChart() { return ui->Chart2->chart(); }
+
+QString TForm1::quitQuestion()
+{
+    return QStringLiteral("Voulez-vous vraiment quitter le programme ?           ");
+}
+
+void TForm1::FormCreate()
+{
+    ui->EditNAISSANCE->setDateText(QStringLiteral("12/09/1971"));
+    // Today's date in the regional order of day, month and year, fitted into
+    // the two-digit day, two-digit month, four-digit year template.
+    ui->EditEXAMEN->setDateText(QDate::currentDate().toString(regionalDateOrder()));
+}
+
+void TForm1::Image5Click()
+{
+    ui->EditNOM->clear();
+    ui->EditPRENOM->clear();
+    ui->EditNAISSANCE->clearDate();
+
+    ui->EDITSYSTOLIQUE->setValue(100);
+    ui->EDITDIASTOLIQUE->setValue(60);
+    ui->EDITPULSEE->clear();
+    ui->EDITRATIO->clear();
+    ui->EDITMOYENNE->clear();
+
+    ui->EDITSYSTOLIQUEG->setValue(100);
+    ui->EDITDIASTOLIQUEG->setValue(60);
+    ui->EDITPULSEEG->clear();
+    ui->EDITRATIOG->clear();
+    ui->EDITMOYENNEG->clear();
+
+    rightChart().reset();
+    leftChart().reset();
+
+    ui->EditNOM->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::Image10Click()
+{
+    m_right.systolic = ui->EDITSYSTOLIQUE->value();
+    m_right.diastolic = ui->EDITDIASTOLIQUE->value();
+    if (m_right.diastolic > m_right.systolic)
+        return;
+    m_right.pulsePressure = double(m_right.systolic - m_right.diastolic);
+    m_right.meanPressure = (2.0 * m_right.diastolic + m_right.systolic) / 3.0;
+
+    m_left.systolic = ui->EDITSYSTOLIQUEG->value();
+    m_left.diastolic = ui->EDITDIASTOLIQUEG->value();
+    if (m_left.diastolic > m_left.systolic)
+        return;
+    m_left.pulsePressure = double(m_left.systolic - m_left.diastolic);
+    m_left.meanPressure = (2.0 * m_left.diastolic + m_left.systolic) / 3.0;
+
+    // The texts are made from the whole-number pressures, so every digit is
+    // exact; the stored doubles give the same digits.
+    const QChar separator = regionalDecimalSeparator();
+    auto show = [](QLineEdit *field, const QString &text) {
+        field->setText(text);
+        field->setCursorPosition(0); // show the leading digits, not the tail
+    };
+    show(ui->EDITPULSEE, pulsePressureText(m_right.systolic, m_right.diastolic, separator));
+    show(ui->EDITMOYENNE, meanPressureText(m_right.systolic, m_right.diastolic, separator));
+    show(ui->EDITRATIO, pulsePressureIndexText(m_right.systolic, m_right.diastolic, separator));
+    show(ui->EDITPULSEEG, pulsePressureText(m_left.systolic, m_left.diastolic, separator));
+    show(ui->EDITMOYENNEG, meanPressureText(m_left.systolic, m_left.diastolic, separator));
+    show(ui->EDITRATIOG, pulsePressureIndexText(m_left.systolic, m_left.diastolic, separator));
+
+    const struct {
+        ArmChart &chart;
+        const ArmReading &reading;
+    } arms[] = {{rightChart(), m_right}, {leftChart(), m_left}};
+    for (const auto &arm : arms) {
+        arm.chart.plot(arm.reading.systolic, arm.reading.diastolic, arm.reading.pulsePressure);
+        for (PressureClass row : classificationRows(arm.reading.systolic, arm.reading.diastolic))
+            arm.chart.setTitle(pressureClassLabel(row));
+    }
+}
+
+void TForm1::Image11Click()
+{
+}
+
+void TForm1::Image7Click()
+{
+}
+
+void TForm1::Image8Click()
+{
+}
+
+void TForm1::PopupMenu1Popup()
+{
+    if (askConfirmation(quitQuestion(), this))
+        QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    ErrorBox::guard([this] { Image10Click(); });
+    ui->MMJPanel1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    ErrorBox::guard([this] { PopupMenu1Popup(); });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "examination/armreading.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+class ArmChart;
+
+// The main window: the frame with its decoration, command bar and footer,
+// and the examination sheet with both arms' charts.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    ArmChart &rightChart();
+    ArmChart &leftChart();
+
+    // The working values of the last Calculate.
+    const ArmReading &rightReading() const { return m_right; }
+    const ArmReading &leftReading() const { return m_left; }
+
+    // The question of the quit command, eleven spaces included.
+    static QString quitQuestion();
+
+public slots:
+    void FormCreate();
+    void Image5Click();  // New
+    void Image10Click(); // Calculate
+    void Image11Click(); // Print
+    void Image7Click();  // About
+    void Image8Click();  // Help
+    void PopupMenu1Popup(); // Quit
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TForm1> ui;
+    ArmReading m_right;
+    ArmReading m_left;
+    bool m_shownOnce = false;
+};
+
+// The program's one main window, set at start-up and valid until the end.
+extern TForm1 *Form1;

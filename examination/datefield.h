@@ -1,0 +1,56 @@
+#pragma once
+
+#include "flatfield.h"
+
+// A masked date field: two day digits, a separator, two month digits, a
+// separator, four year digits. Day and month digits are optional, the year
+// digits required; only digits can be typed and the caret skips over the
+// separators. No calendar check is made.
+//
+// Read back (fieldText) the text holds the separators and a space for each
+// unfilled position: an empty date reads "  /  /    ".
+//
+// When the field is left, or Enter is pressed, after its text was changed
+// and a year digit is unfilled, the program beeps, puts the caret back on the
+// first unfilled year digit and says so; Escape restores the text the field
+// had when it got the focus.
+class DateField : public FlatField {
+    Q_OBJECT
+public:
+    explicit DateField(QWidget *parent = nullptr);
+
+    QString fieldText() const override;
+    QChar separator() const { return m_separator; }
+
+    // Sets the date from a text of the same shape, e.g. "12/09/1971".
+    void setDateText(const QString &text);
+    // Empties the field: it shows the blank template.
+    void clearDate();
+
+    // Positions of the year digits in the ten-character text.
+    static constexpr int yearStart = 6;
+    static constexpr int length = 10;
+
+    static QString invalidInputMessage();
+
+    // The regional date separator, taken from the short date format.
+    static QChar regionalDateSeparator();
+
+signals:
+    // Raised when the check refuses the text (after the beep and refocus).
+    void invalidInput(const QString &message);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Returns false (and acts on it) when the changed text lacks a year digit.
+    bool checkOnLeaving();
+    int firstUnfilledYearPosition() const;
+
+    QChar m_separator;
+    QString m_textAtFocusIn;
+    bool m_refusing = false;
+};

@@ -1,0 +1,112 @@
+#include "flatfield.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QValidator>
+
+namespace {
+
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void startFieldDrag(QWidget *source)
+{
+    auto *drag = new QDrag(source);
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("application/x-pulsidor-field"), source->objectName().toUtf8());
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+}
+
+FlatField::FlatField(QWidget *parent) : QLineEdit(parent)
+{
+    setFrame(true);
+}
+
+void FlatField::setPressToDrag(bool on)
+{
+    m_pressToDrag = on;
+    if (on)
+        setCursor(Qt::ArrowCursor);
+    else
+        unsetCursor();
+}
+
+void FlatField::setUpperCase(bool on)
+{
+    m_upperCase = on;
+    if (on) {
+        setValidator(new UpperCaseValidator(this));
+        setText(text().toUpper());
+    } else {
+        setValidator(nullptr);
+    }
+}
+
+void FlatField::mousePressEvent(QMouseEvent *event)
+{
+    if (m_pressToDrag && event->button() == Qt::LeftButton) {
+        m_dragArmed = true;
+        m_pressPosition = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    if (m_pressToDrag) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void FlatField::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressToDrag) {
+        if (m_dragArmed && (event->buttons() & Qt::LeftButton)
+            && (event->position().toPoint() - m_pressPosition).manhattanLength()
+                   >= QApplication::startDragDistance()) {
+            m_dragArmed = false;
+            startFieldDrag(this);
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void FlatField::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressToDrag) {
+        m_dragArmed = false;
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void FlatField::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_pressToDrag) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void FlatField::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    QLineEdit::contextMenuEvent(event);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPoint>
+
+// A flat single-line field of the examination sheet: a one-pixel grey-brown
+// border, no sunken edge. The text other parts read is `fieldText`.
+//
+// A "press-to-drag" field (the read-only ones) takes no focus and places no
+// caret on a left press: the press starts dragging the field itself, which
+// no place accepts. A right-click focuses any field and opens its edit menu.
+class FlatField : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString fieldText READ fieldText)
+    Q_PROPERTY(bool pressToDrag READ pressToDrag WRITE setPressToDrag)
+    Q_PROPERTY(bool upperCase READ upperCase WRITE setUpperCase)
+public:
+    explicit FlatField(QWidget *parent = nullptr);
+
+    virtual QString fieldText() const { return text(); }
+
+    bool pressToDrag() const { return m_pressToDrag; }
+    void setPressToDrag(bool on);
+
+    // Every letter entered is turned to upper case.
+    bool upperCase() const { return m_upperCase; }
+    void setUpperCase(bool on);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool m_pressToDrag = false;
+    bool m_upperCase = false;
+    bool m_dragArmed = false;
+    QPoint m_pressPosition;
+};
+
+// Shared by the press-to-drag fields and the spin boxes: drags `source`
+// with nothing that any place of the program accepts.
+void startFieldDrag(QWidget *source);

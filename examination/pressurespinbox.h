@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPoint>
+#include <QSpinBox>
+
+// A pressure in whole mmHg. The text cannot be edited: a typed character is
+// refused with a beep. The value changes only through the arrow buttons
+// (one step per click, repeating while held) or the Up and Down keys while
+// the box has the focus, and never leaves the range. A press on the text
+// part focuses nothing and drags the box itself; a right-click focuses it and
+// opens its edit menu.
+class PressureSpinBox : public QSpinBox {
+    Q_OBJECT
+    Q_PROPERTY(QString fieldText READ fieldText)
+public:
+    explicit PressureSpinBox(QWidget *parent = nullptr);
+
+    QString fieldText() const { return text(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_dragArmed = false;
+    QPoint m_pressPosition;
+};

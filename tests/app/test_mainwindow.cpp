@@ -1,0 +1,589 @@
+#include "app/principal.h"
+#include "examination/armchart.h"
+#include "examination/datefield.h"
+#include "examination/flatfield.h"
+#include "examination/pressurespinbox.h"
+#include "tests/support/dialogs.h"
+#include "tests/support/typing.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDate>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+
+namespace {
+
+// Records the quit requests that reach the application.
+class QuitWatcher : public QObject {
+public:
+    int quits = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            ++quits;
+            return true; // keep the test running
+        }
+        return false;
+    }
+};
+
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startupValues();
+    void newCommand();
+    void newTwiceGivesTheSameSheet();
+    void calculateAfterChanges_data();
+    void calculateAfterChanges();
+    void refusedCalculateChangesNothing_data();
+    void refusedCalculateChangesNothing();
+    void spinBoxesStayInRange();
+    void spinBoxesRefuseTyping();
+    void spinBoxTextPartTakesNoFocus();
+    void surnameTurnsToUpperCase();
+    void dateOfBirthCheck();
+    void dateOfBirthUnchangedIsNotChecked();
+    void emptyDateReadsAsSpaces();
+    void tabOrder();
+    void quitQuestion_data();
+    void quitQuestion();
+    void rightClickOnBackgroundAsksToQuit_data();
+    void rightClickOnBackgroundAsksToQuit();
+    void rightClickInFieldOpensEditMenu_data();
+    void rightClickInFieldOpensEditMenu();
+    void accessibleNames();
+    void fixedFramelessWindow();
+
+private:
+    template<typename T> T *child(const char *name)
+    {
+        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no child %s", name);
+        return w;
+    }
+    QString text(const char *name) { return child<QWidget>(name)->property("fieldText").toString(); }
+    void calculate() { QTest::mouseClick(child<QWidget>("Image10"), Qt::LeftButton); }
+    void newSheet() { QTest::mouseClick(child<QWidget>("Image5"), Qt::LeftButton); }
+    QStringList results()
+    {
+        QStringList list;
+        for (const char *n : {"EDITPULSEE", "EDITRATIO", "EDITMOYENNE", "EDITPULSEEG", "EDITRATIOG", "EDITMOYENNEG"})
+            list << text(n);
+        return list;
+    }
+
+    TForm1 *window = nullptr;
+    QuitWatcher quitWatcher;
+};
+
+void TestMainWindow::init()
+{
+    window = new TForm1;
+    Form1 = window;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    qApp->installEventFilter(&quitWatcher);
+    quitWatcher.quits = 0;
+}
+
+void TestMainWindow::cleanup()
+{
+    qApp->removeEventFilter(&quitWatcher);
+    delete window;
+    window = nullptr;
+    Form1 = nullptr;
+}
+
+void TestMainWindow::startupValues()
+{
+    QCOMPARE(text("EditNOM"), QStringLiteral("MARLOUBET"));
+    QCOMPARE(text("EditPRENOM"), QStringLiteral("Rurirero"));
+    QCOMPARE(text("EditNAISSANCE"), QStringLiteral("12/09/1971"));
+    QCOMPARE(text("EditEXAMEN"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(text("EDITSYSTOLIQUE"), QStringLiteral("125"));
+    QCOMPARE(text("EDITDIASTOLIQUE"), QStringLiteral("80"));
+    QCOMPARE(text("EDITSYSTOLIQUEG"), QStringLiteral("120"));
+    QCOMPARE(text("EDITDIASTOLIQUEG"), QStringLiteral("70"));
+    QCOMPARE(results(), (QStringList{"45", "0,36", "95", "50", "0,416666666666667", "86,6666666666667"}));
+    QCOMPARE(window->rightChart().title(), QStringLiteral("Pression normale"));
+    QCOMPARE(window->leftChart().title(), QStringLiteral("Pression normale"));
+    QCOMPARE(window->rightChart().points().size(), 3);
+    QCOMPARE(window->rightChart().points().at(0).value, 125.0);
+    QCOMPARE(window->leftChart().points().at(2).value, 50.0);
+    // No field has the caret at start: the focus rests on the right chart.
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("MMJPanel1"));
+}
+
+void TestMainWindow::newCommand()
+{
+    newSheet();
+    QCOMPARE(text("EditNOM"), QString());
+    QCOMPARE(text("EditPRENOM"), QString());
+    QCOMPARE(text("EditNAISSANCE"), QStringLiteral("  /  /    "));
+    QCOMPARE(child<QLineEdit>("EditNAISSANCE")->displayText(), QStringLiteral("__/__/____"));
+    QCOMPARE(text("EditEXAMEN"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    for (const char *n : {"EDITSYSTOLIQUE", "EDITSYSTOLIQUEG"})
+        QCOMPARE(text(n), QStringLiteral("100"));
+    for (const char *n : {"EDITDIASTOLIQUE", "EDITDIASTOLIQUEG"})
+        QCOMPARE(text(n), QStringLiteral("60"));
+    QCOMPARE(results(), QStringList(6, QString()));
+    for (ArmChart *chart : {&window->rightChart(), &window->leftChart()}) {
+        QCOMPARE(chart->title(), QString());
+        QCOMPARE(chart->points().size(), 3);
+        for (const ChartPoint &p : chart->points())
+            QCOMPARE(p.value, 0.0);
+    }
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("EditNOM"));
+    // The working values are left alone: still the start-up calculation.
+    QCOMPARE(window->rightReading().systolic, 125);
+
+    // New, then Calculate: both arms 100/60.
+    calculate();
+    QCOMPARE(results(), (QStringList{"40", "0,4", "73,3333333333333", "40", "0,4", "73,3333333333333"}));
+    QCOMPARE(window->rightChart().title(), QStringLiteral("Normale basse"));
+    QCOMPARE(window->leftChart().title(), QStringLiteral("Normale basse"));
+}
+
+void TestMainWindow::newTwiceGivesTheSameSheet()
+{
+    newSheet();
+    QStringList first;
+    for (auto *w : window->findChildren<QWidget *>())
+        if (w->property("fieldText").isValid())
+            first << w->objectName() + u'=' + w->property("fieldText").toString();
+    newSheet();
+    QStringList second;
+    for (auto *w : window->findChildren<QWidget *>())
+        if (w->property("fieldText").isValid())
+            second << w->objectName() + u'=' + w->property("fieldText").toString();
+    QCOMPARE(second, first);
+    QCOMPARE(first.size(), 14);
+}
+
+void TestMainWindow::calculateAfterChanges_data()
+{
+    QTest::addColumn<int>("rs");
+    QTest::addColumn<int>("rd");
+    QTest::addColumn<int>("ls");
+    QTest::addColumn<int>("ld");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("rightClass");
+    QTest::addColumn<QString>("leftClass");
+
+    QTest::newRow("250/30 and 110/100")
+        << 250 << 30 << 110 << 100
+        << QStringList{"220", "0,88", "103,333333333333", "10", "0,0909090909090909", "103,333333333333"}
+        << "HTA grade 3" << "HTA grade 2";
+    QTest::newRow("80/80 and 61/36")
+        << 80 << 80 << 61 << 36
+        << QStringList{"0", "0", "80", "25", "0,40983606557377", "44,3333333333333"}
+        << QString::fromUtf8("Hypotension artérielle") << QString::fromUtf8("Hypotension artérielle");
+    QTest::newRow("lowest 50/30 both")
+        << 50 << 30 << 50 << 50
+        << QStringList{"20", "0,4", "36,6666666666667", "0", "0", "50"}
+        << QString::fromUtf8("Hypotension artérielle") << QString::fromUtf8("Hypotension artérielle");
+}
+
+void TestMainWindow::calculateAfterChanges()
+{
+    QFETCH(int, rs);
+    QFETCH(int, rd);
+    QFETCH(int, ls);
+    QFETCH(int, ld);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, rightClass);
+    QFETCH(QString, leftClass);
+    child<QSpinBox>("EDITSYSTOLIQUE")->setValue(rs);
+    child<QSpinBox>("EDITDIASTOLIQUE")->setValue(rd);
+    child<QSpinBox>("EDITSYSTOLIQUEG")->setValue(ls);
+    child<QSpinBox>("EDITDIASTOLIQUEG")->setValue(ld);
+    // Nothing moves until Calculate.
+    QCOMPARE(text("EDITPULSEE"), QStringLiteral("45"));
+    calculate();
+    QCOMPARE(results(), expected);
+    QCOMPARE(window->rightChart().title(), rightClass);
+    QCOMPARE(window->leftChart().title(), leftClass);
+    QCOMPARE(window->rightChart().points().at(0).value, double(rs));
+    QCOMPARE(window->rightChart().points().at(1).value, double(rd));
+    QCOMPARE(window->rightChart().points().at(2).value, double(rs - rd));
+    QCOMPARE(window->leftChart().points().at(2).value, double(ls - ld));
+}
+
+void TestMainWindow::refusedCalculateChangesNothing_data()
+{
+    QTest::addColumn<QString>("systolicBox");
+    QTest::addColumn<QString>("diastolicBox");
+    QTest::newRow("right arm 100/120") << "EDITSYSTOLIQUE" << "EDITDIASTOLIQUE";
+    QTest::newRow("left arm 100/120") << "EDITSYSTOLIQUEG" << "EDITDIASTOLIQUEG";
+}
+
+void TestMainWindow::refusedCalculateChangesNothing()
+{
+    QFETCH(QString, systolicBox);
+    QFETCH(QString, diastolicBox);
+    // A valid change on the other arm must not show either.
+    const bool rightRefused = systolicBox == QLatin1String("EDITSYSTOLIQUE");
+    child<QSpinBox>(rightRefused ? "EDITSYSTOLIQUEG" : "EDITSYSTOLIQUE")->setValue(200);
+    window->findChild<QSpinBox *>(systolicBox)->setValue(100);
+    window->findChild<QSpinBox *>(diastolicBox)->setValue(120);
+
+    const QStringList before = results();
+    const ArmChart::State right = window->rightChart().state();
+    const ArmChart::State left = window->leftChart().state();
+    calculate();
+    QCOMPARE(results(), before);
+    QCOMPARE(window->rightChart().state().points, right.points);
+    QCOMPARE(window->rightChart().title(), right.title);
+    QCOMPARE(window->leftChart().state().points, left.points);
+    QCOMPARE(window->leftChart().title(), left.title);
+}
+
+void TestMainWindow::spinBoxesStayInRange()
+{
+    auto *systolic = child<QSpinBox>("EDITSYSTOLIQUE");
+    auto *diastolic = child<QSpinBox>("EDITDIASTOLIQUEG");
+    QCOMPARE(systolic->minimum(), 50);
+    QCOMPARE(systolic->maximum(), 250);
+    QCOMPARE(diastolic->minimum(), 30);
+    QCOMPARE(diastolic->maximum(), 150);
+
+    auto arrow = [](QSpinBox *box, QStyle::SubControl control) {
+        QStyleOptionSpinBox option;
+        option.initFrom(box);
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame
+                             | QStyle::SC_SpinBoxEditField;
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        return box->style()->subControlRect(QStyle::CC_SpinBox, &option, control, box).center();
+    };
+
+    systolic->setValue(249);
+    QTest::mouseClick(systolic, Qt::LeftButton, {}, arrow(systolic, QStyle::SC_SpinBoxUp));
+    QCOMPARE(systolic->value(), 250);
+    QTest::mouseClick(systolic, Qt::LeftButton, {}, arrow(systolic, QStyle::SC_SpinBoxUp));
+    QCOMPARE(systolic->value(), 250);
+    // The arrows step without taking the focus.
+    QVERIFY(!systolic->hasFocus());
+
+    diastolic->setValue(31);
+    QTest::mouseClick(diastolic, Qt::LeftButton, {}, arrow(diastolic, QStyle::SC_SpinBoxDown));
+    QCOMPARE(diastolic->value(), 30);
+    QTest::mouseClick(diastolic, Qt::LeftButton, {}, arrow(diastolic, QStyle::SC_SpinBoxDown));
+    QCOMPARE(diastolic->value(), 30);
+
+    // Up and Down keys step by one while the box has the focus.
+    diastolic->setFocus();
+    QTest::keyClick(diastolic, Qt::Key_Up);
+    QCOMPARE(diastolic->value(), 31);
+    QTest::keyClick(diastolic, Qt::Key_PageUp);
+    QCOMPARE(diastolic->value(), 31);
+    QTest::keyClick(diastolic, Qt::Key_Down);
+    QTest::keyClick(diastolic, Qt::Key_Down);
+    QCOMPARE(diastolic->value(), 30);
+}
+
+void TestMainWindow::spinBoxesRefuseTyping()
+{
+    auto *box = child<QSpinBox>("EDITSYSTOLIQUE");
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("9x"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(box->text(), QStringLiteral("125"));
+    QCOMPARE(box->value(), 125);
+    // Pasting does nothing either.
+    QApplication::clipboard()->setText(QStringLiteral("200"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("125"));
+}
+
+void TestMainWindow::spinBoxTextPartTakesNoFocus()
+{
+    auto *box = child<QSpinBox>("EDITDIASTOLIQUE");
+    QLineEdit *edit = box->findChild<QLineEdit *>();
+    QVERIFY(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!box->hasFocus() && !edit->hasFocus());
+    QCOMPARE(box->value(), 80);
+    // The read-only fields: no focus, no caret on a press either.
+    for (const char *name : {"EDITPULSEE", "EDITRATIO", "EditEXAMEN"}) {
+        auto *field = child<QLineEdit>(name);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY2(!field->hasFocus(), name);
+        QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+void TestMainWindow::surnameTurnsToUpperCase()
+{
+    auto *name = child<QLineEdit>("EditNOM");
+    name->setFocus();
+    name->selectAll();
+    typeText(name, QString::fromUtf8("dupont-émile"));
+    QCOMPARE(name->text(), QString::fromUtf8("DUPONT-ÉMILE"));
+    auto *first = child<QLineEdit>("EditPRENOM");
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("Jean"));
+    QCOMPARE(first->text(), QStringLiteral("Jean"));
+}
+
+void TestMainWindow::dateOfBirthCheck()
+{
+    auto *date = child<DateField>("EditNAISSANCE");
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    // Letters are not taken; the caret skips the separators.
+    QTest::keyClicks(date, QStringLiteral("01a0219"));
+    QCOMPARE(date->fieldText(), QStringLiteral("01/02/19  "));
+
+    auto seen = answerNextDialog(clickButton(QStringLiteral("OK")));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_VERIFY(seen->seen);
+    QCOMPARE(seen->title, QStringLiteral("PULSIDOR 1.3"));
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seen->text, QString::fromUtf8("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications."));
+    QTRY_VERIFY(date->hasFocus());
+    QCOMPARE(date->cursorPosition(), 8);
+
+    // Enter checks too.
+    auto again = answerNextDialog(pressKey(Qt::Key_Return));
+    QTest::keyClick(date, Qt::Key_Return);
+    QTRY_VERIFY(again->seen);
+    QTRY_VERIFY(date->hasFocus());
+
+    // Escape brings back the text the field had when it got the focus.
+    QTest::keyClick(date, Qt::Key_Escape);
+    QCOMPARE(date->fieldText(), QStringLiteral("12/09/1971"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
+
+    // Unfilled day and month digits are accepted.
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    date->setCursorPosition(6);
+    QTest::keyClicks(date, QStringLiteral("2001"));
+    QCOMPARE(date->fieldText(), QStringLiteral("  /  /2001"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
+    QTest::qWait(20);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::dateOfBirthUnchangedIsNotChecked()
+{
+    newSheet(); // leaves the empty template
+    auto *date = child<DateField>("EditNAISSANCE");
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
+    QTest::qWait(20);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::emptyDateReadsAsSpaces()
+{
+    DateField field;
+    QCOMPARE(field.fieldText(), QStringLiteral("  /  /    "));
+    field.setDateText(QStringLiteral("31/02/1999"));
+    QCOMPARE(field.fieldText(), QStringLiteral("31/02/1999")); // no calendar check
+}
+
+void TestMainWindow::tabOrder()
+{
+    const QStringList expected = {"EditNOM", "EditPRENOM", "EditNAISSANCE", "EditEXAMEN", "EDITMOYENNE",
+                                  "EDITRATIO", "EDITMOYENNEG", "EDITPULSEEG", "EDITRATIOG", "EditNOM"};
+    child<QWidget>("EditNOM")->setFocus();
+    QTRY_VERIFY(child<QWidget>("EditNOM")->hasFocus());
+    QStringList visited = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestMainWindow::quitQuestion_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<int>("quits");
+    QTest::newRow("Oui") << 0 << 1;
+    QTest::newRow("Enter at once") << 1 << 1;
+    QTest::newRow("Non") << 2 << 0;
+    QTest::newRow("Escape") << 3 << 0;
+    QTest::newRow("close box") << 4 << 0;
+}
+
+void TestMainWindow::quitQuestion()
+{
+    QFETCH(int, how);
+    QFETCH(int, quits);
+    const DialogAnswer answers[] = {clickButton(QStringLiteral("&Oui")), pressKey(Qt::Key_Return),
+                                    clickButton(QStringLiteral("&Non")), pressKey(Qt::Key_Escape),
+                                    closeWithCloseBox()};
+    auto seen = answerNextDialog(answers[how]);
+    QTest::mouseClick(child<QWidget>("Image3"), Qt::LeftButton);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->title, QStringLiteral("Confirmation"));
+    QCOMPARE(seen->text, QStringLiteral("Voulez-vous vraiment quitter le programme ?           "));
+    QCOMPARE(seen->text.size(), 54);
+    QCOMPARE(seen->icon, QMessageBox::Question);
+    QCOMPARE(seen->buttons, (QStringList{"&Oui", "&Non"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(quitWatcher.quits, quits);
+    QVERIFY(window->isVisible());
+}
+
+void TestMainWindow::rightClickOnBackgroundAsksToQuit_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("window background") << "Form1";
+    QTest::newRow("left strip") << "Image2";
+    QTest::newRow("heading") << "Label21";
+    QTest::newRow("sheet label") << "Label11";
+    QTest::newRow("command icon") << "Image10";
+    QTest::newRow("caption") << "Label28";
+    QTest::newRow("footer link") << "AsUrlLabel1";
+    QTest::newRow("chart panel") << "MMJPanel1";
+    QTest::newRow("chart") << "Chart2";
+    QTest::newRow("chart caption") << "Panel1";
+}
+
+void TestMainWindow::rightClickOnBackgroundAsksToQuit()
+{
+    QFETCH(QString, target);
+    QWidget *w = target == QLatin1String("Form1") ? window : window->findChild<QWidget *>(target);
+    QVERIFY(w);
+    // The window's background: a point that no child covers.
+    const QPoint at = w == window ? QPoint(785, 300) : w->rect().center();
+    if (w == window)
+        QCOMPARE(window->childAt(at), nullptr);
+    auto seen = answerNextDialog(clickButton(QStringLiteral("&Non")));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &event);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->text, TForm1::quitQuestion());
+    QCOMPARE(quitWatcher.quits, 0);
+}
+
+void TestMainWindow::rightClickInFieldOpensEditMenu_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("surname") << "EditNOM";
+    QTest::newRow("date of birth") << "EditNAISSANCE";
+    QTest::newRow("result") << "EDITPULSEE";
+    QTest::newRow("spin box") << "EDITSYSTOLIQUE";
+}
+
+void TestMainWindow::rightClickInFieldOpensEditMenu()
+{
+    QFETCH(QString, target);
+    QWidget *field = window->findChild<QWidget *>(target);
+    QVERIFY(field);
+    QWidget *receiver = field;
+    if (auto *box = qobject_cast<QSpinBox *>(field))
+        receiver = box->findChild<QLineEdit *>();
+
+    bool menuSeen = false;
+    bool questionSeen = false;
+    QTimer::singleShot(50, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            menuSeen = !menu->actions().isEmpty();
+            menu->close();
+        }
+        if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            questionSeen = true;
+            QApplication::activeModalWidget()->close();
+        }
+    });
+    const QPoint at = receiver->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+    QApplication::sendEvent(receiver, &event);
+    QTRY_VERIFY(menuSeen);
+    QVERIFY(!questionSeen);
+    QVERIFY(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TestMainWindow::accessibleNames()
+{
+    const QList<QPair<const char *, QString>> names = {
+        {"EditNOM", "Nom"},
+        {"EditPRENOM", QString::fromUtf8("Prénom")},
+        {"EditNAISSANCE", "Date de naissance"},
+        {"EditEXAMEN", "Date de l' examen"},
+        {"EDITSYSTOLIQUE", "Pression systolique, bras droit"},
+        {"EDITDIASTOLIQUE", "Pression diastolique, bras droit"},
+        {"EDITPULSEE", QString::fromUtf8("Pression pulsée, bras droit")},
+        {"EDITRATIO", QString::fromUtf8("Indice de pression pulsée, bras droit")},
+        {"EDITMOYENNE", "Pression moyenne, bras droit"},
+        {"EDITSYSTOLIQUEG", "Pression systolique, bras gauche"},
+        {"EDITDIASTOLIQUEG", "Pression diastolique, bras gauche"},
+        {"EDITPULSEEG", QString::fromUtf8("Pression pulsée, bras gauche")},
+        {"EDITRATIOG", QString::fromUtf8("Indice de pression pulsée, bras gauche")},
+        {"EDITMOYENNEG", "Pression moyenne, bras gauche"},
+    };
+    for (const auto &[name, expected] : names)
+        QCOMPARE(child<QWidget>(name)->accessibleName(), expected);
+
+    // Each command icon is a push button named by its caption, pressed by
+    // its action, although it takes no keyboard focus.
+    const QList<QPair<const char *, QString>> commands = {
+        {"Image5", "Nouveau"}, {"Image10", "Calculer"}, {"Image11", "Imprimer"},
+        {"Image7", "A propos"}, {"Image8", "Aide"}, {"Image3", "Quitter"}};
+    for (const auto &[name, caption] : commands) {
+        QWidget *icon = child<QWidget>(name);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(icon);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), caption);
+        QVERIFY(a->actionInterface());
+        QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QCOMPARE(icon->focusPolicy(), Qt::NoFocus);
+    }
+    // Pressing "Nouveau" through assistive technology runs New.
+    QAccessible::queryAccessibleInterface(child<QWidget>("Image5"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(text("EditNOM"), QString());
+}
+
+void TestMainWindow::fixedFramelessWindow()
+{
+    QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(window->size(), QSize(792, 566));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(child<QWidget>("AsUrlLabel2")->geometry().top(), 576); // below the client area
+    QVERIFY(!window->rect().intersects(child<QWidget>("AsUrlLabel2")->geometry()));
+}
+
+int main(int argc, char *argv[])
+{
+    // French regional settings: "," as the decimal separator, "/" for dates.
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    qputenv("LANG", "fr_FR.UTF-8");
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR 1.3"));
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_mainwindow.moc"

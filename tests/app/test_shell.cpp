@@ -1,0 +1,121 @@
+#include "app/errorbox.h"
+#include "app/linklabel.h"
+#include "tests/support/dialogs.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void fullStopRule_data();
+    void fullStopRule();
+    void errorEscapingAHandlerIsShown();
+    void cleanedUrl_data();
+    void cleanedUrl();
+    void linkHoverAndClick();
+};
+
+void TestShell::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Valeur incorrecte" << "Valeur incorrecte.";
+    QTest::newRow("digit") << "Erreur 42" << "Erreur 42.";
+    QTest::newRow("question") << "Pourquoi ?" << "Pourquoi ?.";
+    QTest::newRow("full stop") << "Fin." << "Fin.";
+    QTest::newRow("exclamation") << "Attention !" << "Attention !";
+    QTest::newRow("closing bracket") << "(x)" << "(x)";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestShell::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBox::withFullStop(message), shown);
+}
+
+void TestShell::errorEscapingAHandlerIsShown()
+{
+    auto seen = answerNextDialog(clickButton(QStringLiteral("OK")));
+    bool after = false;
+    ErrorBox::guard([] { throw std::runtime_error("Imprimante introuvable"); });
+    after = true;
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->title, QStringLiteral("PULSIDOR 1.3"));
+    QCOMPARE(seen->text, QStringLiteral("Imprimante introuvable."));
+    QCOMPARE(seen->icon, QMessageBox::Critical);
+    QCOMPARE(seen->buttons.size(), 1);
+    QVERIFY(after); // the program goes on
+}
+
+void TestShell::cleanedUrl_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("plain") << "mailto:a@b.fr" << "mailto:a@b.fr";
+    QTest::newRow("spaces") << "  mailto:a@b.fr  " << "mailto:a@b.fr";
+    QTest::newRow("controls") << QString::fromUtf8("\t\r\nmailto:a@b.fr\x01\x7f") << "mailto:a@b.fr";
+    QTest::newRow("inner space kept") << " a b " << "a b";
+    QTest::newRow("only blanks") << " \t " << "";
+}
+
+void TestShell::cleanedUrl()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, cleaned);
+    QCOMPARE(LinkLabel::cleanedUrl(url), cleaned);
+}
+
+void TestShell::linkHoverAndClick()
+{
+    QWidget parent;
+    parent.resize(300, 100);
+    auto *link = new LinkLabel(&parent);
+    link->setGeometry(10, 10, 250, 25);
+    link->setCaption(QStringLiteral("jm@exemple.fr"));
+    link->setHoverCaption(QStringLiteral("jm@exemple.fr"));
+    link->setUrl(QStringLiteral(" mailto:jm@exemple.fr\n"));
+    QFont normal(QStringLiteral("Arial"));
+    normal.setPixelSize(19);
+    QFont hover = normal;
+    hover.setUnderline(true);
+    link->setFont(normal);
+    link->setHoverFont(hover);
+    link->setTextColor(QColor(255, 255, 232));
+    link->setHoverTextColor(QColor(255, 255, 128));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QCOMPARE(link->focusPolicy(), Qt::NoFocus);
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(15, 15), link->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(link, &enter);
+    QVERIFY(link->isHovered());
+    QCOMPARE(link->shownCaption(), QStringLiteral("jm@exemple.fr"));
+    QVERIFY(link->shownFont().underline());
+    QCOMPARE(link->shownColor(), QColor(255, 255, 128));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    QVERIFY(!link->shownFont().underline());
+    QCOMPARE(link->shownColor(), QColor(255, 255, 232));
+
+    QSignalSpy clicked(link, &LinkLabel::clicked);
+    QSignalSpy opened(link, &LinkLabel::openRequested);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("mailto:jm@exemple.fr"));
+    QTest::mouseClick(link, Qt::RightButton);
+    QCOMPARE(opened.count(), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR 1.3"));
+    TestShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_shell.moc"
