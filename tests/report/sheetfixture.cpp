@@ -1,9 +1,12 @@
 #include "sheetfixture.h"
 
+#include "report/impression.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -181,4 +184,53 @@ void answerDialogWhenShown(const QString &dialogName, const QString &buttonName,
         }
     });
     timer->start();
+}
+
+QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet)
+{
+    using namespace ReportSheet;
+    for (int i = 0; i < printableCount(); ++i) {
+        const Printable &p = printable(i);
+        if (p.kind != Kind::Label)
+            continue;
+        const QString name = QLatin1String(p.name);
+        const QString text = p.valueLabel ? sheet.caption(name) : QString::fromUtf8(p.text);
+        // What the label prints: its first line (the title is never broken).
+        const QString shown = p.autoSize ? text : reportLabelLines(name, text).value(0);
+        const QString problem = checkLabelText(page, name, shown);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+QString keptJobsDir() { return QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_JOBS")); }
+
+QStringList keptJobs()
+{
+    QStringList jobs =
+        QDir(keptJobsDir()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    std::sort(jobs.begin(), jobs.end(), [](const QString &a, const QString &b) {
+        return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+    });
+    for (QString &job : jobs)
+        job = QDir(keptJobsDir()).filePath(job);
+    return jobs;
+}
+
+bool printQueueIdle()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
+    lpstat.waitForFinished(10000);
+    return lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0
+           && lpstat.readAllStandardOutput().trimmed().isEmpty();
+}
+
+QString keptJobTitle(const QString &job)
+{
+    QFile title(QString(job).replace(QLatin1String(".pdf"), QLatin1String(".title")));
+    if (!title.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(title.readAll());
 }

@@ -55,3 +55,18 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
 // button), as soon as it shows. `seen` receives the dialog's text.
 void answerDialogWhenShown(const QString &dialogName, const QString &buttonName,
                            QString *seen = nullptr);
+
+class TQuickReportImage;
+// Checks every text of the sheet, fixed captions and the value labels as
+// `sheet` holds them, at its place on `page`: empty when all are, else the
+// first that is not.
+QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet);
+
+// The private print queue of with-cupsd.sh: the folder of kept jobs, the
+// kept documents (job-N.pdf) in job order, and whether the scheduler has
+// no job left to do.
+QString keptJobsDir();
+QStringList keptJobs();
+bool printQueueIdle();
+// A kept job's title.
+QString keptJobTitle(const QString &job);

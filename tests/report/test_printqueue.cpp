@@ -19,22 +19,6 @@ using namespace ReportSheet;
 
 namespace {
 
-QString jobsDir() { return QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_JOBS")); }
-
-QStringList keptJobs()
-{
-    return QDir(jobsDir()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name);
-}
-
-// True once the scheduler has no job left to do.
-bool queueIdle()
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
-    lpstat.waitForFinished(10000);
-    return lpstat.exitCode() == 0 && lpstat.readAllStandardOutput().trimmed().isEmpty();
-}
-
 void answerYes()
 {
     answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationYes"));
@@ -56,16 +40,16 @@ private slots:
 
 void TestPrintQueue::initTestCase()
 {
-    QVERIFY2(!jobsDir().isEmpty(), "run under with-cupsd.sh");
+    QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     QCOMPARE(printer.printerName(), QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE")));
 }
 
 void TestPrintQueue::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(queueIdle(), 20000);
-    for (const QString &f : QDir(jobsDir()).entryList(QDir::Files))
-        QFile::remove(QDir(jobsDir()).filePath(f));
+    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), 20000);
+    for (const QString &f : QDir(keptJobsDir()).entryList(QDir::Files))
+        QFile::remove(QDir(keptJobsDir()).filePath(f));
 }
 
 void TestPrintQueue::printsOnePageOnTheDefaultPrinter_data()
@@ -97,35 +81,18 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
     QCOMPARE(sheet.QRChart1()->chart().title(), window.chart1->chart().title());
     QCOMPARE(sheet.QRChart2()->chart().points(), window.chart2->chart().points());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && queueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
     const QStringList jobs = keptJobs();
     QCOMPARE(jobs.size(), 1);
-    const QString pdf = QDir(jobsDir()).filePath(jobs.first());
-    QFile title(QString(pdf).replace(QLatin1String(".pdf"), QLatin1String(".title")));
-    QVERIFY(title.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(title.readAll()), QStringLiteral(" Aperçu avant impression"));
+    const QString pdf = jobs.first();
+    QCOMPARE(keptJobTitle(pdf), QStringLiteral(" Aperçu avant impression"));
 
     const QVector<PdfPage> pages = readPdfWords(pdf);
     QCOMPARE(pages.size(), 1);
     QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 && qAbs(pages.first().heightMm - 297.0) < 0.5,
              "not an A4 portrait page");
-    for (int i = 0; i < printableCount(); ++i) {
-        const Printable &p = printable(i);
-        if (p.kind != Kind::Label)
-            continue;
-        const QString name = QLatin1String(p.name);
-        const QString text = p.valueLabel ? sheet.caption(name) : QString::fromUtf8(p.text);
-        const QStringList lines = reportLabelLines(name, text);
-        if (p.autoSize) {
-            const QString problem = checkLabelText(pages.first(), name, text);
-            QVERIFY2(problem.isEmpty(), qPrintable(problem));
-            continue;
-        }
-        if (lines.isEmpty())
-            continue;
-        const QString problem = checkLabelText(pages.first(), name, lines.first());
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    const QString problem = checkSheetOnPage(pages.first(), sheet);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     if (!afterNew) {
         // The left arm's long mean and index print only their leading part.
         const QString mean = reportLabelLines(QStringLiteral("QRLabel41"), sheet.caption(QStringLiteral("QRLabel41"))).first();
@@ -146,7 +113,7 @@ void TestPrintQueue::answeringNoPrintsNothing()
     runPrintCommand(&window, sheet);
     QCOMPARE(sheet.caption(QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
     QCOMPARE(sheet.needDataCalls(), 0);
-    QVERIFY(queueIdle());
+    QVERIFY(printQueueIdle());
     QVERIFY(keptJobs().isEmpty());
 }
 
@@ -159,12 +126,12 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
         answerYes();
         runPrintCommand(&window, sheet);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && queueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), 20000);
     const QStringList jobs = keptJobs();
     QCOMPARE(jobs.size(), 2);
     const auto words = [](const QString &file) {
         QStringList out;
-        for (const PdfWord &w : readPdfWords(QDir(jobsDir()).filePath(file)).value(0).words)
+        for (const PdfWord &w : readPdfWords(file).value(0).words)
             out << QStringLiteral("%1@%2,%3").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.yMin, 0, 'f', 1);
         return out;
     };
