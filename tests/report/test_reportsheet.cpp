@@ -55,6 +55,8 @@ private slots:
     void valuesAtTheirPlace();
     void overWideValuesPrintTheirLeadingPart_data();
     void overWideValuesPrintTheirLeadingPart();
+    void aLongNamePrintsItsLeadingWords_data();
+    void aLongNamePrintsItsLeadingWords();
     void placesFromTheLayout();
     void needDataRunsBeforeAndAfterTheBand();
     void printWhilePrintingPrintsNothing();
@@ -143,6 +145,37 @@ void TestReportSheet::overWideValuesPrintTheirLeadingPart()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     for (const PdfWord &w : pages.first().words)
         QVERIFY2(w.text != text, "the whole word was printed");
+}
+
+void TestReportSheet::aLongNamePrintsItsLeadingWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("several words")
+        << "DE LA TOUR DU PIN CHAMBLY DE LA CHARCE" << "DE LA TOUR DU PIN CHAMBLY ";
+    QTest::newRow("after a hyphen") << "MONTMORENCY-LAVAL-BOUTEVILLE" << "MONTMORENCY-LAVAL-";
+    QTest::newRow("line feed removed, return ends the line") << "JEAN\r\nPIERRE" << "JEAN";
+}
+
+void TestReportSheet::aLongNamePrintsItsLeadingWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, firstLine);
+    const QStringList lines = reportLabelLines(QStringLiteral("QRLabel2"), text);
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.first(), firstLine);
+
+    SheetFixture window;
+    TQuickReportImage sheet(&window);
+    sheet.setCaption(QStringLiteral("QRLabel2"), text);
+    const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("longname")));
+    const QString problem = checkLabelText(pages.first(), QStringLiteral("QRLabel2"), firstLine);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // Only the first line fits the box: the rest never reaches paper.
+    const QStringList rest = lines.mid(1).join(QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const PdfWord &w : pages.first().words)
+        if (w.xMin > 120 && w.yMin < 50)
+            QVERIFY2(!rest.contains(w.text) || firstLine.contains(w.text), qPrintable(w.text));
 }
 
 void TestReportSheet::placesFromTheLayout()
