@@ -26,8 +26,12 @@ datadir=${CUPS_DATADIR_SYSTEM:-/usr/share/cups}
 root=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-cups.XXXXXX")
 chmod 0755 "$root"
 pid=
+watchdog=
 stop() {
   status=$?
+  if [ -n "$watchdog" ]; then
+    kill "$watchdog" 2>/dev/null || true
+  fi
   if [ -n "$pid" ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -119,6 +123,14 @@ CONF
 
 "$cupsd" -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
 pid=$!
+# Should this script itself be killed outright (a test run's time limit),
+# the scheduler still goes with it.
+(
+  trap - EXIT INT TERM HUP
+  while kill -0 $$ 2>/dev/null; do sleep 1; done
+  kill "$pid" 2>/dev/null
+) >/dev/null 2>&1 &
+watchdog=$!
 
 export CUPS_SERVER="$socket"
 tries=0
