@@ -4,6 +4,7 @@
 
 #include "principal.h"
 
+#include "about/help/hhcomp.h"
 #include "app/confirmation.h"
 #include "app/errorbox.h"
 #include "examination/armchart.h"
@@ -65,6 +66,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 
     for (ArmChartView *view : {ui->Chart1, ui->Chart2})
         view->chart().setTitle(view->property("initialTitle").toString());
+    // Screen readers hear what each chart shows.
+    ui->MMJPanel1->bindChart(&ui->Chart1->chart());
+    ui->MMJPanel2->bindChart(&ui->Chart2->chart());
 
     connect(ui->Image5, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image5Click(); }); });
     connect(ui->Image10, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image10Click(); }); });
@@ -72,6 +76,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Image7, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image7Click(); }); });
     connect(ui->Image8, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image8Click(); }); });
     connect(ui->Image3, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
+
+    HHComp1 = new HHComp(this);
+    HHComp1->setHelpFile(QStringLiteral("Pulsidor.qhc"));
+    HHComp1->load();
 
     connect(ui->EditNAISSANCE, &DateField::invalidInput, this, [](const QString &message) { ErrorBox::show(message); });
 
@@ -171,6 +179,7 @@ void TForm1::Image7Click()
 
 void TForm1::Image8Click()
 {
+    HHComp1->display();
 }
 
 void TForm1::PopupMenu1Popup()

@@ -10,6 +10,7 @@ namespace Ui {
 class TForm1;
 }
 class ArmChart;
+class HHComp;
 
 // The main window: the frame with its decoration, command bar and footer,
 // and the examination sheet with both arms' charts.
@@ -25,6 +26,9 @@ public:
     // The working values of the last Calculate.
     const ArmReading &rightReading() const { return m_right; }
     const ArmReading &leftReading() const { return m_left; }
+
+    // The help component: the "Aide" command, F1, the viewer closed at exit.
+    HHComp *HHComp1 = nullptr;
 
     // The question of the quit command, eleven spaces included.
     static QString quitQuestion();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -48,6 +50,19 @@ public:
     static QColor pressureColour();      // dark green, PAS and PAD
     static QColor pulsePressureColour(); // orange, PAP
 
+    // The text of a value mark: thousands grouped, at most three decimals,
+    // trailing fraction zeros dropped ("#,##0.###"). The first form takes
+    // the separators of the user's locale.
+    static QString markText(double value);
+    static QString markText(double value, const QString &groupSeparator,
+                            const QString &decimalSeparator);
+
+    // What the chart shows, in words, for assistive technologies: the title,
+    // " ; ", then each bar's label and mark, e.g.
+    // "Pression normale ; PAS 125, PAD 80, PAP 45".
+    static QString describe(const State &state);
+    QString describe() const { return describe(state()); }
+
 signals:
     void changed();
 
@@ -56,8 +71,29 @@ private:
     QVector<ChartPoint> m_points;
 };
 
+// Where paintArmChart() puts each part of a chart drawn into a rectangle, in
+// the rectangle's coordinates.
+struct ArmChartLayout {
+    QRectF title;            // the title's line
+    QRectF plot;             // front plane of the plotting area: 0 at the bottom,
+                             // the chart's largest value at the top
+    qreal depth = 0;         // the back plane lies depth to the right and depth higher
+    qreal top = 0;           // the largest value shown (0 when every value is 0)
+    QVector<QRectF> bars;    // front face of each bar
+    QVector<QPointF> anchors; // where each mark's connector leaves its bar
+    QVector<QRectF> marks;   // each value mark's box
+    QVector<QRectF> labels;  // each point's label under the axis
+};
+
+ArmChartLayout armChartLayout(const QRectF &rect, const ArmChart::State &chart);
+
+// The fonts of the chart, sized in pixels so they follow the painter's scale.
+QFont armChartTitleFont();
+QFont armChartTextFont(); // value marks and axis labels
+
 // Draws a chart's state into any rectangle of any paint device: the chart
 // view on screen, a chart frame of the printed page. The rectangle is in the
 // painter's logical coordinates; the chart is laid out as if it were
-// rect.width() x rect.height() pixels at 96 dpi.
+// rect.width() x rect.height() pixels at 96 dpi. Everything is drawn as
+// shapes and text, so a scaled painter on a printer or PDF gets vectors.
 void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State &chart);

@@ -4,6 +4,8 @@
 
 ArmChartView::ArmChartView(QWidget *parent) : QWidget(parent)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
     connect(&m_chart, &ArmChart::changed, this, qOverload<>(&QWidget::update));
 }
 

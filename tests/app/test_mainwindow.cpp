@@ -544,6 +544,14 @@ void TestMainWindow::accessibleNames()
     for (const auto &[name, expected] : names)
         QCOMPARE(child<QWidget>(name)->accessibleName(), expected);
 
+    // The chart panels tell what their chart shows.
+    QCOMPARE(child<QWidget>("MMJPanel1")->accessibleName(), QStringLiteral("Bras droit"));
+    QCOMPARE(child<QWidget>("MMJPanel2")->accessibleName(), QStringLiteral("Bras gauche"));
+    QCOMPARE(child<QWidget>("MMJPanel1")->accessibleDescription(),
+             QStringLiteral("Pression normale ; PAS 125, PAD 80, PAP 45"));
+    QCOMPARE(child<QWidget>("MMJPanel2")->accessibleDescription(),
+             QStringLiteral("Pression normale ; PAS 120, PAD 70, PAP 50"));
+
     // Each command icon is a push button named by its caption, pressed by
     // its action, although it takes no keyboard focus.
     const QList<QPair<const char *, QString>> commands = {
@@ -564,6 +572,7 @@ void TestMainWindow::accessibleNames()
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(text("EditNOM"), QString());
+    QCOMPARE(child<QWidget>("MMJPanel2")->accessibleDescription(), QStringLiteral(" ; PAS 0, PAD 0, PAP 0"));
 }
 
 void TestMainWindow::fixedFramelessWindow()

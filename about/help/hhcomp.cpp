@@ -1,0 +1,282 @@
+#include "hhcomp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QWidget>
+
+#ifndef PULSIDOR_DATA_SUBDIR
+#define PULSIDOR_DATA_SUBDIR "share/pulsidor"
+#endif
+#ifndef PULSIDOR_VERSION
+#define PULSIDOR_VERSION ""
+#endif
+
+const QString HHComp::contextZeroIdentifier = QStringLiteral("context-0");
+
+namespace {
+
+// How long the component waits for the viewer to start, and to go once asked
+// to close.
+constexpr int viewerStartTimeoutMs = 10000;
+constexpr int viewerCloseTimeoutMs = 3000;
+constexpr int commandWriteTimeoutMs = 3000;
+
+constexpr Qt::KeyboardModifiers helpKeyModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+QString contextIdentifier(int context)
+{
+    return QStringLiteral("context-%1").arg(context);
+}
+
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+HHComp::HHComp(QWidget *form) : QObject(form), m_form(form), m_searchFolders(defaultSearchFolders())
+{
+    setObjectName(QStringLiteral("HHComp1"));
+}
+
+HHComp::~HHComp()
+{
+    if (m_loaded && qApp)
+        qApp->removeEventFilter(this);
+    closeViewer();
+}
+
+void HHComp::load(KeyHandler previousKeyHandler)
+{
+    m_previousKeyHandler = std::move(previousKeyHandler);
+    if (!m_loaded && qApp) {
+        // The application's filter sees a key before the focused field does:
+        // this is the form's key preview.
+        qApp->installEventFilter(this);
+        m_loaded = true;
+    }
+}
+
+QStringList HHComp::defaultSearchFolders()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString dataSubdir = QStringLiteral(PULSIDOR_DATA_SUBDIR);
+    const QString dataFolder =
+        QDir::isAbsolutePath(dataSubdir)
+            ? dataSubdir
+            : QDir::cleanPath(programFolder + QStringLiteral("/../") + dataSubdir);
+    return {programFolder, dataFolder};
+}
+
+QString HHComp::collectionPath() const
+{
+    if (m_helpFile.isEmpty())
+        return QString();
+    for (const QString &folder : m_searchFolders) {
+        // A relative folder would be taken from the working folder, which is
+        // not the program's.
+        if (folder.isEmpty() || QDir::isRelativePath(folder))
+            continue;
+        const QFileInfo info(QDir(folder).filePath(m_helpFile));
+        if (info.isFile() && info.isReadable())
+            return info.absoluteFilePath();
+    }
+    return QString();
+}
+
+QString HHComp::findViewer()
+{
+    const QStringList names = {QStringLiteral("assistant"), QStringLiteral("assistant-qt6")};
+    const QString qtBinaries = QLibraryInfo::path(QLibraryInfo::BinariesPath);
+    for (const QString &name : names) {
+        const QString candidate = QDir(qtBinaries).filePath(name);
+        if (!qtBinaries.isEmpty() && isExecutableFile(candidate))
+            return candidate;
+    }
+    const QStringList path =
+        QString::fromLocal8Bit(qgetenv("PATH")).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        for (const QString &folder : path) {
+            if (QDir::isRelativePath(folder))
+                continue;
+            const QString candidate = QDir(folder).filePath(name);
+            if (isExecutableFile(candidate))
+                return candidate;
+        }
+    }
+    return QString();
+}
+
+void HHComp::display()
+{
+    const QString collection = collectionPath();
+    if (collection.isEmpty()) {
+        showError(
+            QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(m_helpFile));
+        return;
+    }
+    if (!ensureViewer(collection))
+        return;
+    sendCommands(QStringLiteral("show index"));
+}
+
+void HHComp::showContext(int context)
+{
+    const QString collection = collectionPath();
+    if (collection.isEmpty()) {
+        showError(
+            QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(m_helpFile));
+        return;
+    }
+    if (!ensureViewer(collection))
+        return;
+    sendCommands(QStringLiteral("activateIdentifier ") + contextIdentifier(context));
+}
+
+void HHComp::keyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_F1 && !(shift & helpKeyModifiers)) {
+        // No control of the form carries a help context of its own, so the
+        // context is the form's: 0.
+        if (!m_helpFile.isEmpty())
+            showContext(0);
+        key = 0;
+    }
+    if (m_previousKeyHandler)
+        m_previousKeyHandler(sender, key, shift);
+}
+
+bool HHComp::isViewerRunning() const
+{
+    return m_viewer && m_viewer->state() != QProcess::NotRunning;
+}
+
+qint64 HHComp::viewerProcessId() const
+{
+    return isViewerRunning() ? m_viewer->processId() : 0;
+}
+
+void HHComp::closeViewer()
+{
+    if (!m_viewer)
+        return;
+    if (m_viewer->state() != QProcess::NotRunning) {
+        m_viewer->terminate();
+        if (!m_viewer->waitForFinished(viewerCloseTimeoutMs)) {
+            m_viewer->kill();
+            m_viewer->waitForFinished(viewerCloseTimeoutMs);
+        }
+    }
+    delete m_viewer;
+    m_viewer = nullptr;
+    m_viewerCollection.clear();
+}
+
+bool HHComp::ensureViewer(const QString &collection)
+{
+    if (isViewerRunning() && m_viewerCollection == collection)
+        return true;
+    closeViewer();
+
+    const QString program = m_viewerProgram.isEmpty() ? findViewer() : m_viewerProgram;
+    if (program.isEmpty() || !isExecutableFile(program)) {
+        showError(QStringLiteral("la visionneuse d'aide (Qt Assistant) n'est pas installée."));
+        return false;
+    }
+
+    m_viewer = new QProcess(this);
+    m_viewer->setProgram(program);
+    m_viewer->setArguments(
+        {QStringLiteral("-collectionFile"), collection, QStringLiteral("-enableRemoteControl")});
+    m_viewer->setWorkingDirectory(QFileInfo(collection).absolutePath());
+    m_viewer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_viewer->setStandardOutputFile(QProcess::nullDevice());
+    m_viewer->start();
+    if (!m_viewer->waitForStarted(viewerStartTimeoutMs)) {
+        delete m_viewer;
+        m_viewer = nullptr;
+        showError(QStringLiteral("la visionneuse d'aide n'a pas pu démarrer."));
+        return false;
+    }
+    m_viewerCollection = collection;
+    return true;
+}
+
+void HHComp::sendCommands(const QString &commands)
+{
+    if (!isViewerRunning())
+        return;
+    m_viewer->write((commands + QLatin1Char('\n')).toUtf8());
+    m_viewer->waitForBytesWritten(commandWriteTimeoutMs);
+}
+
+void HHComp::showError(const QString &reason)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("PULSIDOR " PULSIDOR_VERSION),
+                    QStringLiteral("L'aide n'a pas pu être ouverte\u00a0: ") + reason,
+                    QMessageBox::Ok, m_form);
+    box.setObjectName(QStringLiteral("HelpErrorBox"));
+    box.exec();
+}
+
+bool HHComp::isFormKeyTarget(QObject *receiver) const
+{
+    if (!m_form || !receiver || !receiver->isWidgetType())
+        return false;
+    const auto *widget = static_cast<QWidget *>(receiver);
+    if (widget->window() != m_form->window())
+        return false;
+    // A modal dialog of the program (the about box, a confirmation) takes the
+    // keys away from the form.
+    const QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal == m_form->window();
+}
+
+bool HHComp::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return false;
+    if (!isFormKeyTarget(watched))
+        return false;
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+
+    if (type == QEvent::ShortcutOverride) {
+        // Every press is announced by a shortcut override before it is
+        // delivered: a new press begins here.
+        m_lastKeyEvent = nullptr;
+        m_lastKeyReceiver = nullptr;
+        // Keep F1 from being taken as a shortcut: it comes as a key press.
+        if (keyEvent->key() == Qt::Key_F1 && !(keyEvent->modifiers() & helpKeyModifiers)) {
+            keyEvent->accept();
+            return true;
+        }
+        return false;
+    }
+
+    if (event == m_lastKeyEvent && m_lastKeyReceiver && watched != m_lastKeyReceiver &&
+        static_cast<QWidget *>(watched)->isAncestorOf(
+            static_cast<QWidget *>(m_lastKeyReceiver.data()))) {
+        // The same press, passed up from a child that did not take it.
+        return false;
+    }
+    m_lastKeyEvent = event;
+    m_lastKeyReceiver = watched;
+
+    int key = keyEvent->key();
+    keyDown(m_form, key, keyEvent->modifiers());
+    if (key == 0) {
+        keyEvent->accept();
+        return true;
+    }
+    return false;
+}

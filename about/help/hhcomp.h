@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QEvent;
+class QProcess;
+class QWidget;
+
+// The help component of the main window. It drives one Qt Assistant process
+// through Assistant's remote control (commands written on its standard
+// input):
+// - display() opens the viewer at its index pane (the "Aide" button);
+// - F1 without modifier, anywhere in the main window, asks for the topic of
+//   help context 0 and is consumed: the focused field never sees it;
+// - when the component goes (with the main window, at exit), the viewer it
+//   started is closed.
+// A viewer already running is reused; one that died is started again.
+//
+// The help collection is looked for in the program's own folders only (beside
+// the executable, then the installed data folder), never in the working
+// folder. When the collection or the viewer cannot be found, or the viewer
+// does not start, a short message says so and the program carries on.
+class HHComp : public QObject {
+    Q_OBJECT
+
+public:
+    // The main window's key-down handler: the sender, the key (a Qt::Key
+    // value, which a handler may clear to 0 to swallow the key) and the
+    // modifiers held.
+    using KeyHandler = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
+
+    // The help identifier of context number 0, carried by one keyword of the
+    // help project; every control of the main window has help context 0.
+    static const QString contextZeroIdentifier;
+
+    // The component belongs to the form and goes with it.
+    explicit HHComp(QWidget *form);
+    ~HHComp() override;
+
+    // The help collection's file name, without folder ("Pulsidor.qhc").
+    QString helpFile() const { return m_helpFile; }
+    void setHelpFile(const QString &fileName) { m_helpFile = fileName; }
+
+    // Once, right after the form is built: takes over the form's key preview
+    // for F1. The form's own key-down handler, if it has one, is kept and
+    // called after the component's handling, with the key cleared when F1
+    // was handled.
+    void load(KeyHandler previousKeyHandler = {});
+    bool isLoaded() const { return m_loaded; }
+
+    // The "Aide" button: opens the viewer at its index pane.
+    void display();
+
+    // F1: asks the viewer for the topic of a help context.
+    void showContext(int context);
+
+    // The key handler installed by load(), for every key pressed in the form.
+    void keyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift);
+
+    // The folders where the collection is looked for, in order. By default
+    // the executable's folder, then <executable folder>/../share/pulsidor.
+    static QStringList defaultSearchFolders();
+    QStringList searchFolders() const { return m_searchFolders; }
+    void setSearchFolders(const QStringList &folders) { m_searchFolders = folders; }
+
+    // The absolute path of the collection to open, or empty when it is in
+    // none of the search folders or cannot be read.
+    QString collectionPath() const;
+
+    // The viewer executable. Empty (the default): Qt's own binaries folder,
+    // then the PATH, for "assistant" and "assistant-qt6".
+    QString viewerProgram() const { return m_viewerProgram; }
+    void setViewerProgram(const QString &program) { m_viewerProgram = program; }
+    static QString findViewer();
+
+    bool isViewerRunning() const;
+    qint64 viewerProcessId() const;
+
+    // Closes the viewer that the component started, if it still runs.
+    void closeViewer();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool ensureViewer(const QString &collection);
+    void sendCommands(const QString &commands);
+    void showError(const QString &reason);
+    bool isFormKeyTarget(QObject *receiver) const;
+
+    QPointer<QWidget> m_form;
+    QString m_helpFile;
+    QStringList m_searchFolders;
+    QString m_viewerProgram;
+    KeyHandler m_previousKeyHandler;
+    bool m_loaded = false;
+
+    QProcess *m_viewer = nullptr;
+    QString m_viewerCollection;
+
+    // A key press that no one consumes travels up from the focused field to
+    // its parents, and the application's filter sees it at each step; the
+    // key handler runs once per press, at the first step.
+    const QEvent *m_lastKeyEvent = nullptr;
+    QPointer<QObject> m_lastKeyReceiver;
+};

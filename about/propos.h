@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+namespace Ui {
+class TProposForm;
+}
+
+class LinkLabel;
+class TextFader;
+class LabelBorder;
+class QLabel;
+
+// The about box: the product's logo over its background picture, the
+// author's credits, a line fading from one of the author's qualifications to
+// the next, and two links. Made once, hidden, at start-up and shown modally
+// over the main window on demand; a right-click anywhere closes it.
+class TProposForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TProposForm(QWidget *parent = nullptr);
+    ~TProposForm() override;
+
+    // Shows the box modally and returns when it is closed. The first showing
+    // centres it on mainWindow; later showings keep that place.
+    void showModalOver(QWidget *mainWindow);
+
+    // Where the box goes at its first showing over a main window with this
+    // outer geometry: centred, each coordinate at least 0.
+    static QPoint firstPlace(const QRect &mainWindow);
+    // The picture with every pixel of its bottom-left pixel's colour made
+    // transparent.
+    static QImage withTransparentGround(const QImage &picture);
+
+    QLabel *Image1() const;
+    QLabel *Label1() const;
+    LinkLabel *AsUrlLabel2() const;
+    LinkLabel *AsUrlLabel3() const;
+    QLabel *Label4() const;
+    TextFader *TextFader1() const;
+    QLabel *Label3() const;
+    QLabel *Label7() const;
+    QLabel *Label8() const;
+    QLabel *Image2() const;
+    LabelBorder *LabelBorder1() const;
+
+public slots:
+    // The opening of the box's (empty) context menu: closes the box.
+    void PopupMenu1Popup();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+
+    Ui::TProposForm *ui;
+    bool m_placed = false;
+};
+
+extern TProposForm *ProposForm;

@@ -1,0 +1,59 @@
+// A stand-in for Qt Assistant in the tests of the help component: it writes
+// what it is given to the file named by PULSIDOR_FAKE_VIEWER_LOG, one line
+// each, as the component hands it over:
+//   start <pid>
+//   arg <argument>            (one line per command-line argument)
+//   command <line>            (one line per line read on standard input)
+//   terminated                (on SIGTERM, then it exits)
+// Like the real viewer it stays up after its input ends, until it is closed.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+int logFd = -1;
+
+void writeLine(const std::string &line)
+{
+    const std::string text = line + "\n";
+    // One write per line, to a file opened for appending: lines never mix.
+    if (write(logFd, text.data(), text.size()) < 0)
+        _exit(3);
+}
+
+void onTerminate(int)
+{
+    static const char text[] = "terminated\n";
+    if (write(logFd, text, sizeof text - 1) < 0)
+        _exit(3);
+    _exit(0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const char *logPath = std::getenv("PULSIDOR_FAKE_VIEWER_LOG");
+    if (!logPath)
+        return 2;
+    logFd = open(logPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (logFd < 0)
+        return 2;
+    std::signal(SIGTERM, onTerminate);
+
+    writeLine("start " + std::to_string(getpid()));
+    for (int i = 1; i < argc; ++i)
+        writeLine(std::string("arg ") + argv[i]);
+
+    std::string line;
+    while (std::getline(std::cin, line))
+        writeLine("command " + line);
+    for (;;)
+        pause();
+}

@@ -1,0 +1,536 @@
+// The help component seen from outside: what reaches the viewer process (a
+// recording stand-in, and once the real Qt Assistant), what the fields of the
+// form see of F1, and the messages when the help cannot be opened.
+#include "about/help/hhcomp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// A field that writes down every key press that reaches it.
+template <typename Base> class KeyRecording : public Base {
+public:
+    using Base::Base;
+    QList<QKeyCombination> keys;
+
+    bool sawKey(Qt::Key key) const
+    {
+        for (const QKeyCombination &k : keys) {
+            if (k.key() == key)
+                return true;
+        }
+        return false;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        keys.append(event->keyCombination());
+        Base::keyPressEvent(event);
+    }
+};
+
+using RecordingLineEdit = KeyRecording<QLineEdit>;
+using RecordingSpinBox = KeyRecording<QSpinBox>;
+
+// A small main window: a text field, a masked date field and a spin box.
+struct Form : QWidget {
+    Form()
+    {
+        setObjectName(QStringLiteral("Form1"));
+        auto *layout = new QVBoxLayout(this);
+        nom = new RecordingLineEdit(this);
+        nom->setObjectName(QStringLiteral("EditNOM"));
+        naissance = new RecordingLineEdit(this);
+        naissance->setObjectName(QStringLiteral("EditNAISSANCE"));
+        naissance->setInputMask(QStringLiteral("!99/99/0000;_"));
+        naissance->setText(QStringLiteral("12/09/1971"));
+        systolique = new RecordingSpinBox(this);
+        systolique->setObjectName(QStringLiteral("EDITSYSTOLIQUE"));
+        systolique->setRange(50, 250);
+        systolique->setValue(125);
+        layout->addWidget(nom);
+        layout->addWidget(naissance);
+        layout->addWidget(systolique);
+    }
+
+    RecordingLineEdit *nom;
+    RecordingLineEdit *naissance;
+    RecordingSpinBox *systolique;
+};
+
+// Answers the help's error box as soon as it shows, and keeps its text.
+class ErrorBoxAnswerer {
+public:
+    ErrorBoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QLatin1String("HelpErrorBox"))
+                return;
+            ++count;
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        m_timer.start(10);
+    }
+
+    int count = 0;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+private:
+    QTimer m_timer;
+};
+
+bool processIsGone(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+// Bytes written to a process's standard input that it has not read yet.
+int unreadInput(qint64 pid)
+{
+    const QByteArray path = QByteArray("/proc/") + QByteArray::number(pid) + "/fd/0";
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    int unread = -1;
+    if (::ioctl(fd, FIONREAD, &unread) != 0)
+        unread = -1;
+    ::close(fd);
+    return unread;
+}
+
+} // namespace
+
+class TestHHComp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void aideOpensTheIndex();
+    void collectionFoundInTheDataFolder();
+    void f1AsksForContextZero_data();
+    void f1AsksForContextZero();
+    void f1WithModifierReachesTheField_data();
+    void f1WithModifierReachesTheField();
+    void f1InAnotherWindowDoesNothing_data();
+    void f1InAnotherWindowDoesNothing();
+    void previousKeyHandlerCalledOncePerKey();
+    void emptyHelpFileConsumesF1AndSendsNothing();
+    void oneViewerServesEveryRequest();
+    void deadViewerIsStartedAgain();
+    void viewerClosedWithTheForm();
+    void collectionPlantedInWorkingFolderIsNotUsed_data();
+    void collectionPlantedInWorkingFolderIsNotUsed();
+    void messageWhenHelpCannotOpen_data();
+    void messageWhenHelpCannotOpen();
+
+    void realAssistantStartsTakesCommandsAndCloses();
+
+private:
+    QStringList logLines(const QString &prefix) const;
+    QStringList commands() const { return logLines(QStringLiteral("command ")); }
+    QStringList arguments() const { return logLines(QStringLiteral("arg ")); }
+    int starts() const { return logLines(QStringLiteral("start ")).size(); }
+    bool viewerTerminated() const { return logLines(QStringLiteral("terminated")).size() == 1; }
+    QWidget *fieldNamed(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_programDir;
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    QString m_logPath;
+    QPointer<Form> m_form;
+    QPointer<HHComp> m_help;
+};
+
+QStringList TestHHComp::logLines(const QString &prefix) const
+{
+    QFile log(m_logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    const QStringList all = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : all) {
+        if (line.startsWith(prefix))
+            lines.append(line.mid(prefix.size()));
+    }
+    return lines;
+}
+
+QWidget *TestHHComp::fieldNamed(const QString &name) const
+{
+    if (name == m_form->objectName())
+        return m_form;
+    return m_form->findChild<QWidget *>(name);
+}
+
+void TestHHComp::init()
+{
+    m_programDir = std::make_unique<QTemporaryDir>();
+    m_scratch = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_programDir->isValid() && m_scratch->isValid());
+    // The stand-in viewer does not read the collection: an empty file will do.
+    QFile collection(m_programDir->filePath(QStringLiteral("Pulsidor.qhc")));
+    QVERIFY(collection.open(QIODevice::WriteOnly));
+    collection.close();
+    m_logPath = m_scratch->filePath(QStringLiteral("viewer.log"));
+    qputenv("PULSIDOR_FAKE_VIEWER_LOG", QFile::encodeName(m_logPath));
+
+    m_form = new Form;
+    m_help = new HHComp(m_form);
+    m_help->setHelpFile(QStringLiteral("Pulsidor.qhc"));
+    m_help->setSearchFolders({m_programDir->path()});
+    m_help->setViewerProgram(QStringLiteral(FAKE_VIEWER));
+    m_help->load();
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestHHComp::cleanup()
+{
+    delete m_form;
+    m_scratch.reset();
+    m_programDir.reset();
+}
+
+void TestHHComp::aideOpensTheIndex()
+{
+    m_help->display();
+    QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
+    const QString collection = QDir(m_programDir->path()).filePath(QStringLiteral("Pulsidor.qhc"));
+    QCOMPARE(arguments(), (QStringList{QStringLiteral("-collectionFile"), collection,
+                                       QStringLiteral("-enableRemoteControl")}));
+}
+
+void TestHHComp::collectionFoundInTheDataFolder()
+{
+    // Installed, the program folder holds no help and the data folder does.
+    QTemporaryDir programFolder;
+    m_help->setSearchFolders({programFolder.path(), m_programDir->path()});
+    m_help->display();
+    QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
+    QCOMPARE(arguments().value(1),
+             QDir(m_programDir->path()).filePath(QStringLiteral("Pulsidor.qhc")));
+}
+
+void TestHHComp::f1AsksForContextZero_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("text field") << QStringLiteral("EditNOM");
+    QTest::newRow("masked date field") << QStringLiteral("EditNAISSANCE");
+    QTest::newRow("spin box") << QStringLiteral("EDITSYSTOLIQUE");
+    QTest::newRow("no field focused") << QStringLiteral("Form1");
+}
+
+void TestHHComp::f1AsksForContextZero()
+{
+    QFETCH(QString, field);
+    QWidget *target = fieldNamed(field);
+    QVERIFY(target);
+    target->setFocus();
+    const QString textBefore = m_form->naissance->text();
+    const int valueBefore = m_form->systolique->value();
+
+    QTest::keyClick(target, Qt::Key_F1);
+
+    QTRY_COMPARE(commands(), QStringList{QStringLiteral("activateIdentifier context-0")});
+    QVERIFY(!m_form->nom->sawKey(Qt::Key_F1));
+    QVERIFY(!m_form->naissance->sawKey(Qt::Key_F1));
+    QVERIFY(!m_form->systolique->sawKey(Qt::Key_F1));
+    QCOMPARE(m_form->naissance->text(), textBefore);
+    QCOMPARE(m_form->systolique->value(), valueBefore);
+}
+
+void TestHHComp::f1WithModifierReachesTheField_data()
+{
+    QTest::addColumn<Qt::KeyboardModifier>("modifier");
+    QTest::newRow("Shift+F1") << Qt::ShiftModifier;
+    QTest::newRow("Ctrl+F1") << Qt::ControlModifier;
+    QTest::newRow("Alt+F1") << Qt::AltModifier;
+}
+
+void TestHHComp::f1WithModifierReachesTheField()
+{
+    QFETCH(Qt::KeyboardModifier, modifier);
+    m_form->systolique->setFocus();
+
+    QTest::keyClick(m_form->systolique, Qt::Key_F1, modifier);
+
+    // (keyClick presses the modifier key on its own first.)
+    QVERIFY(m_form->systolique->keys.contains(QKeyCombination(modifier, Qt::Key_F1)));
+    // A request would have started the viewer before keyClick returned.
+    QVERIFY(!m_help->isViewerRunning());
+    QCOMPARE(starts(), 0);
+}
+
+void TestHHComp::f1InAnotherWindowDoesNothing_data()
+{
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("modal box over the form") << true;
+    QTest::newRow("window of its own") << false;
+}
+
+void TestHHComp::f1InAnotherWindowDoesNothing()
+{
+    QFETCH(bool, modal);
+    // The about box: a window of the program that is not the main window.
+    std::unique_ptr<QWidget> window(modal ? static_cast<QWidget *>(new QDialog(m_form))
+                                          : new QWidget);
+    if (modal)
+        static_cast<QDialog *>(window.get())->setModal(true);
+    auto *field = new RecordingLineEdit(window.get());
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_F1);
+
+    QVERIFY(field->sawKey(Qt::Key_F1));
+    QVERIFY(!m_help->isViewerRunning());
+    QCOMPARE(starts(), 0);
+}
+
+void TestHHComp::previousKeyHandlerCalledOncePerKey()
+{
+    QList<int> seen;
+    m_help->load([&seen](QObject *, int &key, Qt::KeyboardModifiers) {
+        seen.append(key);
+        if (key == Qt::Key_X)
+            key = 0;
+    });
+    m_form->nom->setFocus();
+
+    // F1 is handled first: the old handler gets the key already cleared.
+    QTest::keyClick(m_form->nom, Qt::Key_F1);
+    QCOMPARE(seen, QList<int>{0});
+    QTRY_COMPARE(commands().size(), 1);
+
+    // A key the field leaves alone travels up to the form: still one call.
+    seen.clear();
+    QTest::keyClick(m_form->nom, Qt::Key_F2);
+    QCOMPARE(seen, QList<int>{Qt::Key_F2});
+
+    // A key that the old handler clears never reaches the field.
+    seen.clear();
+    QTest::keyClicks(m_form->nom, QStringLiteral("ax"));
+    QCOMPARE(seen, (QList<int>{Qt::Key_A, Qt::Key_X}));
+    QCOMPARE(m_form->nom->text(), QStringLiteral("a"));
+}
+
+void TestHHComp::emptyHelpFileConsumesF1AndSendsNothing()
+{
+    m_help->setHelpFile(QString());
+    ErrorBoxAnswerer answerer;
+    m_form->systolique->setFocus();
+
+    QTest::keyClick(m_form->systolique, Qt::Key_F1);
+
+    QVERIFY(!m_form->systolique->sawKey(Qt::Key_F1));
+    QVERIFY(!m_help->isViewerRunning());
+    QCOMPARE(answerer.count, 0);
+}
+
+void TestHHComp::oneViewerServesEveryRequest()
+{
+    m_help->display();
+    const qint64 pid = m_help->viewerProcessId();
+    QVERIFY(pid > 0);
+    QTest::keyClick(m_form->naissance, Qt::Key_F1);
+    m_help->display();
+
+    QTRY_COMPARE(commands(), (QStringList{QStringLiteral("show index"),
+                                          QStringLiteral("activateIdentifier context-0"),
+                                          QStringLiteral("show index")}));
+    QCOMPARE(starts(), 1);
+    QCOMPARE(m_help->viewerProcessId(), pid);
+}
+
+void TestHHComp::deadViewerIsStartedAgain()
+{
+    m_help->display();
+    const qint64 first = m_help->viewerProcessId();
+    QVERIFY(first > 0);
+    QTRY_COMPARE(commands().size(), 1);
+    // The user closed the viewer (here: it died).
+    QCOMPARE(::kill(static_cast<pid_t>(first), SIGKILL), 0);
+    QTRY_VERIFY(!m_help->isViewerRunning());
+
+    m_help->display();
+
+    QTRY_COMPARE(commands().size(), 2);
+    QCOMPARE(starts(), 2);
+    QVERIFY(m_help->viewerProcessId() != first);
+}
+
+void TestHHComp::viewerClosedWithTheForm()
+{
+    m_help->display();
+    const qint64 pid = m_help->viewerProcessId();
+    QVERIFY(pid > 0);
+    QTRY_COMPARE(commands().size(), 1);
+
+    delete m_form;
+
+    QVERIFY(m_help.isNull());
+    QVERIFY(viewerTerminated());
+    QVERIFY(processIsGone(pid));
+}
+
+void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed_data()
+{
+    QTest::addColumn<bool>("defaultFolders");
+    QTest::newRow("program folders") << true;
+    QTest::newRow("folder given as relative") << false;
+}
+
+void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed()
+{
+    QFETCH(bool, defaultFolders);
+    QTemporaryDir planted;
+    QFile plantedFile(QDir(planted.path()).filePath(QStringLiteral("Pulsidor.qhc")));
+    QVERIFY(plantedFile.open(QIODevice::WriteOnly));
+    plantedFile.close();
+    // The test's own folder holds no help.
+    QVERIFY(!QFile::exists(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pulsidor.qhc"))));
+    m_help->setSearchFolders(defaultFolders ? HHComp::defaultSearchFolders()
+                                            : QStringList{QStringLiteral(".")});
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(planted.path()));
+    ErrorBoxAnswerer answerer;
+
+    m_help->display();
+
+    QDir::setCurrent(before);
+    QCOMPARE(answerer.count, 1);
+    QVERIFY(answerer.text.contains(QStringLiteral("introuvable")));
+    QVERIFY(!m_help->isViewerRunning());
+    QCOMPARE(starts(), 0);
+}
+
+void TestHHComp::messageWhenHelpCannotOpen_data()
+{
+    QTest::addColumn<bool>("byF1");
+    QTest::addColumn<bool>("collectionThere");
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QString>("reason");
+
+    const QString fake = QStringLiteral(FAKE_VIEWER);
+    const QString missingFile =
+        QStringLiteral("le fichier d'aide «\u00a0Pulsidor.qhc\u00a0» est introuvable.");
+    const QString notInstalled =
+        QStringLiteral("la visionneuse d'aide (Qt Assistant) n'est pas installée.");
+    QTest::newRow("Aide, no collection") << false << false << fake << missingFile;
+    QTest::newRow("F1, no collection") << true << false << fake << missingFile;
+    QTest::newRow("Aide, no viewer")
+        << false << true << QStringLiteral("/nonexistent/assistant") << notInstalled;
+    QTest::newRow("F1, no viewer")
+        << true << true << QStringLiteral("/nonexistent/assistant") << notInstalled;
+    QTest::newRow("Aide, viewer not executable")
+        << false << true << QStringLiteral("plain") << notInstalled;
+    QTest::newRow("Aide, viewer cannot start")
+        << false << true << QStringLiteral("broken")
+        << QStringLiteral("la visionneuse d'aide n'a pas pu démarrer.");
+}
+
+void TestHHComp::messageWhenHelpCannotOpen()
+{
+    QFETCH(bool, byF1);
+    QFETCH(bool, collectionThere);
+    QFETCH(QString, viewer);
+    QFETCH(QString, reason);
+
+    if (!collectionThere)
+        QVERIFY(QFile::remove(m_programDir->filePath(QStringLiteral("Pulsidor.qhc"))));
+    if (viewer == QLatin1String("plain") || viewer == QLatin1String("broken")) {
+        // A file that is no program: without, then with, the execute bit.
+        const QString path = m_scratch->filePath(QStringLiteral("assistant"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x01\x02 not a program\n");
+        file.close();
+        if (viewer == QLatin1String("broken"))
+            QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+        viewer = path;
+    }
+    m_help->setViewerProgram(viewer);
+    ErrorBoxAnswerer answerer;
+
+    if (byF1)
+        QTest::keyClick(m_form->systolique, Qt::Key_F1);
+    else
+        m_help->display();
+
+    QCOMPARE(answerer.count, 1);
+    QCOMPARE(answerer.icon, QMessageBox::Warning);
+    QCOMPARE(answerer.text, QStringLiteral("L'aide n'a pas pu être ouverte\u00a0: ") + reason);
+    QVERIFY(!m_form->systolique->sawKey(Qt::Key_F1));
+    QVERIFY(!m_help->isViewerRunning());
+    // The program carries on: the form is there and takes its keys.
+    QVERIFY(m_form->isVisible());
+    QTest::keyClick(m_form->systolique, Qt::Key_Up);
+    QCOMPARE(m_form->systolique->value(), 126);
+}
+
+void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
+{
+    const QString assistant = HHComp::findViewer();
+    if (assistant.isEmpty())
+        QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
+    // Assistant keeps its copy of the collection under the data home: a
+    // scratch one here.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));
+    m_help->setViewerProgram(QString());
+    m_help->setSearchFolders({QStringLiteral(BUILT_HELP_DIR)});
+
+    m_help->display();
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+
+    const qint64 pid = m_help->viewerProcessId();
+    QVERIFY(pid > 0);
+    // It opened our collection, and read the request.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
+
+    QTest::keyClick(m_form->naissance, Qt::Key_F1);
+    QVERIFY(!m_form->naissance->sawKey(Qt::Key_F1));
+    QCOMPARE(m_help->viewerProcessId(), pid);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
+    QVERIFY(m_help->isViewerRunning());
+
+    delete m_form;
+    QVERIFY(processIsGone(pid));
+}
+
+QTEST_MAIN(TestHHComp)
+#include "test_hhcomp.moc"
