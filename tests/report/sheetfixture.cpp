@@ -234,3 +234,22 @@ QString keptJobTitle(const QString &job)
         return QString();
     return QString::fromUtf8(title.readAll());
 }
+
+QStringList wordsInBox(const PdfPage &page, const QString &name)
+{
+    using namespace ReportSheet;
+    const Printable *p = findPrintable(name);
+    if (!p)
+        return {};
+    const Box &band = ReportSheet::page().band;
+    const double left = (band.left + p->box.left) / 10.0;
+    const double top = (band.top + p->box.top) / 10.0;
+    const double right = left + p->box.width / 10.0;
+    const double bottom = top + p->box.height / 10.0;
+    QStringList words;
+    for (const PdfWord &w : page.words)
+        if (w.xMin >= left - 0.1 && w.xMax <= right + 0.1 && w.yMin >= top - 0.1
+            && w.yMax <= bottom + 0.1)
+            words << w.text;
+    return words;
+}

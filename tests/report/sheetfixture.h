@@ -70,3 +70,6 @@ QStringList keptJobs();
 bool printQueueIdle();
 // A kept job's title.
 QString keptJobTitle(const QString &job);
+
+// The words of `page` lying inside the printable `name`'s box.
+QStringList wordsInBox(const PdfPage &page, const QString &name);

@@ -89,6 +89,22 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     const QString problem = checkSheetOnPage(pages.first(), sheet);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
+    // Each printed chart shows what its main-window chart shows: the class
+    // as title (none after New), the three bars and their value marks.
+    const QStringList chart1 = wordsInBox(pages.first(), QStringLiteral("QRChart1"));
+    const QStringList chart2 = wordsInBox(pages.first(), QStringLiteral("QRChart2"));
+    for (const QStringList &chart : {chart1, chart2}) {
+        for (const char *bar : {"PAS", "PAD", "PAP"})
+            QVERIFY2(chart.contains(QLatin1String(bar)), qPrintable(chart.join(QLatin1Char(' '))));
+        QCOMPARE(chart.contains(QStringLiteral("normale")), !afterNew);
+    }
+    const QStringList marks1 = afterNew ? QStringList{"0", "0", "0"} : QStringList{"125", "80", "45"};
+    const QStringList marks2 = afterNew ? QStringList{"0", "0", "0"} : QStringList{"120", "70", "50"};
+    for (const QString &mark : marks1)
+        QVERIFY2(chart1.count(mark) >= marks1.count(mark), qPrintable(chart1.join(QLatin1Char(' '))));
+    for (const QString &mark : marks2)
+        QVERIFY2(chart2.count(mark) >= marks2.count(mark), qPrintable(chart2.join(QLatin1Char(' '))));
+
     if (!afterNew) {
         // The left arm's mean and index are one word each, wider than
         // their boxes: only their leading part prints.
