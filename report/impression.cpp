@@ -52,7 +52,10 @@ bool TQuickReportImage::setCaption(const QString &labelName, const QString &text
     return true;
 }
 
-QString TQuickReportImage::reportTitle() const { return QString::fromUtf8(page().reportTitle); }
+QString TQuickReportImage::reportTitle() const
+{
+    return QString::fromUtf8(page().reportTitle);
+}
 
 void TQuickReportImage::CopyChartToReport(const ArmChartView *source, ReportChartFrame *frame)
 {

@@ -76,7 +76,8 @@ public:
     static void preparePrinter(QPrinter &printer);
 
 private:
-    PrintResult run(QPagedPaintDevice &device, QPrinter *printer, const std::function<bool()> &send);
+    PrintResult run(QPagedPaintDevice &device, QPrinter *printer,
+                    const std::function<bool()> &send);
     void paintBand(QPainter &painter, QPagedPaintDevice &device);
 
     QPointer<QWidget> m_mainWindow;

@@ -14,7 +14,10 @@ using namespace ReportSheet;
 
 namespace {
 
-QString textOf(const char *utf8) { return QString::fromUtf8(utf8); }
+QString textOf(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // Tenths of a millimetre from the page's corner to device pixels.
 struct DeviceScale {
@@ -141,8 +144,9 @@ QStringList reportLabelLines(const QString &labelName, const QString &text)
     if (!p || p->kind != Kind::Label)
         return {};
     const QFontMetrics screen(screenFont(*p));
-    return breakLabelText(text, p->designer.width,
-                          [&screen](const QString &piece) { return screen.horizontalAdvance(piece); });
+    return breakLabelText(text, p->designer.width, [&screen](const QString &piece) {
+        return screen.horizontalAdvance(piece);
+    });
 }
 
 void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportContent &content)
@@ -157,8 +161,8 @@ void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportCo
 
     for (int i = 0; i < printableCount(); ++i) {
         const Printable &p = printable(i);
-        const QRectF box = scale.rect(band.left + p.box.left, band.top + p.box.top, p.box.width,
-                                      p.box.height);
+        const QRectF box =
+            scale.rect(band.left + p.box.left, band.top + p.box.top, p.box.width, p.box.height);
         const QString name = QLatin1String(p.name);
         switch (p.kind) {
         case Kind::Picture:
@@ -169,7 +173,8 @@ void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportCo
             break;
         case Kind::Label:
             paintLabel(painter, box, p,
-                       p.valueLabel ? content.captions.value(name, textOf(p.text)) : textOf(p.text));
+                       p.valueLabel ? content.captions.value(name, textOf(p.text))
+                                    : textOf(p.text));
             break;
         case Kind::ChartFrame:
             paintChartFrame(painter, box, p, content.charts.value(name));

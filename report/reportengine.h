@@ -12,8 +12,8 @@ class QPainter;
 // as the origin. `dpiX`/`dpiY` are the device's resolution; the painter
 // draws in device pixels.
 struct ReportContent {
-    QHash<QString, QString> captions;          // value label name -> text
-    QHash<QString, ArmChart::State> charts;    // chart frame name -> chart
+    QHash<QString, QString> captions;       // value label name -> text
+    QHash<QString, ArmChart::State> charts; // chart frame name -> chart
 };
 void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportContent &content);
 

@@ -46,8 +46,18 @@ constexpr bool bold = true;
 const Printable printables[] = {
     picture("QRImage1", {0.0, 0.0, 375.7, 2841.6}, {0, 0, 142, 1074}),
     rule("QRShape3", {444.5, 84.7, 1399.6, 5.3}, {168, 32, 529, 2}, black),
-    {"QRLabel1", Kind::Label, {510.6, 105.8, 1283.2, 97.9}, {193, 40, 485, 37}, 22, regular, C,
-     TextColour::Black, "Interprétation des chiffres tensionnels", false, true, 0},
+    {"QRLabel1",
+     Kind::Label,
+     {510.6, 105.8, 1283.2, 97.9},
+     {193, 40, 485, 37},
+     22,
+     regular,
+     C,
+     TextColour::Black,
+     "Interprétation des chiffres tensionnels",
+     false,
+     true,
+     0},
     rule("QRShape1", {444.5, 217.0, 1399.6, 5.3}, {168, 82, 529, 2}, grey),
     text("QRLabel14", {486.8, 314.9, 531.8, 50.3}, {184, 119, 201, 19}, 10, regular, L, "Nom"),
     text("QRLabel15", {486.8, 378.4, 531.8, 50.3}, {184, 143, 201, 19}, 10, regular, L, "Prénom"),
@@ -126,9 +136,15 @@ const Copy copies[] = {
 // The template keeps the page as bottom 100, length 2970, top 100, width
 // 2100, left 100, right 100, spacing 0.
 const Page thePage = {
-    2100.0, 2970.0,          // width, length
-    100.0, 100.0, 100.0, 100.0, // left, top, right, bottom margins
-    0.0, 1, 1,
+    2100.0,
+    2970.0, // width, length
+    100.0,
+    100.0,
+    100.0,
+    100.0, // left, top, right, bottom margins
+    0.0,
+    1,
+    1,
     {100.0, 100.0, 1899.71, 2862.79},
     " Aperçu avant impression",
     "Arial",
@@ -136,9 +152,18 @@ const Page thePage = {
 
 } // namespace
 
-const Page &page() { return thePage; }
-int printableCount() { return int(std::size(printables)); }
-const Printable &printable(int index) { return printables[index]; }
+const Page &page()
+{
+    return thePage;
+}
+int printableCount()
+{
+    return int(std::size(printables));
+}
+const Printable &printable(int index)
+{
+    return printables[index];
+}
 
 const Printable *findPrintable(const QString &name)
 {
@@ -148,9 +173,18 @@ const Printable *findPrintable(const QString &name)
     return nullptr;
 }
 
-int copyCount() { return int(std::size(copies)); }
-const Copy &copy(int index) { return copies[index]; }
+int copyCount()
+{
+    return int(std::size(copies));
+}
+const Copy &copy(int index)
+{
+    return copies[index];
+}
 
-int screenPixelSize(double pointSize) { return int(std::lround(pointSize * 96.0 / 72.0)); }
+int screenPixelSize(double pointSize)
+{
+    return int(std::lround(pointSize * 96.0 / 72.0));
+}
 
 } // namespace ReportSheet

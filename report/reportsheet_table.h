@@ -32,21 +32,21 @@ struct Printable {
     bool bold;
     Align align;
     TextColour colour;
-    const char *text;   // fixed text, or the placeholder of a value label
-    bool valueLabel;    // written by the Print command
-    bool autoSize;      // box fitted to the text around its centre, never broken
+    const char *text; // fixed text, or the placeholder of a value label
+    bool valueLabel;  // written by the Print command
+    bool autoSize;    // box fitted to the text around its centre, never broken
     // Rules
-    quint32 fillRgb;    // 0xRRGGBB
+    quint32 fillRgb; // 0xRRGGBB
 };
 
 struct Page {
-    double width, length;                       // tenths of a millimetre
+    double width, length; // tenths of a millimetre
     double leftMargin, topMargin, rightMargin, bottomMargin;
     double columnSpacing;
     int columns;
     int copies;
-    Box band;                                   // from the page's corner
-    const char *reportTitle;                    // the print job's document name
+    Box band;                // from the page's corner
+    const char *reportTitle; // the print job's document name
     const char *fontFamily;
 };
 

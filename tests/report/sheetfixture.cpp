@@ -5,13 +5,13 @@
 #include "report/reportsheet_table.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
-#include <QTimer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -123,8 +123,8 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
         bool match = true;
         for (int k = 0; k < wanted.size() && match; ++k) {
             const PdfWord &w = page.words.at(i + k);
-            match = w.text == wanted.at(k) && w.yMin > top - 2 && w.yMax < bottom + 2
-                    && w.xMin > left - 2 && w.xMax < right + 2;
+            match = w.text == wanted.at(k) && w.yMin > top - 2 && w.yMax < bottom + 2 &&
+                    w.xMin > left - 2 && w.xMax < right + 2;
         }
         if (!match)
             continue;
@@ -133,26 +133,34 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
         const double textTop = first.yMin;
         if (std::abs(textTop - top) > tolerance)
             return QStringLiteral("%1: \"%2\" top at %3 mm, box top at %4 mm")
-                .arg(name, text).arg(textTop).arg(top);
+                .arg(name, text)
+                .arg(textTop)
+                .arg(top);
         const bool trailingSpace = text.endsWith(QLatin1Char(' '));
         switch (p->align) {
         case Align::Left:
             if (std::abs(first.xMin - left) > tolerance)
                 return QStringLiteral("%1: \"%2\" starts at %3 mm, box left at %4 mm")
-                    .arg(name, text).arg(first.xMin).arg(left);
+                    .arg(name, text)
+                    .arg(first.xMin)
+                    .arg(left);
             break;
         case Align::Right:
             // A trailing space takes the last room before the right edge.
             if (trailingSpace ? last.xMax > right + tolerance
                               : std::abs(last.xMax - right) > tolerance)
                 return QStringLiteral("%1: \"%2\" ends at %3 mm, box right at %4 mm")
-                    .arg(name, text).arg(last.xMax).arg(right);
+                    .arg(name, text)
+                    .arg(last.xMax)
+                    .arg(right);
             break;
         case Align::Centre: {
             const double centre = (first.xMin + last.xMax) / 2;
             if (std::abs(centre - (left + right) / 2) > tolerance)
                 return QStringLiteral("%1: \"%2\" centred on %3 mm, box centre at %4 mm")
-                    .arg(name, text).arg(centre).arg((left + right) / 2);
+                    .arg(name, text)
+                    .arg(centre)
+                    .arg((left + right) / 2);
             break;
         }
         }
@@ -204,12 +212,14 @@ QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet)
     return QString();
 }
 
-QString keptJobsDir() { return QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_JOBS")); }
+QString keptJobsDir()
+{
+    return QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_JOBS"));
+}
 
 QStringList keptJobs()
 {
-    QStringList jobs =
-        QDir(keptJobsDir()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    QStringList jobs = QDir(keptJobsDir()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
     std::sort(jobs.begin(), jobs.end(), [](const QString &a, const QString &b) {
         return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
     });
@@ -223,8 +233,8 @@ bool printQueueIdle()
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
     lpstat.waitForFinished(10000);
-    return lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0
-           && lpstat.readAllStandardOutput().trimmed().isEmpty();
+    return lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0 &&
+           lpstat.readAllStandardOutput().trimmed().isEmpty();
 }
 
 QString keptJobTitle(const QString &job)
@@ -248,8 +258,8 @@ QStringList wordsInBox(const PdfPage &page, const QString &name)
     const double bottom = top + p->box.height / 10.0;
     QStringList words;
     for (const PdfWord &w : page.words)
-        if (w.xMin >= left - 0.1 && w.xMax <= right + 0.1 && w.yMin >= top - 0.1
-            && w.yMax <= bottom + 0.1)
+        if (w.xMin >= left - 0.1 && w.xMax <= right + 0.1 && w.yMin >= top - 0.1 &&
+            w.yMax <= bottom + 0.1)
             words << w.text;
     return words;
 }

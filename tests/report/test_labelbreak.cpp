@@ -14,7 +14,10 @@ private slots:
 };
 
 namespace {
-int tenPerChar(const QString &piece) { return 10 * int(piece.size()); }
+int tenPerChar(const QString &piece)
+{
+    return 10 * int(piece.size());
+}
 } // namespace
 
 void TestLabelBreak::breaks_data()
@@ -38,8 +41,8 @@ void TestLabelBreak::breaks_data()
     // than the box (41 < 45; 51 is not), the rest dropped.
     QTest::newRow("over-wide first word cut") << "ABCDEFGH" << 45 << QStringList{"ABCD"};
     QTest::newRow("cut is strictly less") << "ABCDEFGH" << 41 << QStringList{"ABC"};
-    QTest::newRow("over-wide word after others") << "AB ABCDEFGH XY" << 45
-                                                 << QStringList{"AB ", "ABCD", "XY"};
+    QTest::newRow("over-wide word after others")
+        << "AB ABCDEFGH XY" << 45 << QStringList{"AB ", "ABCD", "XY"};
     QTest::newRow("long number") << "86,6666666666667" << 65 << QStringList{"86,666"};
     QTest::newRow("date with blanks") << "  /  /    " << 201 << QStringList{"  /  /    "};
 }

@@ -85,7 +85,8 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QCOMPARE(keptJobTitle(jobs.first()), QStringLiteral(" Aperçu avant impression"));
     const QVector<PdfPage> pages = readPdfWords(jobs.first());
     QCOMPARE(pages.size(), 1);
-    QVERIFY(qAbs(pages.first().widthMm - 210.0) < 0.5 && qAbs(pages.first().heightMm - 297.0) < 0.5);
+    QVERIFY(qAbs(pages.first().widthMm - 210.0) < 0.5 &&
+            qAbs(pages.first().heightMm - 297.0) < 0.5);
     const QString problem = checkSheetOnPage(pages.first(), sheet);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -98,12 +99,16 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
             QVERIFY2(chart.contains(QLatin1String(bar)), qPrintable(chart.join(QLatin1Char(' '))));
         QCOMPARE(chart.contains(QStringLiteral("normale")), !afterNew);
     }
-    const QStringList marks1 = afterNew ? QStringList{"0", "0", "0"} : QStringList{"125", "80", "45"};
-    const QStringList marks2 = afterNew ? QStringList{"0", "0", "0"} : QStringList{"120", "70", "50"};
+    const QStringList marks1 =
+        afterNew ? QStringList{"0", "0", "0"} : QStringList{"125", "80", "45"};
+    const QStringList marks2 =
+        afterNew ? QStringList{"0", "0", "0"} : QStringList{"120", "70", "50"};
     for (const QString &mark : marks1)
-        QVERIFY2(chart1.count(mark) >= marks1.count(mark), qPrintable(chart1.join(QLatin1Char(' '))));
+        QVERIFY2(chart1.count(mark) >= marks1.count(mark),
+                 qPrintable(chart1.join(QLatin1Char(' '))));
     for (const QString &mark : marks2)
-        QVERIFY2(chart2.count(mark) >= marks2.count(mark), qPrintable(chart2.join(QLatin1Char(' '))));
+        QVERIFY2(chart2.count(mark) >= marks2.count(mark),
+                 qPrintable(chart2.join(QLatin1Char(' '))));
 
     if (!afterNew) {
         // The left arm's mean and index are one word each, wider than

@@ -50,7 +50,8 @@ void TestPrintNoPrinter::fillsTheLabelsAndSaysNothingWasPrinted()
 
     // And the scheduler never saw a job.
     QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+    lpstat.start(QStringLiteral("lpstat"),
+                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
     QVERIFY(lpstat.waitForFinished(10000));
     QVERIFY(lpstat.readAllStandardOutput().trimmed().isEmpty());
 }

@@ -89,18 +89,24 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
 
     const QVector<PdfPage> pages = readPdfWords(pdf);
     QCOMPARE(pages.size(), 1);
-    QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 && qAbs(pages.first().heightMm - 297.0) < 0.5,
+    QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 &&
+                 qAbs(pages.first().heightMm - 297.0) < 0.5,
              "not an A4 portrait page");
     const QString problem = checkSheetOnPage(pages.first(), sheet);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     if (!afterNew) {
         // The left arm's long mean and index print only their leading part.
-        const QString mean = reportLabelLines(QStringLiteral("QRLabel41"), sheet.caption(QStringLiteral("QRLabel41"))).first();
+        const QString mean = reportLabelLines(QStringLiteral("QRLabel41"),
+                                              sheet.caption(QStringLiteral("QRLabel41")))
+                                 .first();
         QVERIFY(mean.size() < QStringLiteral("86,6666666666667").size());
-        const QString index = reportLabelLines(QStringLiteral("QRLabel36"), sheet.caption(QStringLiteral("QRLabel36"))).first();
+        const QString index = reportLabelLines(QStringLiteral("QRLabel36"),
+                                               sheet.caption(QStringLiteral("QRLabel36")))
+                                  .first();
         QVERIFY(index.size() < QStringLiteral("0,416666666666667").size());
         for (const PdfWord &w : pages.first().words)
-            QVERIFY(w.text != QLatin1String("86,6666666666667") && w.text != QLatin1String("0,416666666666667"));
+            QVERIFY(w.text != QLatin1String("86,6666666666667") &&
+                    w.text != QLatin1String("0,416666666666667"));
     }
 }
 
@@ -132,7 +138,10 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
     const auto words = [](const QString &file) {
         QStringList out;
         for (const PdfWord &w : readPdfWords(file).value(0).words)
-            out << QStringLiteral("%1@%2,%3").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.yMin, 0, 'f', 1);
+            out << QStringLiteral("%1@%2,%3")
+                       .arg(w.text)
+                       .arg(w.xMin, 0, 'f', 1)
+                       .arg(w.yMin, 0, 'f', 1);
         return out;
     };
     QCOMPARE(words(jobs.at(0)), words(jobs.at(1)));

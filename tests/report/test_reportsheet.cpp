@@ -35,8 +35,10 @@ private:
         // Kept for a look when asked.
         const QByteArray keep = qgetenv("PULSIDOR_KEEP_PDF_DIR");
         if (!keep.isEmpty()) {
-            QFile::remove(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name + QStringLiteral(".pdf"));
-            QFile::copy(file, QString::fromLocal8Bit(keep) + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+            QFile::remove(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name +
+                          QStringLiteral(".pdf"));
+            QFile::copy(file, QString::fromLocal8Bit(keep) + QLatin1Char('/') + name +
+                                  QStringLiteral(".pdf"));
         }
         return file;
     }
@@ -121,8 +123,10 @@ void TestReportSheet::overWideValuesPrintTheirLeadingPart_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("text");
-    QTest::newRow("left mean, 65 px") << "QRLabel41" << "86,6666666666667";
-    QTest::newRow("left index, 49 px") << "QRLabel36" << "0,416666666666667";
+    QTest::newRow("left mean, 65 px") << "QRLabel41"
+                                      << "86,6666666666667";
+    QTest::newRow("left index, 49 px") << "QRLabel36"
+                                       << "0,416666666666667";
     QTest::newRow("surname, one long word") << "QRLabel2"
                                             << "WOLFESCHLEGELSTEINHAUSENBERGERDORFF";
 }
@@ -151,10 +155,12 @@ void TestReportSheet::aLongNamePrintsItsLeadingWords_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("firstLine");
-    QTest::newRow("several words")
-        << "DE LA TOUR DU PIN CHAMBLY DE LA CHARCE" << "DE LA TOUR DU PIN CHAMBLY ";
-    QTest::newRow("after a hyphen") << "MONTMORENCY-LAVAL-BOUTEVILLE" << "MONTMORENCY-LAVAL-";
-    QTest::newRow("line feed removed, return ends the line") << "JEAN\r\nPIERRE" << "JEAN";
+    QTest::newRow("several words") << "DE LA TOUR DU PIN CHAMBLY DE LA CHARCE"
+                                   << "DE LA TOUR DU PIN CHAMBLY ";
+    QTest::newRow("after a hyphen") << "MONTMORENCY-LAVAL-BOUTEVILLE"
+                                    << "MONTMORENCY-LAVAL-";
+    QTest::newRow("line feed removed, return ends the line") << "JEAN\r\nPIERRE"
+                                                             << "JEAN";
 }
 
 void TestReportSheet::aLongNamePrintsItsLeadingWords()
@@ -172,7 +178,8 @@ void TestReportSheet::aLongNamePrintsItsLeadingWords()
     const QString problem = checkLabelText(pages.first(), QStringLiteral("QRLabel2"), firstLine);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // Only the first line fits the box: the rest never reaches paper.
-    const QStringList rest = lines.mid(1).join(QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList rest =
+        lines.mid(1).join(QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const PdfWord &w : pages.first().words)
         if (w.xMin > 120 && w.yMin < 50)
             QVERIFY2(!rest.contains(w.text) || firstLine.contains(w.text), qPrintable(w.text));
