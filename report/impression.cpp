@@ -115,10 +115,9 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
     if (!printer.isValid())
         return PrintResult::Failed;
     m_lastError.clear();
-    const PrintResult drawn = run(printer, &printer, [&] {
+    return run(printer, &printer, [&] {
         return sendToPrintQueue(info.printerName(), document, reportTitle(), &m_lastError);
     });
-    return drawn;
 }
 
 TQuickReportImage::PrintResult TQuickReportImage::printOn(QPagedPaintDevice &device)
