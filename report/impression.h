@@ -1,0 +1,93 @@
+#pragma once
+
+#include "examination/armchart.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class ArmChartView;
+class QPagedPaintDevice;
+class QPrinter;
+class QWidget;
+
+// A chart frame of the printed sheet (QRChart1, QRChart2): holds the chart
+// it prints, a copy of a main-window chart from the first print on.
+class ReportChartFrame : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportChartFrame(const QString &name, QObject *parent = nullptr);
+    ArmChart &chart() { return m_chart; }
+    const ArmChart &chart() const { return m_chart; }
+
+private:
+    ArmChart m_chart;
+};
+
+// The printed examination sheet: an A4 page never shown on screen, with
+// fourteen value labels that the Print command fills and two chart frames
+// that copy the main window's charts while the sheet prints.
+class TQuickReportImage : public QObject {
+    Q_OBJECT
+public:
+    // `mainWindow` holds the arm charts Chart1 and Chart2 that the sheet
+    // copies while it prints.
+    explicit TQuickReportImage(QWidget *mainWindow, QObject *parent = nullptr);
+
+    // The caption of a value label; setting it takes effect at the next
+    // print. Returns false (and changes nothing) for any other name.
+    QString caption(const QString &labelName) const;
+    bool setCaption(const QString &labelName, const QString &text);
+
+    ReportChartFrame *QRChart1() const { return m_frame1; }
+    ReportChartFrame *QRChart2() const { return m_frame2; }
+
+    // The need-data handler: copies Chart1 into QRChart1, then Chart2 into
+    // QRChart2. Leaves the more-data flag alone.
+    void QuickRepNeedData(QObject *sender, bool &moreData);
+    // Makes the frame's chart a copy of `source`, replacing what it held.
+    static void CopyChartToReport(const ArmChartView *source, ReportChartFrame *frame);
+
+    enum class PrintResult {
+        Printed,   // the page went to the printer
+        Busy,      // the sheet was already printing: nothing printed
+        NoPrinter, // no printer installed: nothing printed
+        Failed,    // the job could not be started or did not complete
+    };
+    // Prints the sheet on the system's default printer: A4 portrait, one
+    // copy, no dialog, no preview, no progress window.
+    PrintResult print();
+    // The same print run on a device of the caller's: a printer set up by
+    // the caller, or a PDF.
+    PrintResult printOn(QPagedPaintDevice &device);
+    bool isBusy() const { return m_busy; }
+
+    // Counts the need-data calls, to follow the engine's protocol.
+    int needDataCalls() const { return m_needDataCalls; }
+    QString reportTitle() const;
+    // Why the last print failed, as the print system said it.
+    QString lastError() const { return m_lastError; }
+
+    // Sets up `printer` with the sheet's page: A4 portrait, full page,
+    // one copy, the report title as document name.
+    static void preparePrinter(QPrinter &printer);
+
+private:
+    PrintResult run(QPagedPaintDevice &device, QPrinter *printer,
+                    const std::function<bool()> &send);
+    void paintBand(QPainter &painter, QPagedPaintDevice &device);
+
+    QPointer<QWidget> m_mainWindow;
+    QHash<QString, QString> m_captions;
+    ReportChartFrame *m_frame1;
+    ReportChartFrame *m_frame2;
+    bool m_busy = false;
+    int m_needDataCalls = 0;
+    QString m_lastError;
+};
+
+// The program's report sheet, created at start-up after the main window.
+extern TQuickReportImage *QuickReportImage;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// How a label of the printed sheet breaks its text into lines. The text is
+// measured at screen size: `extent` gives a piece of text's width in screen
+// pixels (the label's font at 96 dpi), and a piece counts as that width plus
+// one pixel, compared with the label's designer width in pixels.
+//
+// Line feeds are removed and a carriage return ends a line. A word ends
+// after a space, a hyphen or a carriage return, the separator staying with
+// the word. A word joins the current line while the line then measures at
+// most the box width; otherwise it starts a new line. A word too wide for
+// the box that comes first on an empty line is cut to its longest leading
+// part measuring less than the box width, and the rest of it is dropped.
+//
+// The lines keep their spaces (a line may end with one) but not their
+// carriage returns.
+using TextExtent = std::function<int(const QString &)>;
+QStringList breakLabelText(const QString &text, int boxWidth, const TextExtent &extent);
+
+// How many of `lineCount` lines, each `lineHeight` high, fit one under the
+// other in a box `boxHeight` high.
+int linesThatFit(int lineCount, double lineHeight, double boxHeight);

@@ -1,0 +1,185 @@
+#include "reportengine.h"
+
+#include "labelbreak.h"
+#include "reportsheet_table.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+using namespace ReportSheet;
+
+namespace {
+
+QString textOf(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Tenths of a millimetre from the page's corner to device pixels.
+struct DeviceScale {
+    double x, y;
+    QRectF rect(double left, double top, double width, double height) const
+    {
+        return QRectF(left * x, top * y, width * x, height * y);
+    }
+};
+
+QFont printFont(const Printable &p)
+{
+    QFont font(textOf(page().fontFamily));
+    font.setPointSizeF(p.pointSize);
+    font.setBold(p.bold);
+    return font;
+}
+
+// The same font as the designer's screen shows it, in whole pixels.
+QFont screenFont(const Printable &p)
+{
+    QFont font(textOf(page().fontFamily));
+    font.setPixelSize(screenPixelSize(p.pointSize));
+    font.setBold(p.bold);
+    return font;
+}
+
+// The banner as a picture of its natural 140 x 1044 pixels, rendered four
+// times finer so that it prints sharp at its natural size.
+struct Banner {
+    QSize natural;
+    QImage image;
+};
+const Banner &banner()
+{
+    static const Banner picture = [] {
+        QSvgRenderer svg(QStringLiteral(":/report/banner.svg"));
+        Banner b{svg.defaultSize(), QImage()};
+        constexpr int fine = 4;
+        b.image = QImage(b.natural * fine, QImage::Format_RGB32);
+        b.image.fill(Qt::white);
+        QPainter p(&b.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p, QRectF(QPointF(0, 0), QSizeF(b.image.size())));
+        return b;
+    }();
+    return picture;
+}
+
+void paintPicture(QPainter &painter, const QRectF &box, const DeviceScale &scale)
+{
+    const Banner &picture = banner();
+    const QSizeF size(picture.natural.width() * tenthsPerScreenPixel * scale.x,
+                      picture.natural.height() * tenthsPerScreenPixel * scale.y);
+    const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.drawImage(target, picture.image);
+    painter.restore();
+}
+
+void paintRule(QPainter &painter, const QRectF &box, const Printable &p)
+{
+    painter.save();
+    painter.setBrush(QColor::fromRgb(QRgb(p.fillRgb)));
+    painter.setPen(QPen(Qt::black, 0)); // one device pixel
+    painter.drawRect(box);
+    painter.restore();
+}
+
+void paintLabel(QPainter &painter, QRectF box, const Printable &p, const QString &text)
+{
+    painter.save();
+    const QFont font = printFont(p);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, painter.device());
+
+    QStringList lines;
+    if (p.autoSize) {
+        // Fits its box to its one line, around the box's centre.
+        lines << QString(text).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        const double width = metrics.horizontalAdvance(lines.first());
+        box = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
+    } else {
+        lines = reportLabelLines(QLatin1String(p.name), text);
+    }
+
+    painter.fillRect(box, Qt::white);
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setPen(Qt::black);
+    const int shown = linesThatFit(int(lines.size()), metrics.height(), box.height());
+    for (int i = 0; i < shown; ++i) {
+        const QString &line = lines.at(i);
+        const double width = metrics.horizontalAdvance(line);
+        double x = box.left();
+        if (p.align == Align::Right)
+            x = box.right() - width;
+        else if (p.align == Align::Centre)
+            x = box.left() + (box.width() - width) / 2;
+        painter.drawText(QPointF(x, box.top() + i * metrics.height() + metrics.ascent()), line);
+    }
+    painter.restore();
+}
+
+void paintChartFrame(QPainter &painter, const QRectF &box, const Printable &p,
+                     const ArmChart::State &chart)
+{
+    // The chart is laid out at the frame's screen size, then scaled to the
+    // frame's printed box.
+    const QRectF screen(0, 0, p.designer.width, p.designer.height);
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / screen.width(), box.height() / screen.height());
+    paintArmChart(painter, screen, chart);
+    painter.restore();
+}
+
+} // namespace
+
+QStringList reportLabelLines(const QString &labelName, const QString &text)
+{
+    const Printable *p = findPrintable(labelName);
+    if (!p || p->kind != Kind::Label)
+        return {};
+    const QFontMetrics screen(screenFont(*p));
+    return breakLabelText(text, p->designer.width, [&screen](const QString &piece) {
+        return screen.horizontalAdvance(piece);
+    });
+}
+
+void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportContent &content)
+{
+    const DeviceScale scale{dpiX / 254.0, dpiY / 254.0};
+    const Box &band = page().band;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(scale.rect(band.left, band.top, band.width, band.height), Qt::white);
+
+    for (int i = 0; i < printableCount(); ++i) {
+        const Printable &p = printable(i);
+        const QRectF box =
+            scale.rect(band.left + p.box.left, band.top + p.box.top, p.box.width, p.box.height);
+        const QString name = QLatin1String(p.name);
+        switch (p.kind) {
+        case Kind::Picture:
+            paintPicture(painter, box, scale);
+            break;
+        case Kind::Rule:
+            paintRule(painter, box, p);
+            break;
+        case Kind::Label:
+            paintLabel(painter, box, p,
+                       p.valueLabel ? content.captions.value(name, textOf(p.text))
+                                    : textOf(p.text));
+            break;
+        case Kind::ChartFrame:
+            paintChartFrame(painter, box, p, content.charts.value(name));
+            break;
+        }
+    }
+    painter.restore();
+}

@@ -1,0 +1,190 @@
+#include "reportsheet_table.h"
+
+#include <cmath>
+#include <iterator>
+
+#ifndef PULSIDOR_VERSION
+#error "PULSIDOR_VERSION must be defined by the build"
+#endif
+
+namespace ReportSheet {
+namespace {
+
+constexpr quint32 black = 0x000000;
+constexpr quint32 grey = 0x808080;
+
+constexpr Align L = Align::Left;
+constexpr Align C = Align::Centre;
+constexpr Align R = Align::Right;
+constexpr TextColour W = TextColour::WindowText;
+
+constexpr Printable picture(const char *name, Box box, PixelBox px)
+{
+    return {name, Kind::Picture, box, px, 0, false, L, W, "", false, false, 0};
+}
+constexpr Printable rule(const char *name, Box box, PixelBox px, quint32 fill)
+{
+    return {name, Kind::Rule, box, px, 0, false, L, W, "", false, false, fill};
+}
+constexpr Printable chart(const char *name, Box box, PixelBox px)
+{
+    return {name, Kind::ChartFrame, box, px, 0, false, L, W, "", false, false, 0};
+}
+constexpr Printable text(const char *name, Box box, PixelBox px, double pt, bool bold, Align align,
+                         const char *caption)
+{
+    return {name, Kind::Label, box, px, pt, bold, align, W, caption, false, false, 0};
+}
+constexpr Printable value(const char *name, Box box, PixelBox px, const char *placeholder)
+{
+    return {name, Kind::Label, box, px, 10, true, R, W, placeholder, true, false, 0};
+}
+
+constexpr bool regular = false;
+constexpr bool bold = true;
+
+const Printable printables[] = {
+    picture("QRImage1", {0.0, 0.0, 375.7, 2841.6}, {0, 0, 142, 1074}),
+    rule("QRShape3", {444.5, 84.7, 1399.6, 5.3}, {168, 32, 529, 2}, black),
+    {"QRLabel1",
+     Kind::Label,
+     {510.6, 105.8, 1283.2, 97.9},
+     {193, 40, 485, 37},
+     22,
+     regular,
+     C,
+     TextColour::Black,
+     "Interprétation des chiffres tensionnels",
+     false,
+     true,
+     0},
+    rule("QRShape1", {444.5, 217.0, 1399.6, 5.3}, {168, 82, 529, 2}, grey),
+    text("QRLabel14", {486.8, 314.9, 531.8, 50.3}, {184, 119, 201, 19}, 10, regular, L, "Nom"),
+    text("QRLabel15", {486.8, 378.4, 531.8, 50.3}, {184, 143, 201, 19}, 10, regular, L, "Prénom"),
+    text("QRLabel16", {486.8, 441.9, 531.8, 50.3}, {184, 167, 201, 19}, 10, regular, L,
+         "Date de naissance"),
+    value("QRLabel2", {1270.0, 314.9, 531.8, 52.9}, {480, 119, 201, 20}, "Nom"),
+    value("QRLabel3", {1270.0, 378.4, 531.8, 52.9}, {480, 143, 201, 20}, "Nom"),
+    value("QRLabel4", {1270.0, 441.9, 531.8, 52.9}, {480, 167, 201, 20}, "Nom"),
+    value("QRLabel7", {1502.8, 1500.2, 172.0, 52.9}, {568, 567, 65, 20}, "Nom"),
+    value("QRLabel8", {1502.8, 1563.7, 172.0, 52.9}, {568, 591, 65, 20}, "Nom"),
+    value("QRLabel10", {1502.8, 1627.2, 172.0, 52.9}, {568, 615, 65, 20}, "Nom"),
+    value("QRLabel18", {1502.8, 1754.2, 172.0, 52.9}, {568, 663, 65, 20}, "Nom"),
+    chart("QRChart1", {465.7, 635.0, 658.8, 785.8}, {176, 240, 249, 297}),
+    text("QRLabel26", {486.8, 1436.7, 531.8, 50.3}, {184, 543, 201, 19}, 10, bold, L,
+         "Pression humérale droite"),
+    text("QRLabel17", {486.8, 505.4, 531.8, 50.3}, {184, 191, 201, 19}, 10, regular, L,
+         "Date de l' examen"),
+    value("QRLabel5", {1270.0, 505.4, 531.8, 52.9}, {480, 191, 201, 20}, "Nom"),
+    text("QRLabel28", {1672.2, 1500.2, 129.6, 52.9}, {632, 567, 49, 20}, 10, bold, R, "mmHg"),
+    text("QRLabel29", {1672.2, 1563.7, 129.6, 52.9}, {632, 591, 49, 20}, 10, bold, R, "mmHg"),
+    text("QRLabel30", {1672.2, 1627.2, 129.6, 52.9}, {632, 615, 49, 20}, 10, bold, R, "mmHg"),
+    value("QRLabel31", {1672.2, 1690.7, 129.6, 52.9}, {632, 639, 49, 20}, "kg"),
+    text("QRLabel32", {1672.2, 1754.2, 129.6, 52.9}, {632, 663, 49, 20}, 10, bold, R, "mmHg"),
+    text("QRLabel11", {465.7, 2643.2, 1357.3, 50.3}, {176, 999, 513, 19}, 12, regular, C,
+         "Logiciel conçu par le Dr Jean-Marc Delorme"),
+    text("QRLabel13", {465.7, 2698.8, 1357.3, 50.3}, {176, 1020, 513, 19}, 12, regular, C,
+         "PULSIDOR version " PULSIDOR_VERSION),
+    chart("QRChart2", {1164.2, 635.0, 658.8, 785.8}, {440, 240, 249, 297}),
+    text("QRLabel19", {486.8, 1500.2, 531.8, 50.3}, {184, 567, 201, 19}, 10, regular, L,
+         "Pression systolique "),
+    text("QRLabel9", {486.8, 1563.7, 531.8, 50.3}, {184, 591, 201, 19}, 10, regular, L,
+         "Pression diastolique"),
+    text("QRLabel20", {486.8, 1627.2, 531.8, 50.3}, {184, 615, 201, 19}, 10, regular, L,
+         "Pression pulsée"),
+    text("QRLabel21", {486.8, 1690.7, 531.8, 50.3}, {184, 639, 201, 19}, 10, regular, L,
+         "Indice de pression pulsée"),
+    text("QRLabel22", {486.8, 1754.2, 531.8, 50.3}, {184, 663, 201, 19}, 10, regular, L,
+         "Pression moyenne"),
+    text("QRLabel6", {486.8, 1860.0, 531.8, 50.3}, {184, 703, 201, 19}, 10, bold, L,
+         "Pression humérale gauche"),
+    text("QRLabel12", {486.8, 1923.5, 531.8, 50.3}, {184, 727, 201, 19}, 10, regular, L,
+         "Pression systolique "),
+    text("QRLabel23", {486.8, 1987.0, 531.8, 50.3}, {184, 751, 201, 19}, 10, regular, L,
+         "Pression diastolique"),
+    text("QRLabel24", {486.8, 2050.5, 531.8, 50.3}, {184, 775, 201, 19}, 10, regular, L,
+         "Pression pulsée"),
+    text("QRLabel25", {486.8, 2114.0, 531.8, 50.3}, {184, 799, 201, 19}, 10, regular, L,
+         "Indice de pression pulsée"),
+    text("QRLabel27", {486.8, 2177.5, 531.8, 50.3}, {184, 823, 201, 19}, 10, regular, L,
+         "Pression moyenne"),
+    text("QRLabel33", {1672.2, 1923.5, 129.6, 50.3}, {632, 727, 49, 19}, 10, bold, R, "mmHg"),
+    text("QRLabel34", {1672.2, 1987.0, 129.6, 50.3}, {632, 751, 49, 19}, 10, bold, R, "mmHg"),
+    text("QRLabel35", {1672.2, 2050.5, 129.6, 50.3}, {632, 775, 49, 19}, 10, bold, R, "mmHg"),
+    value("QRLabel36", {1672.2, 2114.0, 129.6, 50.3}, {632, 799, 49, 19}, "mmHg"),
+    text("QRLabel37", {1672.2, 2177.5, 129.6, 50.3}, {632, 823, 49, 19}, 10, bold, R, "mmHg"),
+    value("QRLabel38", {1502.8, 1923.5, 172.0, 50.3}, {568, 727, 65, 19}, "mmHg"),
+    value("QRLabel39", {1502.8, 1987.0, 172.0, 50.3}, {568, 751, 65, 19}, "mmHg"),
+    value("QRLabel40", {1502.8, 2050.5, 172.0, 50.3}, {568, 775, 65, 19}, "mmHg"),
+    value("QRLabel41", {1502.8, 2177.5, 172.0, 50.3}, {568, 823, 65, 19}, "mmHg"),
+    text("QRLabel42", {465.7, 590.0, 658.8, 60.9}, {176, 223, 249, 23}, 14, regular, C,
+         "Bras droit"),
+    text("QRLabel43", {1164.2, 590.0, 658.8, 60.9}, {440, 223, 249, 23}, 14, regular, C,
+         "Bras gauche"),
+};
+
+const Copy copies[] = {
+    {"EditNOM", "QRLabel2"},           {"EditPRENOM", "QRLabel3"},
+    {"EditNAISSANCE", "QRLabel4"},     {"EditEXAMEN", "QRLabel5"},
+    {"EDITSYSTOLIQUE", "QRLabel7"},    {"EDITDIASTOLIQUE", "QRLabel8"},
+    {"EDITPULSEE", "QRLabel10"},       {"EDITRATIO", "QRLabel31"},
+    {"EDITMOYENNE", "QRLabel18"},      {"EDITSYSTOLIQUEG", "QRLabel38"},
+    {"EDITDIASTOLIQUEG", "QRLabel39"}, {"EDITPULSEEG", "QRLabel40"},
+    {"EDITRATIOG", "QRLabel36"},       {"EDITMOYENNEG", "QRLabel41"},
+};
+
+// The template keeps the page as bottom 100, length 2970, top 100, width
+// 2100, left 100, right 100, spacing 0.
+const Page thePage = {
+    2100.0,
+    2970.0, // width, length
+    100.0,
+    100.0,
+    100.0,
+    100.0, // left, top, right, bottom margins
+    0.0,
+    1,
+    1,
+    {100.0, 100.0, 1899.71, 2862.79},
+    " Aperçu avant impression",
+    "Arial",
+};
+
+} // namespace
+
+const Page &page()
+{
+    return thePage;
+}
+int printableCount()
+{
+    return int(std::size(printables));
+}
+const Printable &printable(int index)
+{
+    return printables[index];
+}
+
+const Printable *findPrintable(const QString &name)
+{
+    for (const Printable &p : printables)
+        if (name == QLatin1String(p.name))
+            return &p;
+    return nullptr;
+}
+
+int copyCount()
+{
+    return int(std::size(copies));
+}
+const Copy &copy(int index)
+{
+    return copies[index];
+}
+
+int screenPixelSize(double pointSize)
+{
+    return int(std::lround(pointSize * 96.0 / 72.0));
+}
+
+} // namespace ReportSheet

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The printed examination sheet described as data: the page, the one band
+// and its 48 printables in the order they are drawn. Geometry is in tenths
+// of a millimetre, positions counted from the band's top-left corner.
+namespace ReportSheet {
+
+enum class Kind { Picture, Rule, Label, ChartFrame };
+enum class Align { Left, Centre, Right };
+// Window-text labels follow the system's text colour on screen; on paper
+// both come out black.
+enum class TextColour { WindowText, Black };
+
+struct Box {
+    double left, top, width, height; // tenths of a millimetre
+};
+
+struct PixelBox {
+    int left, top, width, height; // designer pixels at 96 dpi
+};
+
+struct Printable {
+    const char *name;
+    Kind kind;
+    Box box;
+    PixelBox designer;
+    // Labels
+    double pointSize;
+    bool bold;
+    Align align;
+    TextColour colour;
+    const char *text; // fixed text, or the placeholder of a value label
+    bool valueLabel;  // written by the Print command
+    bool autoSize;    // box fitted to the text around its centre, never broken
+    // Rules
+    quint32 fillRgb; // 0xRRGGBB
+};
+
+struct Page {
+    double width, length; // tenths of a millimetre
+    double leftMargin, topMargin, rightMargin, bottomMargin;
+    double columnSpacing;
+    int columns;
+    int copies;
+    Box band;                // from the page's corner
+    const char *reportTitle; // the print job's document name
+    const char *fontFamily;
+};
+
+const Page &page();
+int printableCount();
+const Printable &printable(int index);
+// nullptr when no printable has that name.
+const Printable *findPrintable(const QString &name);
+
+// What the Print command copies, in its order: a field of the main window
+// into a value label of the sheet.
+struct Copy {
+    const char *source;
+    const char *target;
+};
+int copyCount();
+const Copy &copy(int index);
+
+// Millimetres of the picture's natural size: one picture pixel per screen
+// pixel at 96 dpi.
+inline constexpr double tenthsPerScreenPixel = 254.0 / 96.0;
+
+// The screen pixel size of a font of the given point size, as the designer
+// measured it (whole pixels).
+int screenPixelSize(double pointSize);
+
+} // namespace ReportSheet

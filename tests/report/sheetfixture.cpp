@@ -1,0 +1,265 @@
+#include "sheetfixture.h"
+
+#include "report/impression.h"
+#include "report/reportengine.h"
+#include "report/reportsheet_table.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+SheetFixture::SheetFixture()
+{
+    for (int i = 0; i < ReportSheet::copyCount(); ++i)
+        new FixtureField(QLatin1String(ReportSheet::copy(i).source), this);
+    chart1 = new ArmChartView(this);
+    chart1->setObjectName(QStringLiteral("Chart1"));
+    chart2 = new ArmChartView(this);
+    chart2->setObjectName(QStringLiteral("Chart2"));
+}
+
+void SheetFixture::setField(const QString &name, const QString &text)
+{
+    findChild<FixtureField *>(name)->setText(text);
+}
+
+void SheetFixture::fillStartUp()
+{
+    setField(QStringLiteral("EditNOM"), QStringLiteral("MARLOUBET"));
+    setField(QStringLiteral("EditPRENOM"), QStringLiteral("Rurirero"));
+    setField(QStringLiteral("EditNAISSANCE"), QStringLiteral("12/09/1971"));
+    setField(QStringLiteral("EditEXAMEN"), QStringLiteral("20/12/2026"));
+    setField(QStringLiteral("EDITSYSTOLIQUE"), QStringLiteral("125"));
+    setField(QStringLiteral("EDITDIASTOLIQUE"), QStringLiteral("80"));
+    setField(QStringLiteral("EDITPULSEE"), QStringLiteral("45"));
+    setField(QStringLiteral("EDITRATIO"), QStringLiteral("0,36"));
+    setField(QStringLiteral("EDITMOYENNE"), QStringLiteral("95"));
+    setField(QStringLiteral("EDITSYSTOLIQUEG"), QStringLiteral("120"));
+    setField(QStringLiteral("EDITDIASTOLIQUEG"), QStringLiteral("70"));
+    setField(QStringLiteral("EDITPULSEEG"), QStringLiteral("50"));
+    setField(QStringLiteral("EDITRATIOG"), QStringLiteral("0,416666666666667"));
+    setField(QStringLiteral("EDITMOYENNEG"), QStringLiteral("86,6666666666667"));
+    chart1->chart().plot(125, 80, 45);
+    chart1->chart().setTitle(QStringLiteral("Pression normale"));
+    chart2->chart().plot(120, 70, 50);
+    chart2->chart().setTitle(QStringLiteral("Pression normale"));
+}
+
+void SheetFixture::fillAfterNew()
+{
+    setField(QStringLiteral("EditNOM"), QString());
+    setField(QStringLiteral("EditPRENOM"), QString());
+    setField(QStringLiteral("EditNAISSANCE"), QStringLiteral("  /  /    "));
+    setField(QStringLiteral("EditEXAMEN"), QStringLiteral("20/12/2026"));
+    for (const char *name : {"EDITSYSTOLIQUE", "EDITSYSTOLIQUEG"})
+        setField(QLatin1String(name), QStringLiteral("100"));
+    for (const char *name : {"EDITDIASTOLIQUE", "EDITDIASTOLIQUEG"})
+        setField(QLatin1String(name), QStringLiteral("60"));
+    for (const char *name :
+         {"EDITPULSEE", "EDITRATIO", "EDITMOYENNE", "EDITPULSEEG", "EDITRATIOG", "EDITMOYENNEG"})
+        setField(QLatin1String(name), QString());
+    chart1->chart().reset();
+    chart2->chart().reset();
+}
+
+QVector<PdfPage> readPdfWords(const QString &pdfFile)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+    constexpr double mmPerPt = 25.4 / 72.0;
+    QVector<PdfPage> pages;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            PdfPage page;
+            page.widthMm = a.value(QLatin1String("width")).toDouble() * mmPerPt;
+            page.heightMm = a.value(QLatin1String("height")).toDouble() * mmPerPt;
+            pages << page;
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            PdfWord w;
+            w.xMin = a.value(QLatin1String("xMin")).toDouble() * mmPerPt;
+            w.yMin = a.value(QLatin1String("yMin")).toDouble() * mmPerPt;
+            w.xMax = a.value(QLatin1String("xMax")).toDouble() * mmPerPt;
+            w.yMax = a.value(QLatin1String("yMax")).toDouble() * mmPerPt;
+            w.text = xml.readElementText();
+            pages.last().words << w;
+        }
+    }
+    return pages;
+}
+
+QString checkLabelText(const PdfPage &page, const QString &name, const QString &text)
+{
+    using namespace ReportSheet;
+    const Printable *p = findPrintable(name);
+    if (!p)
+        return QStringLiteral("no label %1").arg(name);
+    const Box &band = ReportSheet::page().band;
+    const double left = (band.left + p->box.left) / 10.0;
+    const double top = (band.top + p->box.top) / 10.0;
+    const double right = left + p->box.width / 10.0;
+    const double bottom = top + p->box.height / 10.0;
+    constexpr double tolerance = 0.6; // mm
+
+    const QStringList wanted = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (wanted.isEmpty())
+        return QString();
+    // The run of words of this label: consecutive words on one line inside
+    // the box (loosely), matching the wanted words.
+    for (int i = 0; i + wanted.size() <= page.words.size(); ++i) {
+        bool match = true;
+        for (int k = 0; k < wanted.size() && match; ++k) {
+            const PdfWord &w = page.words.at(i + k);
+            match = w.text == wanted.at(k) && w.yMin > top - 2 && w.yMax < bottom + 2 &&
+                    w.xMin > left - 2 && w.xMax < right + 2;
+        }
+        if (!match)
+            continue;
+        const PdfWord &first = page.words.at(i);
+        const PdfWord &last = page.words.at(i + wanted.size() - 1);
+        const double textTop = first.yMin;
+        if (std::abs(textTop - top) > tolerance)
+            return QStringLiteral("%1: \"%2\" top at %3 mm, box top at %4 mm")
+                .arg(name, text)
+                .arg(textTop)
+                .arg(top);
+        const bool trailingSpace = text.endsWith(QLatin1Char(' '));
+        switch (p->align) {
+        case Align::Left:
+            if (std::abs(first.xMin - left) > tolerance)
+                return QStringLiteral("%1: \"%2\" starts at %3 mm, box left at %4 mm")
+                    .arg(name, text)
+                    .arg(first.xMin)
+                    .arg(left);
+            break;
+        case Align::Right:
+            // A trailing space takes the last room before the right edge.
+            if (trailingSpace ? last.xMax > right + tolerance
+                              : std::abs(last.xMax - right) > tolerance)
+                return QStringLiteral("%1: \"%2\" ends at %3 mm, box right at %4 mm")
+                    .arg(name, text)
+                    .arg(last.xMax)
+                    .arg(right);
+            break;
+        case Align::Centre: {
+            const double centre = (first.xMin + last.xMax) / 2;
+            if (std::abs(centre - (left + right) / 2) > tolerance)
+                return QStringLiteral("%1: \"%2\" centred on %3 mm, box centre at %4 mm")
+                    .arg(name, text)
+                    .arg(centre)
+                    .arg((left + right) / 2);
+            break;
+        }
+        }
+        return QString();
+    }
+    return QStringLiteral("%1: \"%2\" not found in its box").arg(name, text);
+}
+
+void answerDialogWhenShown(const QString &dialogName, const QString &buttonName, QString *seen)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != dialogName || !w->isVisible())
+                continue;
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (seen && box)
+                *seen = box->text();
+            QAbstractButton *button = w->findChild<QAbstractButton *>(buttonName);
+            if (!button && box)
+                button = box->button(QMessageBox::Ok);
+            if (!button)
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            button->click();
+            return;
+        }
+    });
+    timer->start();
+}
+
+QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet)
+{
+    using namespace ReportSheet;
+    for (int i = 0; i < printableCount(); ++i) {
+        const Printable &p = printable(i);
+        if (p.kind != Kind::Label)
+            continue;
+        const QString name = QLatin1String(p.name);
+        const QString text = p.valueLabel ? sheet.caption(name) : QString::fromUtf8(p.text);
+        // What the label prints: its first line (the title is never broken).
+        const QString shown = p.autoSize ? text : reportLabelLines(name, text).value(0);
+        const QString problem = checkLabelText(page, name, shown);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
+QString keptJobsDir()
+{
+    return QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_JOBS"));
+}
+
+QStringList keptJobs()
+{
+    QStringList jobs = QDir(keptJobsDir()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    std::sort(jobs.begin(), jobs.end(), [](const QString &a, const QString &b) {
+        return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+    });
+    for (QString &job : jobs)
+        job = QDir(keptJobsDir()).filePath(job);
+    return jobs;
+}
+
+bool printQueueIdle()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
+    lpstat.waitForFinished(10000);
+    return lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0 &&
+           lpstat.readAllStandardOutput().trimmed().isEmpty();
+}
+
+QString keptJobTitle(const QString &job)
+{
+    QFile title(QString(job).replace(QLatin1String(".pdf"), QLatin1String(".title")));
+    if (!title.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(title.readAll());
+}
+
+QStringList wordsInBox(const PdfPage &page, const QString &name)
+{
+    using namespace ReportSheet;
+    const Printable *p = findPrintable(name);
+    if (!p)
+        return {};
+    const Box &band = ReportSheet::page().band;
+    const double left = (band.left + p->box.left) / 10.0;
+    const double top = (band.top + p->box.top) / 10.0;
+    const double right = left + p->box.width / 10.0;
+    const double bottom = top + p->box.height / 10.0;
+    QStringList words;
+    for (const PdfWord &w : page.words)
+        if (w.xMin >= left - 0.1 && w.xMax <= right + 0.1 && w.yMin >= top - 0.1 &&
+            w.yMax <= bottom + 0.1)
+            words << w.text;
+    return words;
+}

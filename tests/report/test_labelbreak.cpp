@@ -1,0 +1,80 @@
+// Breaking a label's text into lines, measured with a fixed-width stand-in
+// (10 px a character, so a piece of n characters counts 10n + 1 px).
+#include "report/labelbreak.h"
+
+#include <QtTest>
+
+class TestLabelBreak : public QObject {
+    Q_OBJECT
+private slots:
+    void breaks_data();
+    void breaks();
+    void linesThatFitTheBox_data();
+    void linesThatFitTheBox();
+};
+
+namespace {
+int tenPerChar(const QString &piece)
+{
+    return 10 * int(piece.size());
+}
+} // namespace
+
+void TestLabelBreak::breaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("boxWidth");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("empty") << "" << 100 << QStringList();
+    QTest::newRow("fits") << "ABC" << 100 << QStringList{"ABC"};
+    // 10 chars measure 101: more than a box of 100.
+    QTest::newRow("exactly at most the width") << "ABCDEFGHI" << 91 << QStringList{"ABCDEFGHI"};
+    QTest::newRow("words after a space") << "AB CD EF" << 61 << QStringList{"AB CD ", "EF"};
+    QTest::newRow("space stays with its word") << "ABCD EFG" << 51 << QStringList{"ABCD ", "EFG"};
+    QTest::newRow("after a hyphen") << "JEAN-PIERRE" << 81 << QStringList{"JEAN-", "PIERRE"};
+    QTest::newRow("carriage return ends the line") << "AB\rCD" << 200 << QStringList{"AB", "CD"};
+    QTest::newRow("line feeds removed") << "AB\nCD" << 200 << QStringList{"ABCD"};
+    QTest::newRow("crlf") << "AB\r\nCD" << 200 << QStringList{"AB", "CD"};
+    QTest::newRow("empty line between returns") << "A\r\rB" << 200 << QStringList{"A", "", "B"};
+    // A word alone and too wide: its leading part measuring strictly less
+    // than the box (41 < 45; 51 is not), the rest dropped.
+    QTest::newRow("over-wide first word cut") << "ABCDEFGH" << 45 << QStringList{"ABCD"};
+    QTest::newRow("cut is strictly less") << "ABCDEFGH" << 41 << QStringList{"ABC"};
+    QTest::newRow("over-wide word after others")
+        << "AB ABCDEFGH XY" << 45 << QStringList{"AB ", "ABCD", "XY"};
+    QTest::newRow("long number") << "86,6666666666667" << 65 << QStringList{"86,666"};
+    QTest::newRow("date with blanks") << "  /  /    " << 201 << QStringList{"  /  /    "};
+}
+
+void TestLabelBreak::breaks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, boxWidth);
+    QFETCH(QStringList, lines);
+    QCOMPARE(breakLabelText(text, boxWidth, tenPerChar), lines);
+}
+
+void TestLabelBreak::linesThatFitTheBox_data()
+{
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<double>("lineHeight");
+    QTest::addColumn<double>("boxHeight");
+    QTest::addColumn<int>("fit");
+    QTest::newRow("one of two") << 2 << 4.06 << 5.03 << 1;
+    QTest::newRow("exactly two") << 3 << 2.5 << 5.0 << 2;
+    QTest::newRow("none when taller") << 1 << 6.0 << 5.03 << 0;
+    QTest::newRow("no lines") << 0 << 4.0 << 5.0 << 0;
+}
+
+void TestLabelBreak::linesThatFitTheBox()
+{
+    QFETCH(int, lineCount);
+    QFETCH(double, lineHeight);
+    QFETCH(double, boxHeight);
+    QFETCH(int, fit);
+    QCOMPARE(linesThatFit(lineCount, lineHeight, boxHeight), fit);
+}
+
+QTEST_APPLESS_MAIN(TestLabelBreak)
+#include "test_labelbreak.moc"

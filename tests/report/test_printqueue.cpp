@@ -1,0 +1,169 @@
+// The Print command through a real CUPS queue: the private scheduler that
+// with-cupsd.sh starts, whose one queue is the default and keeps each job's
+// document and title.
+#include "sheetfixture.h"
+
+#include "app/confirmation.h"
+#include "report/impression.h"
+#include "report/printcommand.h"
+#include "report/reportengine.h"
+#include "report/reportsheet_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace ReportSheet;
+
+namespace {
+
+void answerYes()
+{
+    answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationYes"));
+}
+
+} // namespace
+
+class TestPrintQueue : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void printsOnePageOnTheDefaultPrinter_data();
+    void printsOnePageOnTheDefaultPrinter();
+    void answeringNoPrintsNothing();
+    void twoPrintsGiveTwoIdenticalPages();
+    void aRefusedJobIsReported();
+};
+
+void TestPrintQueue::initTestCase()
+{
+    QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    QCOMPARE(printer.printerName(), QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE")));
+}
+
+void TestPrintQueue::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), 20000);
+    for (const QString &f : QDir(keptJobsDir()).entryList(QDir::Files))
+        QFile::remove(QDir(keptJobsDir()).filePath(f));
+}
+
+void TestPrintQueue::printsOnePageOnTheDefaultPrinter_data()
+{
+    QTest::addColumn<bool>("afterNew");
+    QTest::newRow("right after start-up") << false;
+    QTest::newRow("after New without Calculate") << true;
+}
+
+void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
+{
+    QFETCH(bool, afterNew);
+    SheetFixture window;
+    afterNew ? window.fillAfterNew() : window.fillStartUp();
+    TQuickReportImage sheet(&window);
+
+    answerYes();
+    runPrintCommand(&window, sheet);
+
+    // The copies, texts unchanged.
+    for (int i = 0; i < copyCount(); ++i)
+        QCOMPARE(sheet.caption(QLatin1String(copy(i).target)),
+                 window.findChild<QObject *>(QLatin1String(copy(i).source))
+                     ->property("fieldText")
+                     .toString());
+    if (afterNew)
+        QCOMPARE(sheet.caption(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
+    // Both charts copied as the window shows them.
+    QCOMPARE(sheet.QRChart1()->chart().title(), window.chart1->chart().title());
+    QCOMPARE(sheet.QRChart2()->chart().points(), window.chart2->chart().points());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
+    const QStringList jobs = keptJobs();
+    QCOMPARE(jobs.size(), 1);
+    const QString pdf = jobs.first();
+    QCOMPARE(keptJobTitle(pdf), QStringLiteral(" Aperçu avant impression"));
+
+    const QVector<PdfPage> pages = readPdfWords(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 &&
+                 qAbs(pages.first().heightMm - 297.0) < 0.5,
+             "not an A4 portrait page");
+    const QString problem = checkSheetOnPage(pages.first(), sheet);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    if (!afterNew) {
+        // The left arm's long mean and index print only their leading part.
+        const QString mean = reportLabelLines(QStringLiteral("QRLabel41"),
+                                              sheet.caption(QStringLiteral("QRLabel41")))
+                                 .first();
+        QVERIFY(mean.size() < QStringLiteral("86,6666666666667").size());
+        const QString index = reportLabelLines(QStringLiteral("QRLabel36"),
+                                               sheet.caption(QStringLiteral("QRLabel36")))
+                                  .first();
+        QVERIFY(index.size() < QStringLiteral("0,416666666666667").size());
+        for (const PdfWord &w : pages.first().words)
+            QVERIFY(w.text != QLatin1String("86,6666666666667") &&
+                    w.text != QLatin1String("0,416666666666667"));
+    }
+}
+
+void TestPrintQueue::answeringNoPrintsNothing()
+{
+    SheetFixture window;
+    window.fillStartUp();
+    TQuickReportImage sheet(&window);
+    answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationNo"));
+    runPrintCommand(&window, sheet);
+    QCOMPARE(sheet.caption(QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
+    QCOMPARE(sheet.needDataCalls(), 0);
+    QVERIFY(printQueueIdle());
+    QVERIFY(keptJobs().isEmpty());
+}
+
+void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
+{
+    SheetFixture window;
+    window.fillStartUp();
+    TQuickReportImage sheet(&window);
+    for (int i = 0; i < 2; ++i) {
+        answerYes();
+        runPrintCommand(&window, sheet);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), 20000);
+    const QStringList jobs = keptJobs();
+    QCOMPARE(jobs.size(), 2);
+    const auto words = [](const QString &file) {
+        QStringList out;
+        for (const PdfWord &w : readPdfWords(file).value(0).words)
+            out << QStringLiteral("%1@%2,%3")
+                       .arg(w.text)
+                       .arg(w.xMin, 0, 'f', 1)
+                       .arg(w.yMin, 0, 'f', 1);
+        return out;
+    };
+    QCOMPARE(words(jobs.at(0)), words(jobs.at(1)));
+    QCOMPARE(sheet.needDataCalls(), 4);
+}
+
+void TestPrintQueue::aRefusedJobIsReported()
+{
+    // A queue that refuses jobs: the job cannot be handed over.
+    const QString queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {queue}), 0);
+    SheetFixture window;
+    window.fillStartUp();
+    TQuickReportImage sheet(&window);
+    QString message;
+    answerYes();
+    answerDialogWhenShown(QLatin1String(printErrorBoxName), QString(), &message);
+    runPrintCommand(&window, sheet);
+    QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {queue}), 0);
+    QVERIFY2(message.contains(QStringLiteral("pas été imprimée")), qPrintable(message));
+    QVERIFY(keptJobs().isEmpty());
+}
+
+QTEST_MAIN(TestPrintQueue)
+#include "test_printqueue.moc"

@@ -1,0 +1,294 @@
+// The printed sheet drawn to a PDF: every text at its place, the page, the
+// need-data protocol, the chart copies, the cut of over-wide values, and
+// the colours of the banner and rules.
+#include "sheetfixture.h"
+
+#include "report/impression.h"
+#include "report/printcommand.h"
+#include "report/reportengine.h"
+#include "report/reportsheet_table.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ReportSheet;
+
+class TestReportSheet : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString printToPdf(TQuickReportImage &sheet, const QString &name,
+                       TQuickReportImage::PrintResult *result = nullptr)
+    {
+        const QString file = m_dir.filePath(name + QStringLiteral(".pdf"));
+        {
+            QPdfWriter pdf(file);
+            const auto r = sheet.printOn(pdf);
+            if (result)
+                *result = r;
+        }
+        // Kept for a look when asked.
+        const QByteArray keep = qgetenv("PULSIDOR_KEEP_PDF_DIR");
+        if (!keep.isEmpty()) {
+            QFile::remove(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name +
+                          QStringLiteral(".pdf"));
+            QFile::copy(file, QString::fromLocal8Bit(keep) + QLatin1Char('/') + name +
+                                  QStringLiteral(".pdf"));
+        }
+        return file;
+    }
+    static void copyFields(SheetFixture &window, TQuickReportImage &sheet)
+    {
+        for (int i = 0; i < copyCount(); ++i)
+            sheet.setCaption(QLatin1String(copy(i).target),
+                             window.findChild<QObject *>(QLatin1String(copy(i).source))
+                                 ->property("fieldText")
+                                 .toString());
+    }
+
+private slots:
+    void everyFixedTextAtItsPlace();
+    void valuesAtTheirPlace_data();
+    void valuesAtTheirPlace();
+    void overWideValuesPrintTheirLeadingPart_data();
+    void overWideValuesPrintTheirLeadingPart();
+    void aLongNamePrintsItsLeadingWords_data();
+    void aLongNamePrintsItsLeadingWords();
+    void placesFromTheLayout();
+    void needDataRunsBeforeAndAfterTheBand();
+    void printWhilePrintingPrintsNothing();
+    void bannerAndRulesColours();
+};
+
+void TestReportSheet::everyFixedTextAtItsPlace()
+{
+    SheetFixture window;
+    TQuickReportImage sheet(&window);
+    const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("fixed")));
+    QCOMPARE(pages.size(), 1);
+    const PdfPage &page = pages.first();
+    QVERIFY(qAbs(page.widthMm - 210.0) < 0.5);
+    QVERIFY(qAbs(page.heightMm - 297.0) < 0.5);
+    int checked = 0;
+    for (int i = 0; i < printableCount(); ++i) {
+        const Printable &p = printable(i);
+        if (p.kind != Kind::Label || p.valueLabel)
+            continue;
+        const QString problem =
+            checkLabelText(page, QLatin1String(p.name), QString::fromUtf8(p.text));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        ++checked;
+    }
+    QCOMPARE(checked, 29);
+}
+
+void TestReportSheet::valuesAtTheirPlace_data()
+{
+    QTest::addColumn<bool>("afterNew");
+    QTest::newRow("start-up") << false;
+    QTest::newRow("after New") << true;
+}
+
+void TestReportSheet::valuesAtTheirPlace()
+{
+    QFETCH(bool, afterNew);
+    SheetFixture window;
+    afterNew ? window.fillAfterNew() : window.fillStartUp();
+    TQuickReportImage sheet(&window);
+    copyFields(window, sheet);
+    const auto pages = readPdfWords(printToPdf(sheet, QLatin1String(QTest::currentDataTag())));
+    QCOMPARE(pages.size(), 1);
+    for (int i = 0; i < copyCount(); ++i) {
+        const QString target = QLatin1String(copy(i).target);
+        const QStringList lines = reportLabelLines(target, sheet.caption(target));
+        if (lines.isEmpty())
+            continue;
+        const QString problem = checkLabelText(pages.first(), target, lines.first());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    // No placeholder reaches paper.
+    for (const PdfWord &w : pages.first().words) {
+        const bool valueColumn = w.xMin > 120.0;
+        QVERIFY2(!(valueColumn && w.text == QLatin1String("Nom")) && w.text != QLatin1String("kg"),
+                 "a placeholder was printed");
+    }
+}
+
+void TestReportSheet::overWideValuesPrintTheirLeadingPart_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("left mean, 65 px") << "QRLabel41"
+                                      << "86,6666666666667";
+    QTest::newRow("left index, 49 px") << "QRLabel36"
+                                       << "0,416666666666667";
+    QTest::newRow("surname, one long word") << "QRLabel2"
+                                            << "WOLFESCHLEGELSTEINHAUSENBERGERDORFF";
+}
+
+void TestReportSheet::overWideValuesPrintTheirLeadingPart()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    const QStringList lines = reportLabelLines(label, text);
+    QCOMPARE(lines.size(), 1);
+    const QString shown = lines.first();
+    QVERIFY2(shown.size() >= 3 && shown.size() < text.size(), qPrintable(shown));
+    QVERIFY(text.startsWith(shown));
+
+    SheetFixture window;
+    TQuickReportImage sheet(&window);
+    QVERIFY(sheet.setCaption(label, text));
+    const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("overwide")));
+    const QString problem = checkLabelText(pages.first(), label, shown);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    for (const PdfWord &w : pages.first().words)
+        QVERIFY2(w.text != text, "the whole word was printed");
+}
+
+void TestReportSheet::aLongNamePrintsItsLeadingWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("several words") << "DE LA TOUR DU PIN CHAMBLY DE LA CHARCE"
+                                   << "DE LA TOUR DU PIN CHAMBLY ";
+    QTest::newRow("after a hyphen") << "MONTMORENCY-LAVAL-BOUTEVILLE"
+                                    << "MONTMORENCY-LAVAL-";
+    QTest::newRow("line feed removed, return ends the line") << "JEAN\r\nPIERRE"
+                                                             << "JEAN";
+}
+
+void TestReportSheet::aLongNamePrintsItsLeadingWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, firstLine);
+    const QStringList lines = reportLabelLines(QStringLiteral("QRLabel2"), text);
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.first(), firstLine);
+
+    SheetFixture window;
+    TQuickReportImage sheet(&window);
+    sheet.setCaption(QStringLiteral("QRLabel2"), text);
+    const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("longname")));
+    const QString problem = checkLabelText(pages.first(), QStringLiteral("QRLabel2"), firstLine);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // Only the first line fits the box: the rest never reaches paper.
+    const QStringList rest =
+        lines.mid(1).join(QString()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const PdfWord &w : pages.first().words)
+        if (w.xMin > 120 && w.yMin < 50)
+            QVERIFY2(!rest.contains(w.text) || firstLine.contains(w.text), qPrintable(w.text));
+}
+
+void TestReportSheet::placesFromTheLayout()
+{
+    // The title centred on 115.23 mm of the band, the version line ending
+    // 284.91 mm below the top edge, the picture's box 294.16 mm.
+    const Box &band = page().band;
+    const Printable *title = findPrintable(QStringLiteral("QRLabel1"));
+    QVERIFY(qAbs((title->box.left + title->box.width / 2) / 10 - 115.23) < 0.02);
+    const Printable *version = findPrintable(QStringLiteral("QRLabel13"));
+    QVERIFY(qAbs((band.top + version->box.top + version->box.height) / 10 - 284.91) < 0.01);
+    const Printable *banner = findPrintable(QStringLiteral("QRImage1"));
+    QVERIFY(qAbs((band.top + banner->box.top + banner->box.height) / 10 - 294.16) < 0.01);
+    QVERIFY(band.top + band.height > page().length - page().bottomMargin);
+
+    SheetFixture window;
+    TQuickReportImage sheet(&window);
+    const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("layout")));
+    QCOMPARE(pages.size(), 1); // the band overruns the bottom margin, still one page
+    bool versionFound = false;
+    for (const PdfWord &w : pages.first().words) {
+        if (w.text == QLatin1String(PULSIDOR_VERSION)) {
+            versionFound = true;
+            QVERIFY(w.yMax < 284.91 + 0.3);
+            QVERIFY(w.yMax > 280.0);
+        }
+        if (w.text.startsWith(QLatin1String("Interpr"))) {
+            QVERIFY(qAbs(w.xMin - 10.0 - 51.06) < 12); // roughly; centring is checked above
+        }
+    }
+    QVERIFY(versionFound);
+}
+
+void TestReportSheet::needDataRunsBeforeAndAfterTheBand()
+{
+    SheetFixture window;
+    window.fillStartUp();
+    TQuickReportImage sheet(&window);
+    QCOMPARE(sheet.QRChart1()->chart().state().points.size(), 0);
+
+    TQuickReportImage::PrintResult result;
+    printToPdf(sheet, QStringLiteral("needdata1"), &result);
+    QCOMPARE(result, TQuickReportImage::PrintResult::Printed);
+    QCOMPARE(sheet.needDataCalls(), 2);
+    QCOMPARE(sheet.QRChart1()->chart().title(), QStringLiteral("Pression normale"));
+    QCOMPARE(sheet.QRChart1()->chart().points(), window.chart1->chart().points());
+    QCOMPARE(sheet.QRChart2()->chart().points(), window.chart2->chart().points());
+
+    // The next print replaces the copies with the charts as they are now.
+    window.chart1->chart().reset();
+    printToPdf(sheet, QStringLiteral("needdata2"), &result);
+    QCOMPARE(sheet.needDataCalls(), 4);
+    QCOMPARE(sheet.QRChart1()->chart().title(), QString());
+    QCOMPARE(sheet.QRChart1()->chart().points(), window.chart1->chart().points());
+    QCOMPARE(sheet.QRChart1()->chart().points().at(0).value, 0.0);
+}
+
+void TestReportSheet::printWhilePrintingPrintsNothing()
+{
+    SheetFixture window;
+    TQuickReportImage sheet(&window);
+    TQuickReportImage::PrintResult nested = TQuickReportImage::PrintResult::Printed;
+    bool ran = false;
+    // Delivered while the first print lets pending input through.
+    QTimer::singleShot(0, &sheet, [&] {
+        ran = true;
+        QVERIFY(sheet.isBusy());
+        QPdfWriter other(m_dir.filePath(QStringLiteral("nested.pdf")));
+        nested = sheet.printOn(other);
+    });
+    TQuickReportImage::PrintResult result;
+    const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("running"), &result));
+    QVERIFY(ran);
+    QCOMPARE(nested, TQuickReportImage::PrintResult::Busy);
+    QCOMPARE(result, TQuickReportImage::PrintResult::Printed);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(!sheet.isBusy());
+    QCOMPARE(sheet.needDataCalls(), 2);
+}
+
+void TestReportSheet::bannerAndRulesColours()
+{
+    // The band drawn at 254 dpi: one device pixel per tenth of a millimetre.
+    QImage image(2100, 2970, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    {
+        QPainter painter(&image);
+        paintReportBand(painter, 254, 254, ReportContent());
+    }
+    const Box &band = page().band;
+    const auto at = [&](double x, double y) {
+        return QColor(image.pixel(int(band.left + x), int(band.top + y)));
+    };
+    // The banner: near-white at both ends, dark green in the middle.
+    const QColor top = at(40, 120), middle = at(40, 1420), bottom = at(40, 2720);
+    QVERIFY2(top.lightness() > 200, qPrintable(top.name()));
+    QVERIFY2(bottom.lightness() > 200, qPrintable(bottom.name()));
+    QVERIFY2(middle.green() > middle.red() + 20 && middle.lightness() < 110,
+             qPrintable(middle.name()));
+    // The black rule over the title and the grey one under it.
+    QCOMPARE(at(900, 87).rgb(), QColor(Qt::black).rgb());
+    const QColor grey = at(900, 219);
+    QVERIFY2(qAbs(grey.red() - 128) < 8 && grey.red() == grey.blue(), qPrintable(grey.name()));
+    // White band around, nothing left unpainted inside it.
+    QCOMPARE(at(1800, 2800).rgb(), QColor(Qt::white).rgb());
+}
+
+QTEST_MAIN(TestReportSheet)
+#include "test_reportsheet.moc"

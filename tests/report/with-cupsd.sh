@@ -1,0 +1,161 @@
+#!/bin/sh
+# Runs one command against a private CUPS scheduler of its own, then stops
+# that scheduler, whether the command passed or failed.
+#
+#   with-cupsd.sh [--no-queue] COMMAND [ARGS...]
+#
+# The scheduler has its own configuration, spool and log folders in a fresh
+# temporary folder and listens only on a unix socket there; the command
+# reaches it through CUPS_SERVER, so the printers of the machine are never
+# seen nor touched. Unless --no-queue is given it holds one queue,
+# "pulsidor-test", the default, whose backend keeps each job's document and
+# title in $PULSIDOR_TEST_JOBS (job-N.pdf, job-N.title).
+set -eu
+
+queue=yes
+if [ "${1:-}" = "--no-queue" ]; then
+  queue=no
+  shift
+fi
+
+here=$(cd "$(dirname "$0")" && pwd)
+cupsd=${CUPSD:-/usr/sbin/cupsd}
+serverbin=${CUPS_SERVERBIN:-/usr/lib/cups}
+datadir=${CUPS_DATADIR_SYSTEM:-/usr/share/cups}
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-cups.XXXXXX")
+chmod 0755 "$root"
+pid=
+watchdog=
+stop() {
+  status=$?
+  if [ -n "$watchdog" ]; then
+    kill "$watchdog" 2>/dev/null || true
+  fi
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  if [ $status -ne 0 ] && [ -f "$root/log/error_log" ]; then
+    echo "--- private cupsd error_log ---" >&2
+    tail -n 40 "$root/log/error_log" >&2 || true
+  fi
+  rm -rf "$root"
+  exit $status
+}
+trap stop EXIT
+trap 'exit 130' INT TERM HUP
+
+mkdir -p "$root/conf/ppd" "$root/conf/ssl" "$root/spool/tmp" "$root/log" \
+  "$root/cache" "$root/state" "$root/bin" "$root/jobs"
+chmod 0777 "$root/jobs" "$root/spool/tmp"
+
+# cupsd runs its backends, filters and helpers from ServerBin: a folder of
+# our own holding the system's programs plus our backend.
+for entry in "$serverbin"/*; do
+  name=$(basename "$entry")
+  [ "$name" = backend ] && continue
+  ln -s "$entry" "$root/bin/$name"
+done
+mkdir -p "$root/bin/backend"
+cp "$here/keep-job-backend.sh" "$root/bin/backend/pulsidor-keep"
+# Mode 0700 and owned by the scheduler's user: cupsd then runs it with that
+# user's rights, so it can write to the jobs folder.
+chmod 0700 "$root/bin/backend/pulsidor-keep"
+
+# cupsd refuses to run its helpers as root: as root (CI), take the usual
+# lp account; otherwise everything runs as the calling user.
+if [ "$(id -u)" -eq 0 ]; then
+  user=lp
+  group=lp
+  sysgroup=root
+else
+  user=$(id -un)
+  group=$(id -gn)
+  sysgroup=$group
+fi
+socket="$root/cups.sock"
+
+cat > "$root/conf/cups-files.conf" <<CONF
+ServerRoot $root/conf
+ServerBin $root/bin
+DataDir $datadir
+DocumentRoot $datadir/../doc/cups
+RequestRoot $root/spool
+TempDir $root/spool/tmp
+CacheDir $root/cache
+StateDir $root/state
+AccessLog $root/log/access_log
+ErrorLog $root/log/error_log
+PageLog $root/log/page_log
+User $user
+Group $group
+SystemGroup $sysgroup
+FileDevice No
+Printcap $root/state/printcap
+CONF
+
+cat > "$root/conf/cupsd.conf" <<CONF
+LogLevel info
+Listen $socket
+Browsing No
+BrowseLocalProtocols none
+DefaultAuthType None
+WebInterface No
+PreserveJobHistory Yes
+PreserveJobFiles No
+MaxJobs 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+CONF
+
+"$cupsd" -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
+pid=$!
+# Should this script itself be killed outright (a test run's time limit),
+# the scheduler still goes with it.
+(
+  trap - EXIT INT TERM HUP
+  while kill -0 $$ 2>/dev/null; do sleep 1; done
+  kill "$pid" 2>/dev/null
+) >/dev/null 2>&1 &
+watchdog=$!
+
+export CUPS_SERVER="$socket"
+tries=0
+until [ -S "$socket" ] && lpstat -r 2>/dev/null | grep -q "is running"; do
+  tries=$((tries + 1))
+  if [ $tries -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; then
+    echo "with-cupsd.sh: the private cupsd did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+if [ $queue = yes ]; then
+  # (lpadmin warns that PPD files are deprecated; the queue works all the same.)
+  lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd" 2>/dev/null ||
+    lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd"
+  lpadmin -d pulsidor-test
+fi
+
+export PULSIDOR_TEST_JOBS="$root/jobs"
+export PULSIDOR_TEST_QUEUE=pulsidor-test
+# Keep the user's own lpoptions (a default printer of their own) out.
+export HOME="$root/state"
+set +e
+"$@"
+status=$?
+set -e
+exit $status
