@@ -1,6 +1,7 @@
 #include "app/errorbox.h"
 #include "about/propos.h"
 #include "app/principal.h"
+#include "report/impression.h"
 
 #include <QApplication>
 #include <QFont>
@@ -26,6 +27,8 @@ int run(int argc, char *argv[])
     Form1 = &mainWindow;
     TProposForm aboutBox;
     ProposForm = &aboutBox;
+    TQuickReportImage reportSheet(&mainWindow);
+    QuickReportImage = &reportSheet;
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = mainWindow.frameGeometry();
@@ -34,6 +37,7 @@ int run(int argc, char *argv[])
     }
     mainWindow.show();
     app.exec();
+    QuickReportImage = nullptr;
     ProposForm = nullptr;
     Form1 = nullptr;
     return 0;

@@ -11,6 +11,8 @@
 #include "examination/armchart.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
+#include "report/impression.h"
+#include "report/printcommand.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -172,6 +174,7 @@ void TForm1::Image10Click()
 
 void TForm1::Image11Click()
 {
+    runPrintCommand(this, *QuickReportImage);
 }
 
 void TForm1::Image7Click()

@@ -56,9 +56,12 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     if (afterNew)
         window.Image5Click();
     TQuickReportImage sheet(&window);
+    QuickReportImage = &sheet;
 
+    // The real command: a click on "Imprimer", the question answered yes.
     answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationYes"));
-    runPrintCommand(&window, sheet);
+    QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
+    QuickReportImage = nullptr;
     Form1 = nullptr;
 
     const auto field = [&](const char *name) {
