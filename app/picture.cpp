@@ -1,6 +1,8 @@
 #include "picture.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -9,13 +11,12 @@ namespace {
 QSvgRenderer *rendererFor(const QString &source)
 {
     // One renderer per picture for the whole run: the pictures never change.
-    static QHash<QString, QSvgRenderer *> renderers;
-    auto it = renderers.find(source);
-    if (it == renderers.end()) {
-        auto *renderer = new QSvgRenderer(source);
-        it = renderers.insert(source, renderer);
-    }
-    return it.value();
+    // The application owns them, so they go when it goes.
+    static QHash<QString, QPointer<QSvgRenderer>> renderers;
+    QPointer<QSvgRenderer> &renderer = renderers[source];
+    if (!renderer)
+        renderer = new QSvgRenderer(source, QCoreApplication::instance());
+    return renderer;
 }
 
 } // namespace

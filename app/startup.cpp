@@ -1,0 +1,46 @@
+#include "startup.h"
+
+#include "about/propos.h"
+#include "app/principal.h"
+#include "report/impression.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+
+int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &started)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pulsidor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
+    QApplication::setApplicationVersion(QStringLiteral(PULSIDOR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PULSIDOR_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/main-icon.svg")));
+    // Where fontconfig has no alias for the fonts the windows were drawn with.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+
+    TForm1 mainWindow;
+    Form1 = &mainWindow;
+    TProposForm aboutBox;
+    ProposForm = &aboutBox;
+    TQuickReportImage reportSheet(&mainWindow);
+    QuickReportImage = &reportSheet;
+
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = mainWindow.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        mainWindow.move(frame.topLeft());
+    }
+    mainWindow.show();
+    if (started)
+        QTimer::singleShot(0, &mainWindow, [&] { started(mainWindow); });
+    app.exec();
+
+    QuickReportImage = nullptr;
+    ProposForm = nullptr;
+    Form1 = nullptr;
+    return 0;
+}
