@@ -83,10 +83,6 @@ void TProposForm::FormCreate()
     colours.setColor(QPalette::WindowText, White);
     setPalette(colours);
 
-    ui->Image1->setPixmap(QPixmap::fromImage(renderPicture(QStringLiteral(":/about/background.svg"), QSize(401, 236))));
-    ui->Image2->setPixmap(QPixmap::fromImage(withTransparentGround(
-        renderPicture(QStringLiteral(":/about/logo.svg"), QSize(280, 48)))));
-
     for (QLabel *label : {ui->Label1, ui->Label4, ui->Label3})
         label->setFont(arial(16, true));
     ui->Label7->setFont(arial(21));
@@ -165,7 +161,27 @@ void TProposForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-QLabel *TProposForm::Image1() const { return ui->Image1; }
+void TProposForm::drawPictures() const
+{
+    if (m_picturesDrawn)
+        return;
+    m_picturesDrawn = true;
+    ui->Image1->setPixmap(QPixmap::fromImage(renderPicture(QStringLiteral(":/about/background.svg"), QSize(401, 236))));
+    ui->Image2->setPixmap(QPixmap::fromImage(withTransparentGround(
+        renderPicture(QStringLiteral(":/about/logo.svg"), QSize(280, 48)))));
+}
+
+void TProposForm::showEvent(QShowEvent *event)
+{
+    drawPictures();
+    QDialog::showEvent(event);
+}
+
+QLabel *TProposForm::Image1() const
+{
+    drawPictures();
+    return ui->Image1;
+}
 QLabel *TProposForm::Label1() const { return ui->Label1; }
 LinkLabel *TProposForm::AsUrlLabel2() const { return ui->AsUrlLabel2; }
 LinkLabel *TProposForm::AsUrlLabel3() const { return ui->AsUrlLabel3; }
@@ -174,5 +190,9 @@ TextFader *TProposForm::TextFader1() const { return ui->TextFader1; }
 QLabel *TProposForm::Label3() const { return ui->Label3; }
 QLabel *TProposForm::Label7() const { return ui->Label7; }
 QLabel *TProposForm::Label8() const { return ui->Label8; }
-QLabel *TProposForm::Image2() const { return ui->Image2; }
+QLabel *TProposForm::Image2() const
+{
+    drawPictures();
+    return ui->Image2;
+}
 LabelBorder *TProposForm::LabelBorder1() const { return ui->LabelBorder1; }

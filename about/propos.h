@@ -54,12 +54,18 @@ public slots:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
+    // Renders the background and the logo into Image1 and Image2, once: at
+    // the first showing, or when a caller first asks for those labels. The
+    // box is made at start-up but seldom opened.
+    void drawPictures() const;
 
     Ui::TProposForm *ui;
     bool m_placed = false;
+    mutable bool m_picturesDrawn = false;
 };
 
 extern TProposForm *ProposForm;

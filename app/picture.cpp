@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace {
@@ -17,6 +19,38 @@ QSvgRenderer *rendererFor(const QString &source)
     if (!renderer)
         renderer = new QSvgRenderer(source, QCoreApplication::instance());
     return renderer;
+}
+
+// Draws the picture on a widget from a pixmap rendered once per source and
+// size in device pixels: a widget repaints whenever a field over it
+// changes, and rendering the vector source each time costs far more than
+// copying its pixels.
+void paintPictureOn(QWidget *widget, const QString &source)
+{
+    if (source.isEmpty())
+        return;
+    const qreal ratio = widget->devicePixelRatioF();
+    const QSize pixels = (QSizeF(widget->size()) * ratio).toSize();
+    if (pixels.isEmpty())
+        return;
+    const QString key = QStringLiteral("pulsidor-picture:%1:%2x%3")
+                            .arg(source)
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(pixels);
+        pixmap.fill(Qt::transparent);
+        pixmap.setDevicePixelRatio(ratio);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPicture(painter, QRectF(QPointF(0, 0), QSizeF(widget->size())), source);
+        painter.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    pixmap.setDevicePixelRatio(ratio);
+    QPainter painter(widget);
+    painter.drawPixmap(QPointF(0, 0), pixmap);
 }
 
 } // namespace
@@ -43,9 +77,7 @@ void Picture::setSource(const QString &source)
 
 void Picture::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintPicture(painter, rect(), m_source);
+    paintPictureOn(this, m_source);
 }
 
 CommandIcon::CommandIcon(QWidget *parent) : QAbstractButton(parent)
@@ -62,7 +94,5 @@ void CommandIcon::setSource(const QString &source)
 
 void CommandIcon::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintPicture(painter, rect(), m_source);
+    paintPictureOn(this, m_source);
 }

@@ -42,8 +42,10 @@ QString regionalDateOrder()
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
-    ui->setupUi(this);
+    // The flags first: changing them re-parents the window, which costs
+    // little while it has no children yet.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    ui->setupUi(this);
     setFixedSize(792, 566);
     setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
     setAttribute(Qt::WA_StyledBackground);

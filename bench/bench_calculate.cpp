@@ -1,0 +1,68 @@
+// One Calculate on the main window with both arm charts repainted, in
+// process, on a shown window.
+#include "app/principal.h"
+#include "examination/armchartview.h"
+
+#include <QSpinBox>
+#include <QtTest>
+
+class BenchCalculate : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void calculateAndRepaint_data();
+    void calculateAndRepaint();
+    void cleanupTestCase();
+
+private:
+    TForm1 *m_window = nullptr;
+};
+
+void BenchCalculate::initTestCase()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    m_window = new TForm1;
+    Form1 = m_window;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void BenchCalculate::cleanupTestCase()
+{
+    Form1 = nullptr;
+    delete m_window;
+}
+
+void BenchCalculate::calculateAndRepaint_data()
+{
+    QTest::addColumn<int>("systolic");
+    QTest::addColumn<int>("diastolic");
+    QTest::newRow("normal 125/80") << 125 << 80;
+    QTest::newRow("grade 3 230/125") << 230 << 125;
+}
+
+void BenchCalculate::calculateAndRepaint()
+{
+    QFETCH(int, systolic);
+    QFETCH(int, diastolic);
+    for (const char *name : {"EDITSYSTOLIQUE", "EDITSYSTOLIQUEG"})
+        m_window->findChild<QSpinBox *>(QLatin1String(name))->setValue(systolic);
+    for (const char *name : {"EDITDIASTOLIQUE", "EDITDIASTOLIQUEG"})
+        m_window->findChild<QSpinBox *>(QLatin1String(name))->setValue(diastolic);
+    auto *chart1 = m_window->findChild<ArmChartView *>(QStringLiteral("Chart1"));
+    auto *chart2 = m_window->findChild<ArmChartView *>(QStringLiteral("Chart2"));
+    QVERIFY(chart1 && chart2);
+    QCoreApplication::processEvents();
+
+    QBENCHMARK {
+        m_window->Image10Click();
+        chart1->repaint();
+        chart2->repaint();
+    }
+    QCOMPARE(m_window->rightChart().points().value(0).value, double(systolic));
+    QVERIFY(!m_window->leftChart().title().isEmpty());
+}
+
+QTEST_MAIN(BenchCalculate)
+#include "bench_calculate.moc"

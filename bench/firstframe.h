@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+
+// Quits the application as soon as each of the named widgets has received
+// a paint event for which `ready` holds: the first frame is then painted,
+// and the zero timer lets the backing store flush it to the screen before
+// the main loop ends. Installed on the application, it sees every paint
+// event from the start.
+class QuitAfterFirstFrame : public QObject {
+public:
+    using Ready = std::function<bool(QObject *)>;
+    QuitAfterFirstFrame(const QStringList &names, Ready ready, QObject *parent = nullptr)
+        : QObject(parent), m_pending(names.cbegin(), names.cend()), m_ready(std::move(ready))
+    {
+    }
+
+    bool framePainted() const { return m_quitting; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            m_pending.contains(watched->objectName()) && m_ready(watched)) {
+            m_pending.remove(watched->objectName());
+            if (m_pending.isEmpty() && !m_quitting) {
+                m_quitting = true;
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSet<QString> m_pending;
+    Ready m_ready;
+    bool m_quitting = false;
+};

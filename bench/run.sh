@@ -1,0 +1,82 @@
+#!/bin/sh
+# Builds PULSIDOR in Release and runs every benchmark, then prints a table
+# of medians, each against its goal. Start-up and memory are measured
+# against a bare Qt window of the same size (the floor) in the same run.
+#
+#   ./bench/run.sh            (RUNS=30 start-ups, MEDIAN=15 runs in process)
+#
+# Needs hyperfine, /usr/bin/time (package time), Xvfb and CUPS.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-/tmp/pulsidor-bench}
+runs=${RUNS:-30}
+median=${MEDIAN:-15}
+
+BUILD_DIR=$build BUILD_TYPE=Release "$top/scripts/build.sh" -DPULSIDOR_BENCHMARKS=ON >/dev/null
+bin=$build/bench
+
+# A private X server on the first free display.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-bench.XXXXXX")
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM HUP
+tries=0
+until [ -e "/tmp/.X11-unix/X$display" ]; do
+  tries=$((tries + 1))
+  [ $tries -le 100 ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/runtime}"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
+
+# The program's start-up must really reach its charts.
+"$bin/bench_startup" || { echo "run.sh: the start-up never painted both charts" >&2; exit 1; }
+
+# Start-up: whole processes, median wall time in ms.
+hyperfine -N --style none --warmup 3 --runs "$runs" --export-csv "$work/startup.csv" \
+  "$bin/bench_startup_floor" "$bin/bench_startup" >/dev/null
+startup_ms() { awk -F, -v name="$1" '$1 ~ name"$" { printf "%.1f", $4 * 1000 }' "$work/startup.csv"; }
+floor_ms=$(startup_ms bench_startup_floor)
+start_ms=$(startup_ms bench_startup)
+
+# Memory: median peak resident set in kB over the same start-ups.
+peak_kb() {
+  i=0
+  while [ $i -lt "$runs" ]; do
+    /usr/bin/time -f %M -o "$work/rss" "$1" >/dev/null 2>&1
+    tail -n 1 "$work/rss"
+    i=$((i + 1))
+  done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+floor_kb=$(peak_kb "$bin/bench_startup_floor")
+start_kb=$(peak_kb "$bin/bench_startup")
+
+# In process, QtTest's median of repeated runs, in ms.
+"$bin/bench_calculate" -csv -median "$median" > "$work/calculate.csv"
+sh "$top/tests/report/with-cupsd.sh" "$bin/bench_print" -csv -median "$median" > "$work/print.csv"
+result() { awk -F, -v fn="\"$2\"" -v tag="\"$3\"" '$1 == fn && $2 == tag { printf "%.2f", $4 }' "$1"; }
+calc_normal=$(result "$work/calculate.csv" calculateAndRepaint "normal 125/80")
+calc_grade3=$(result "$work/calculate.csv" calculateAndRepaint "grade 3 230/125")
+print_queue=$(result "$work/print.csv" printToQueue "")
+print_pdf=$(result "$work/print.csv" drawIntoPdf "")
+
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v + 0 <= g + 0) ? "met" : "MISSED" }'; }
+ratio=$(awk -v a="$start_ms" -v b="$floor_ms" 'BEGIN { printf "%.2f", a / b }')
+extra_mb=$(awk -v a="$start_kb" -v b="$floor_kb" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
+
+echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'); $runs start-ups, QtTest -median $median"
+echo
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Figure" "Median" "Goal" ""
+printf '|%s|%s|%s|%s|\n' "$(printf '%40s' | tr ' ' -)" "$(printf '%28s' | tr ' ' -)" "$(printf '%14s' | tr ' ' -)" "$(printf '%8s' | tr ' ' -)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Start-up to first frame (ratio)" "$ratio x ($start_ms / $floor_ms ms)" "<= 1.3 x" "$(verdict "$ratio" 1.3)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Peak memory of start-up (over floor)" "+$extra_mb MB ($((start_kb / 1024)) / $((floor_kb / 1024)) MB)" "<= +15 MB" "$(verdict "$extra_mb" 15)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 125/80" "$calc_normal ms" "< 2 ms" "$(verdict "$calc_normal" 2)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 230/125" "$calc_grade3 ms" "< 2 ms" "$(verdict "$calc_grade3" 2)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Print: \"&Oui\" to job accepted" "$print_queue ms" "< 300 ms" "$(verdict "$print_queue" 300)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Page drawn into a PDF" "$print_pdf ms" "< 100 ms" "$(verdict "$print_pdf" 100)"
