@@ -15,7 +15,7 @@ packages="
   qt6-documentation-tools assistant-qt6 libqt6sql6-sqlite
   fonts-liberation fontconfig
   cups cups-client cups-daemon cups-filters libcups2-dev
-  xvfb xauth x11-utils xdotool imagemagick poppler-utils
+  xvfb xauth x11-utils xdotool imagemagick poppler-utils hyperfine time
   desktop-file-utils appstream
   libclang-rt-14-dev clang-14
 "
