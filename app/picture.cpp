@@ -1,12 +1,16 @@
 #include "picture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
+
+#include <cstring>
 
 namespace {
 
@@ -19,6 +23,35 @@ QSvgRenderer *rendererFor(const QString &source)
     if (!renderer)
         renderer = new QSvgRenderer(source, QCoreApplication::instance());
     return renderer;
+}
+
+// The build renders each picture of the windows at its own size, once for
+// ordinary and once for double-density screens, as raw pixels in the
+// resources: showing them at start-up costs a copy, where rendering the
+// vector source costs far more. A null image where there is none.
+QImage builtRaster(const QString &source, const QSize &pixels)
+{
+    const QResource resource(QStringLiteral(":/rasters/%1-%2x%3.argb")
+                                 .arg(QFileInfo(source).completeBaseName())
+                                 .arg(pixels.width())
+                                 .arg(pixels.height()));
+    const qint64 expected = 8 + qint64(pixels.width()) * pixels.height() * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
+        || resource.size() != expected)
+        return QImage();
+    const auto *bytes = resource.data();
+    const auto number = [bytes](int at) {
+        return quint32(bytes[at]) | quint32(bytes[at + 1]) << 8 | quint32(bytes[at + 2]) << 16
+               | quint32(bytes[at + 3]) << 24;
+    };
+    if (number(0) != quint32(pixels.width()) || number(4) != quint32(pixels.height()))
+        return QImage();
+    // Resource data need not be aligned for 32-bit pixels: copy it row by row.
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(image.scanLine(y), bytes + 8 + y * rowBytes, size_t(rowBytes));
+    return image;
 }
 
 // Draws the picture on a widget from a pixmap rendered once per source and
@@ -39,6 +72,18 @@ void paintPictureOn(QWidget *widget, const QString &source)
                             .arg(pixels.height());
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
+        // The build renders each picture of the windows at its own size, once
+        // for ordinary and once for double-density screens: copying those
+        // pixels is far quicker at start-up than rendering the vector source.
+        const QImage raster = builtRaster(source, pixels);
+        if (!raster.isNull()) {
+            pixmap = QPixmap::fromImage(raster);
+            QPixmapCache::insert(key, pixmap);
+            pixmap.setDevicePixelRatio(ratio);
+            QPainter painter(widget);
+            painter.drawPixmap(QPointF(0, 0), pixmap);
+            return;
+        }
         pixmap = QPixmap(pixels);
         pixmap.fill(Qt::transparent);
         pixmap.setDevicePixelRatio(ratio);
