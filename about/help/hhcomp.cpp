@@ -125,18 +125,15 @@ QString HHComp::findViewer()
 
 void HHComp::display()
 {
-    const QString collection = collectionPath();
-    if (collection.isEmpty()) {
-        showError(
-            QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(m_helpFile));
-        return;
-    }
-    if (!ensureViewer(collection))
-        return;
-    sendCommands(QStringLiteral("show index"));
+    request(QStringLiteral("show index"));
 }
 
 void HHComp::showContext(int context)
+{
+    request(QStringLiteral("activateIdentifier ") + contextIdentifier(context));
+}
+
+void HHComp::request(const QString &commands)
 {
     const QString collection = collectionPath();
     if (collection.isEmpty()) {
@@ -146,7 +143,7 @@ void HHComp::showContext(int context)
     }
     if (!ensureViewer(collection))
         return;
-    sendCommands(QStringLiteral("activateIdentifier ") + contextIdentifier(context));
+    sendCommands(commands);
 }
 
 void HHComp::keyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)

@@ -89,6 +89,8 @@ protected:
 
 private:
     bool ensureViewer(const QString &collection);
+    // Opens the viewer on the collection if need be, then sends it the commands.
+    void request(const QString &commands);
     void sendCommands(const QString &commands);
     void showError(const QString &reason);
     bool isFormKeyTarget(QObject *receiver) const;
