@@ -131,3 +131,22 @@ inline void useFrenchSettings()
     qputenv("LC_ALL", "fr_FR.UTF-8");
     qputenv("LANG", "fr_FR.UTF-8");
 }
+
+// The headless platform says, at every menu and dialog, what it cannot do;
+// keep that out of the test log. Call once the test has begun (the test
+// library installs its own message handler first).
+inline QtMessageHandler &platformDefaultHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+inline void quietHeadlessPlatform()
+{
+    platformDefaultHandler() = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type == QtWarningMsg &&
+                message.startsWith(QLatin1String("This plugin does not support")))
+                return;
+            platformDefaultHandler()(type, context, message);
+        });
+}

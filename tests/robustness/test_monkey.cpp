@@ -98,15 +98,6 @@ const char *const resultNames[] = {"EDITPULSEE", "EDITRATIO", "EDITMOYENNE",
 const char *const spinNames[] = {"EDITSYSTOLIQUE", "EDITDIASTOLIQUE", "EDITSYSTOLIQUEG",
                                  "EDITDIASTOLIQUEG"};
 
-// The headless platform says, at every menu and dialog, what it cannot do.
-QtMessageHandler defaultHandler = nullptr;
-void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    defaultHandler(type, context, message);
-}
-
 } // namespace
 
 class TestMonkey : public QObject {
@@ -147,7 +138,7 @@ private:
 void TestMonkey::initTestCase()
 {
     QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
-    defaultHandler = qInstallMessageHandler(quietPlatform);
+    quietHeadlessPlatform();
 }
 
 QPoint TestMonkey::randomPointIn(const QWidget *w)
