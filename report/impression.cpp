@@ -115,9 +115,14 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
     if (!printer.isValid())
         return PrintResult::Failed;
     m_lastError.clear();
-    return run(printer, &printer, [&] {
+    const PrintResult result = run(printer, &printer, [&] {
         return sendToPrintQueue(info.printerName(), document, reportTitle(), &m_lastError);
     });
+    // A stopped queue takes the job without a word and prints nothing: the
+    // physician must know the page is not coming.
+    if (result == PrintResult::Printed && printQueueStopped(info.printerName(), &m_lastError))
+        return PrintResult::Held;
+    return result;
 }
 
 TQuickReportImage::PrintResult TQuickReportImage::printOn(QPagedPaintDevice &device)

@@ -56,6 +56,7 @@ public:
         Busy,      // the sheet was already printing: nothing printed
         NoPrinter, // no printer installed: nothing printed
         Failed,    // the job could not be started or did not complete
+        Held,      // the queue took the job but is stopped: it waits there
     };
     // Prints the sheet on the system's default printer: A4 portrait, one
     // copy, no dialog, no preview, no progress window.

@@ -57,6 +57,12 @@ void runPrintCommand(QWidget *mainWindow, TQuickReportImage &sheet)
                            QStringLiteral("Aucune imprimante n'est installée : la fiche n'a pas "
                                           "été imprimée."));
         break;
+    case TQuickReportImage::PrintResult::Held:
+        tellNothingPrinted(mainWindow,
+                           QStringLiteral("L'imprimante est arrêtée : la fiche attend dans sa file "
+                                          "d'impression et ne sortira qu'à sa remise en marche."),
+                           sheet.lastError());
+        break;
     case TQuickReportImage::PrintResult::Failed:
         tellNothingPrinted(mainWindow,
                            QStringLiteral("L'impression n'a pas pu être lancée : la fiche n'a pas "

@@ -61,3 +61,19 @@ bool sendToPrintQueue(const QString &printerName, const QString &pdfFile, const 
         *error = QString::fromUtf8(cups.lastErrorString());
     return job != 0;
 }
+
+bool printQueueStopped(const QString &printerName, QString *reason)
+{
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.toUtf8().constData(), nullptr);
+    if (!dest)
+        return false;
+    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped = state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED;
+    if (stopped && reason) {
+        const char *message =
+            cupsGetOption("printer-state-message", dest->num_options, dest->options);
+        *reason = message ? QString::fromUtf8(message) : QString();
+    }
+    cupsFreeDests(1, dest);
+    return stopped;
+}

@@ -8,3 +8,8 @@
 // (Qt's own print engine drops such a failure without a word).
 bool sendToPrintQueue(const QString &printerName, const QString &pdfFile, const QString &title,
                       QString *error);
+
+// Whether the queue `printerName` is stopped: it takes jobs but prints
+// none until it is started again. `reason`, when given, gets the queue's
+// state message.
+bool printQueueStopped(const QString &printerName, QString *reason = nullptr);

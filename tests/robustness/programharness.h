@@ -1,0 +1,152 @@
+#pragma once
+
+// The program as the start-up builds it (main window, about box, report
+// sheet, the program-wide references set), for tests that drive it as a
+// user would, with the help pointed at the recording stand-in viewer.
+
+#include "about/help/hhcomp.h"
+#include "about/propos.h"
+#include "app/principal.h"
+#include "examination/armchart.h"
+#include "report/impression.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFont>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Keeps a quit request from ending the test, and counts them.
+class QuitFilter : public QObject {
+public:
+    int quits = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            ++quits;
+            return true;
+        }
+        return false;
+    }
+};
+
+class ProgramHarness {
+public:
+    ProgramHarness()
+    {
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        window = std::make_unique<TForm1>();
+        Form1 = window.get();
+        about = std::make_unique<TProposForm>();
+        ProposForm = about.get();
+        sheet = std::make_unique<TQuickReportImage>(window.get());
+        QuickReportImage = sheet.get();
+        qApp->installEventFilter(&quitFilter);
+
+        // The stand-in viewer does not read the collection: an empty file.
+        QFile collection(helpDir.filePath(QStringLiteral("Pulsidor.qhc")));
+        if (collection.open(QIODevice::WriteOnly))
+            collection.close();
+        qputenv("PULSIDOR_FAKE_VIEWER_LOG", QFile::encodeName(viewerLog()));
+        window->HHComp1->setSearchFolders({helpDir.path()});
+#ifdef FAKE_VIEWER
+        window->HHComp1->setViewerProgram(QStringLiteral(FAKE_VIEWER));
+#endif
+    }
+
+    ~ProgramHarness()
+    {
+        qApp->removeEventFilter(&quitFilter);
+        QuickReportImage = nullptr;
+        ProposForm = nullptr;
+        Form1 = nullptr;
+        sheet.reset();
+        about.reset();
+        window.reset();
+    }
+
+    bool show()
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    template <typename T = QWidget> T *child(const QString &name) const
+    {
+        return window->findChild<T *>(name);
+    }
+    QString fieldText(const QString &name) const
+    {
+        QWidget *w = child(name);
+        return w ? w->property("fieldText").toString() : QString();
+    }
+
+    // Every sheet field's text and both charts, to see that nothing was lost.
+    QStringList snapshot() const
+    {
+        QStringList out;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->property("fieldText").isValid())
+                out << w->objectName() + u'=' + w->property("fieldText").toString();
+        for (ArmChart *chart : {&window->rightChart(), &window->leftChart()})
+            out << QStringLiteral("chart=") + chart->describe();
+        out.sort();
+        return out;
+    }
+
+    QString viewerLog() const { return scratch.filePath(QStringLiteral("viewer.log")); }
+    QStringList viewerLogLines(const QString &prefix) const
+    {
+        QFile log(viewerLog());
+        QStringList lines;
+        if (!log.open(QIODevice::ReadOnly))
+            return lines;
+        for (const QString &line : QString::fromUtf8(log.readAll()).split(u'\n'))
+            if (line.startsWith(prefix))
+                lines << line.mid(prefix.size());
+        return lines;
+    }
+
+    QTemporaryDir helpDir;
+    QTemporaryDir scratch;
+    QuitFilter quitFilter;
+    std::unique_ptr<TForm1> window;
+    std::unique_ptr<TProposForm> about;
+    std::unique_ptr<TQuickReportImage> sheet;
+};
+
+// French regional settings, as the physician's machine has them: "," for
+// decimals, "/" in dates. Call before the application is made.
+inline void useFrenchSettings()
+{
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    qputenv("LANG", "fr_FR.UTF-8");
+}
+
+// The headless platform says, at every menu and dialog, what it cannot do;
+// keep that out of the test log. Call once the test has begun (the test
+// library installs its own message handler first).
+inline QtMessageHandler &platformDefaultHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+inline void quietHeadlessPlatform()
+{
+    platformDefaultHandler() = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type == QtWarningMsg &&
+                message.startsWith(QLatin1String("This plugin does not support")))
+                return;
+            platformDefaultHandler()(type, context, message);
+        });
+}

@@ -1,0 +1,346 @@
+// What a user can put in the identity fields, each printed through the
+// real Print command on the private test queue and read back from the page:
+// very long names, hyphenated names, control characters and tabs pasted in,
+// right-to-left scripts, emoji; and the date of birth under random digits.
+// The program must answer at once, keep on screen what was entered (the
+// surname in upper case), and print the one page with what fits.
+#include "programharness.h"
+
+#include "app/confirmation.h"
+#include "app/errorbox.h"
+#include "examination/datefield.h"
+#include "report/reportengine.h"
+#include "report/reportsheet_table.h"
+#include "tests/report/sheetfixture.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The sheet label each identity field prints in.
+QString labelOf(const QString &field)
+{
+    if (field == QLatin1String("EditNOM"))
+        return QStringLiteral("QRLabel2");
+    if (field == QLatin1String("EditPRENOM"))
+        return QStringLiteral("QRLabel3");
+    return QStringLiteral("QRLabel4");
+}
+
+// Whether the event loop runs a timer started now, without delay.
+bool answersAtOnce()
+{
+    bool fired = false;
+    QTimer::singleShot(0, qApp, [&fired] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!fired && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return fired;
+}
+
+// The letters and digits of a text in their compatibility form (an Arabic
+// letter's printed shape reads as the letter), in order of code, so that a
+// text and its printed image compare whatever the order the page gives its
+// glyphs in (right-to-left scripts).
+QString lettersOf(const QString &text)
+{
+    QString letters;
+    for (const QChar c : text.normalized(QString::NormalizationForm_KC))
+        if (c.isLetterOrNumber())
+            letters += c;
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+// The letters of the words printed in a label's box (a little loose: the
+// page's text layer gives whole glyph boxes).
+QString lettersInLabel(const PdfPage &page, const QString &name)
+{
+    const ReportSheet::Printable *p = ReportSheet::findPrintable(name);
+    if (!p)
+        return QString();
+    const ReportSheet::Box &band = ReportSheet::page().band;
+    const double left = (band.left + p->box.left) / 10.0;
+    const double top = (band.top + p->box.top) / 10.0;
+    const double right = left + p->box.width / 10.0;
+    const double bottom = top + p->box.height / 10.0;
+    QString text;
+    for (const PdfWord &w : page.words)
+        if (w.xMin >= left - 1 && w.xMax <= right + 1 && w.yMin >= top - 1 && w.yMax <= bottom + 1)
+            text += w.text;
+    return lettersOf(text);
+}
+
+} // namespace
+
+class TestBadInput : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void identityPrintsWhatFits_data();
+    void identityPrintsWhatFits();
+    void dateOfBirthUnderRandomDigits();
+
+private:
+    // Clicks "Imprimer", answers yes, and returns the page the queue kept.
+    QVector<PdfPage> printAndReadBack();
+
+    std::unique_ptr<ProgramHarness> m_program;
+};
+
+void TestBadInput::initTestCase()
+{
+    QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
+    quietHeadlessPlatform();
+}
+
+void TestBadInput::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), 20000);
+    for (const QString &job : keptJobs())
+        QFile::remove(job);
+    m_program = std::make_unique<ProgramHarness>();
+    QVERIFY(m_program->show());
+}
+
+void TestBadInput::cleanup()
+{
+    m_program.reset();
+}
+
+QVector<PdfPage> TestBadInput::printAndReadBack()
+{
+    const int before = int(keptJobs().size());
+    QString other;
+    QTimer answerer;
+    answerer.setInterval(0);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box->objectName() == QLatin1String(confirmationDialogName)) {
+            box->findChild<QAbstractButton *>(QStringLiteral("ConfirmationYes"))->click();
+        } else {
+            other = box->text();
+            box->close();
+        }
+    });
+    answerer.start();
+    QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
+    answerer.stop();
+    // The headless platform does not give the activation back by itself.
+    m_program->window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_program->window.get()))
+        qWarning("the main window did not become active again");
+    if (!other.isEmpty())
+        qWarning("unexpected box: %s", qPrintable(other));
+    QElapsedTimer clock;
+    clock.start();
+    while ((keptJobs().size() <= before || !printQueueIdle()) && clock.elapsed() < 20000)
+        QTest::qWait(20);
+    const QStringList jobs = keptJobs();
+    if (jobs.size() != before + 1)
+        return {};
+    return readPdfWords(jobs.last());
+}
+
+void TestBadInput::identityPrintsWhatFits_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("paste");
+    // The page reads back word for word (no script or sign that the page's
+    // text layer gives in another form).
+    QTest::addColumn<bool>("exactWords");
+
+    QString longName;
+    while (longName.size() < 10000)
+        longName += QStringLiteral("Abcdefghij");
+    QTest::newRow("surname of 10,000 characters") << "EditNOM" << longName << true << true;
+    QString longWords;
+    while (longWords.size() < 10000)
+        longWords += QStringLiteral("de la ");
+    longWords.truncate(10000);
+    QTest::newRow("surname of 10,000 characters in words") << "EditNOM" << longWords << true << true;
+    QTest::newRow("surname typed, words joined by hyphens")
+        << "EditNOM" << QString::fromUtf8("de-la-tour-d'auvergne-lauraguais-saint-hélier") << false << true;
+    QTest::newRow("first name typed, words joined by hyphens")
+        << "EditPRENOM" << QStringLiteral("Jean-Marie-Pierre-Paul-Jacques") << false << true;
+    QTest::newRow("tabs pasted in the surname")
+        << "EditNOM" << QStringLiteral("Martin\tDurand\t\tPetit") << true << false;
+    QTest::newRow("control characters pasted in the first name")
+        << "EditPRENOM" << QStringLiteral("Anne\x01\x07\x1b[31m\x7f\x08Lise") << true << false;
+    QTest::newRow("line breaks pasted in the first name")
+        << "EditPRENOM" << QStringLiteral("Paul\r\nHenri\nLouis") << true << true;
+    QTest::newRow("Hebrew surname typed") << "EditNOM" << QString::fromUtf8("כהן לוי") << false << false;
+    QTest::newRow("Arabic first name typed")
+        << "EditPRENOM" << QString::fromUtf8("محمد عبد الله") << false << false;
+    QTest::newRow("Latin and Arabic mixed, pasted")
+        << "EditPRENOM" << QString::fromUtf8("Leila ليلى Benali") << true << false;
+    QTest::newRow("emoji typed in the first name")
+        << "EditPRENOM" << QString::fromUtf8("Zoé 😀 👩‍⚕️ Lou") << false << false;
+    QTest::newRow("emoji pasted in the surname")
+        << "EditNOM" << QString::fromUtf8("🏥Durand🩺") << true << false;
+}
+
+void TestBadInput::identityPrintsWhatFits()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, input);
+    QFETCH(bool, paste);
+    QFETCH(bool, exactWords);
+    auto *edit = m_program->child<QLineEdit>(field);
+    QVERIFY(edit);
+    const QStringList othersBefore = [&] {
+        QStringList all = m_program->snapshot();
+        all.removeIf([&](const QString &s) { return s.startsWith(field + u'='); });
+        return all;
+    }();
+
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QElapsedTimer clock;
+    clock.start();
+    if (paste) {
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        // One event per character, a character outside the basic plane in
+        // one event, as an input method gives it.
+        for (int i = 0; i < input.size(); ++i) {
+            const int n = input.at(i).isHighSurrogate() && i + 1 < input.size() ? 2 : 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, input.mid(i, n));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, input.mid(i, n));
+            QApplication::sendEvent(edit, &release);
+            i += n - 1;
+        }
+    }
+    const qint64 entered = clock.elapsed();
+    QVERIFY(answersAtOnce());
+
+    // On screen: what was entered, the surname in upper case.
+    const QString expected = field == QLatin1String("EditNOM") ? input.toUpper() : input;
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(m_program->fieldText(field), expected);
+
+    const QVector<PdfPage> pages = printAndReadBack();
+    const qint64 printed = clock.elapsed() - entered;
+    std::fprintf(stderr, "  %s: entered in %lld ms, printed in %lld ms\n", QTest::currentDataTag(),
+                 entered, printed);
+    QVERIFY(answersAtOnce());
+    QCOMPARE(pages.size(), 1);
+    // The field and the rest of the sheet as they were.
+    QCOMPARE(edit->text(), expected);
+    QStringList othersAfter = m_program->snapshot();
+    othersAfter.removeIf([&](const QString &s) { return s.startsWith(field + u'='); });
+    QCOMPARE(othersAfter, othersBefore);
+
+    // The page: the label's first line, what fits of the text.
+    const QString label = labelOf(field);
+    QCOMPARE(m_program->sheet->caption(label), expected);
+    const QString line = reportLabelLines(label, expected).value(0);
+    const QStringList words = wordsInBox(pages.first(), label);
+    const QString region = lettersInLabel(pages.first(), label);
+    QVERIFY2(!line.isEmpty() || expected.trimmed().isEmpty(), "nothing of the text fits");
+    QCOMPARE(region, lettersOf(line));
+    if (exactWords) {
+        const QString problem = checkLabelText(pages.first(), label, line);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    // Only the leading part of a text too long for its box.
+    QVERIFY(expected.startsWith(line));
+}
+
+void TestBadInput::dateOfBirthUnderRandomDigits()
+{
+    bool ok = false;
+    const quint32 envSeed = qEnvironmentVariableIntValue("PULSIDOR_DATE_SEED", &ok);
+    const quint32 seed = ok ? envSeed : 1971u;
+    std::fprintf(stderr, "date of birth: seed %u (replay with PULSIDOR_DATE_SEED)\n", seed);
+    QRandomGenerator rng(seed);
+    auto *date = m_program->child<DateField>(QStringLiteral("EditNAISSANCE"));
+    const int digitPositions[] = {0, 1, 3, 4, 6, 7, 8, 9};
+
+    for (int round = 0; round < 6; ++round) {
+        date->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(date->hasFocus());
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Backspace);
+        // Digits with a few letters and signs among them, which the field
+        // refuses; now and then more digits than it holds.
+        const int count = int(rng.bounded(13));
+        QString typed;
+        QString expected = QStringLiteral("  /  /    ");
+        int filled = 0;
+        for (int i = 0; i < count; ++i) {
+            if (rng.bounded(5) == 0)
+                typed += QStringLiteral("axzq!").at(rng.bounded(5));
+            const QChar digit = QChar(u'0' + rng.bounded(10));
+            typed += digit;
+            if (filled < 8)
+                expected[digitPositions[filled++]] = digit;
+        }
+        QTest::keyClicks(date, typed);
+        QVERIFY(answersAtOnce());
+        QVERIFY2(date->fieldText() == expected,
+                 qPrintable(QStringLiteral("typed \"%1\": shows \"%2\", expected \"%3\"")
+                                .arg(typed, date->fieldText(), expected)));
+
+        // Printed while the field still has the focus: the page gets it as
+        // it stands.
+        const QVector<PdfPage> pages = printAndReadBack();
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(date->fieldText(), expected);
+        QCOMPARE(m_program->sheet->caption(QStringLiteral("QRLabel4")), expected);
+        QCOMPARE(lettersInLabel(pages.first(), QStringLiteral("QRLabel4")), lettersOf(expected));
+        const QString problem = checkLabelText(pages.first(), QStringLiteral("QRLabel4"),
+                                               reportLabelLines(QStringLiteral("QRLabel4"), expected).value(0));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        // Leaving the field: a year not typed in full is refused, and the
+        // refusal keeps what was typed.
+        bool refused = false;
+        QTimer answerer;
+        answerer.setInterval(0);
+        connect(&answerer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->isVisible() && box->objectName() == QLatin1String(ErrorBox::objectName)) {
+                refused = true;
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        answerer.start();
+        QTest::keyClick(date, Qt::Key_Tab);
+        QVERIFY(answersAtOnce());
+        QVERIFY(answersAtOnce());
+        answerer.stop();
+        QCOMPARE(refused, filled < 8);
+        QCOMPARE(date->fieldText(), expected);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    useFrenchSettings();
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
+    TestBadInput test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_badinput.moc"

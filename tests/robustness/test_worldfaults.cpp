@@ -1,0 +1,270 @@
+// The world failing around the program: the print queue stopped or refusing
+// jobs while a print runs, the help viewer killed while open, the help files
+// unreadable. Each time the user is told plainly, the program goes on, and
+// nothing of the sheet is lost.
+#include "programharness.h"
+
+#include "app/confirmation.h"
+#include "report/printcommand.h"
+#include "tests/report/sheetfixture.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// A process killed but not yet reaped by its parent: a zombie.
+bool isZombie(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true; // gone altogether
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
+class TestWorldFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void queueFailsWhilePrinting_data();
+    void queueFailsWhilePrinting();
+    void helpViewerKilledWhileOpen_data();
+    void helpViewerKilledWhileOpen();
+    void helpFilesUnreadable_data();
+    void helpFilesUnreadable();
+
+private:
+    // A sheet with something typed on it and calculated.
+    void fillSheet();
+    // Whether the window still works: a Calculate changes its results.
+    bool stillWorks();
+
+    std::unique_ptr<ProgramHarness> m_program;
+    QString m_queue;
+};
+
+void TestWorldFaults::initTestCase()
+{
+    m_queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
+    quietHeadlessPlatform();
+}
+
+void TestWorldFaults::init()
+{
+    m_program = std::make_unique<ProgramHarness>();
+    QVERIFY(m_program->show());
+    fillSheet();
+}
+
+void TestWorldFaults::cleanup()
+{
+    m_program.reset();
+    if (m_queue.isEmpty())
+        return;
+    QProcess::execute(QStringLiteral("cupsenable"), {m_queue});
+    QProcess::execute(QStringLiteral("cupsaccept"), {m_queue});
+    QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), m_queue});
+}
+
+void TestWorldFaults::fillSheet()
+{
+    auto *surname = m_program->child<QLineEdit>(QStringLiteral("EditNOM"));
+    surname->setFocus();
+    surname->selectAll();
+    QTest::keyClicks(surname, QStringLiteral("Lefebvre"));
+    m_program->child<QSpinBox>(QStringLiteral("EDITSYSTOLIQUE"))->setValue(162);
+    m_program->child<QSpinBox>(QStringLiteral("EDITDIASTOLIQUEG"))->setValue(95);
+    QTest::mouseClick(m_program->child(QStringLiteral("Image10")), Qt::LeftButton);
+}
+
+bool TestWorldFaults::stillWorks()
+{
+    auto *box = m_program->child<QSpinBox>(QStringLiteral("EDITSYSTOLIQUEG"));
+    box->setValue(box->value() + 1);
+    QTest::mouseClick(m_program->child(QStringLiteral("Image10")), Qt::LeftButton);
+    return m_program->window->isVisible() && m_program->window->leftChart().points().value(0).value ==
+                                                 double(box->value());
+}
+
+void TestWorldFaults::queueFailsWhilePrinting_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("queue stopped") << "cupsdisable";
+    QTest::newRow("queue rejecting jobs") << "cupsreject";
+}
+
+void TestWorldFaults::queueFailsWhilePrinting()
+{
+    QFETCH(QString, command);
+    QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
+    const QStringList before = m_program->snapshot();
+    const int keptBefore = int(keptJobs().size());
+
+    // The queue fails once the print has begun: between the question and
+    // the job.
+    QString message;
+    bool asked = false;
+    QTimer answerer;
+    answerer.setInterval(0);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box->objectName() == QLatin1String(confirmationDialogName)) {
+            asked = true;
+            QProcess::execute(command, {m_queue});
+            box->findChild<QAbstractButton *>(QStringLiteral("ConfirmationYes"))->click();
+        } else {
+            message = box->objectName() + u':' + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start();
+    QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
+    answerer.stop();
+
+    QVERIFY(asked);
+    QVERIFY2(message.startsWith(QLatin1String(printErrorBoxName) + u':'), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("fiche")), qPrintable(message));
+    QCOMPARE(m_program->snapshot(), before);
+    QVERIFY(stillWorks());
+    QTest::qWait(200);
+    QCOMPARE(int(keptJobs().size()), keptBefore); // no page came out
+}
+
+void TestWorldFaults::helpViewerKilledWhileOpen_data()
+{
+    QTest::addColumn<bool>("byF1");
+    QTest::addColumn<bool>("beforeNoticed");
+    QTest::newRow("Aide again, the death noticed") << false << false;
+    QTest::newRow("F1 again, the death noticed") << true << false;
+    QTest::newRow("Aide again at once") << false << true;
+    QTest::newRow("F1 again at once") << true << true;
+}
+
+void TestWorldFaults::helpViewerKilledWhileOpen()
+{
+    QFETCH(bool, byF1);
+    QFETCH(bool, beforeNoticed);
+    HHComp *help = m_program->window->HHComp1;
+    QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
+    const qint64 first = help->viewerProcessId();
+    QVERIFY(first > 0);
+    QTRY_COMPARE(m_program->viewerLogLines(QStringLiteral("command ")).size(), 1);
+    const QStringList before = m_program->snapshot();
+
+    QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+    if (beforeNoticed) {
+        // Asked again before the program has seen the viewer go.
+        QTRY_VERIFY(isZombie(first));
+    } else {
+        QTRY_VERIFY(!help->isViewerRunning());
+    }
+    int answered = 0;
+    QTimer answerer;
+    answerer.setInterval(0);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++answered;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start();
+    if (byF1)
+        QTest::keyClick(m_program->window.get(), Qt::Key_F1);
+    else
+        QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
+    answerer.stop();
+
+    // A new viewer, which got the request.
+    QCOMPARE(answered, 0);
+    QTRY_COMPARE(m_program->viewerLogLines(QStringLiteral("start ")).size(), 2);
+    QVERIFY(help->isViewerRunning());
+    QVERIFY(help->viewerProcessId() != first);
+    QTRY_COMPARE(m_program->viewerLogLines(QStringLiteral("command ")).size(), 2);
+    QCOMPARE(m_program->viewerLogLines(QStringLiteral("command ")).last(),
+             byF1 ? QStringLiteral("activateIdentifier context-0") : QStringLiteral("show index"));
+    QCOMPARE(m_program->snapshot(), before);
+    QVERIFY(stillWorks());
+}
+
+void TestWorldFaults::helpFilesUnreadable_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("collection replaced by a folder") << "folder";
+    QTest::newRow("help folder is a plain file") << "file";
+    QTest::newRow("collection without read permission") << "mode";
+}
+
+void TestWorldFaults::helpFilesUnreadable()
+{
+    QFETCH(QString, fault);
+    HHComp *help = m_program->window->HHComp1;
+    QTemporaryDir copy;
+    const QString collection = copy.filePath(QStringLiteral("Pulsidor.qhc"));
+    if (fault == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(collection));
+        help->setSearchFolders({copy.path()});
+    } else if (fault == QLatin1String("file")) {
+        const QString plain = copy.filePath(QStringLiteral("aide"));
+        QFile file(plain);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        help->setSearchFolders({plain});
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file whatever its mode; run as another user for this row");
+        QVERIFY(QFile::copy(m_program->helpDir.filePath(QStringLiteral("Pulsidor.qhc")), collection));
+        QVERIFY(QFile::setPermissions(collection, QFileDevice::Permissions()));
+        help->setSearchFolders({copy.path()});
+    }
+    const QStringList before = m_program->snapshot();
+
+    QStringList boxes;
+    QTimer answerer;
+    answerer.setInterval(0);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << box->objectName() + u':' + box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start();
+    QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
+    QTest::keyClick(m_program->window.get(), Qt::Key_F1);
+    answerer.stop();
+
+    QCOMPARE(boxes.size(), 2);
+    for (const QString &box : boxes)
+        QVERIFY2(box.startsWith(QStringLiteral("HelpErrorBox:L'aide n'a pas pu être ouverte")),
+                 qPrintable(box));
+    QVERIFY(!help->isViewerRunning());
+    QCOMPARE(m_program->viewerLogLines(QStringLiteral("start ")).size(), 0);
+    QCOMPARE(m_program->snapshot(), before);
+    QVERIFY(stillWorks());
+}
+
+int main(int argc, char *argv[])
+{
+    useFrenchSettings();
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
+    TestWorldFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_worldfaults.moc"
