@@ -14,8 +14,15 @@ struct CupsClient {
     decltype(&cupsFreeOptions) freeOptions = nullptr;
     decltype(&cupsPrintFile2) printFile2 = nullptr;
     decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
 
-    bool isLoaded() const { return addOption && freeOptions && printFile2 && lastErrorString; }
+    bool isLoaded() const
+    {
+        return addOption && freeOptions && printFile2 && lastErrorString && getNamedDest
+               && getOption && freeDests;
+    }
 };
 
 const CupsClient &cupsClient()
@@ -30,6 +37,9 @@ const CupsClient &cupsClient()
         c.printFile2 = reinterpret_cast<decltype(&cupsPrintFile2)>(library.resolve("cupsPrintFile2"));
         c.lastErrorString =
             reinterpret_cast<decltype(&cupsLastErrorString)>(library.resolve("cupsLastErrorString"));
+        c.getNamedDest = reinterpret_cast<decltype(&cupsGetNamedDest)>(library.resolve("cupsGetNamedDest"));
+        c.getOption = reinterpret_cast<decltype(&cupsGetOption)>(library.resolve("cupsGetOption"));
+        c.freeDests = reinterpret_cast<decltype(&cupsFreeDests)>(library.resolve("cupsFreeDests"));
         return c;
     }();
     return client;
@@ -64,16 +74,20 @@ bool sendToPrintQueue(const QString &printerName, const QString &pdfFile, const 
 
 bool printQueueStopped(const QString &printerName, QString *reason)
 {
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printerName.toUtf8().constData(), nullptr);
+    const CupsClient &cups = cupsClient();
+    if (!cups.isLoaded())
+        return false;
+    cups_dest_t *dest =
+        cups.getNamedDest(CUPS_HTTP_DEFAULT, printerName.toUtf8().constData(), nullptr);
     if (!dest)
         return false;
-    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char *state = cups.getOption("printer-state", dest->num_options, dest->options);
     const bool stopped = state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED;
     if (stopped && reason) {
         const char *message =
-            cupsGetOption("printer-state-message", dest->num_options, dest->options);
+            cups.getOption("printer-state-message", dest->num_options, dest->options);
         *reason = message ? QString::fromUtf8(message) : QString();
     }
-    cupsFreeDests(1, dest);
+    cups.freeDests(1, dest);
     return stopped;
 }
