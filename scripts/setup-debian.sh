@@ -17,7 +17,6 @@ packages="
   cups cups-client cups-daemon cups-filters libcups2-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils hyperfine time
   desktop-file-utils appstream
-  libclang-rt-14-dev clang-14
 "
 
 export DEBIAN_FRONTEND=noninteractive
