@@ -15,11 +15,35 @@
 #include <QEvent>
 #include <QFile>
 #include <QFont>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+
+// While it lives (or until stop()), hands every message box that opens to
+// `answer`, which must close it: the commands under test block in the box
+// until then.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(std::function<void(QMessageBox *)> answer)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [answer = std::move(answer)] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->isVisible())
+                answer(box);
+        });
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
 
 // Keeps a quit request from ending the test, and counts them.
 class QuitFilter : public QObject {

@@ -125,12 +125,7 @@ QVector<PdfPage> TestBadInput::printAndReadBack()
 {
     const int before = int(keptJobs().size());
     QString other;
-    QTimer answerer;
-    answerer.setInterval(0);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+    BoxAnswerer answerer([&](QMessageBox *box) {
         if (box->objectName() == QLatin1String(confirmationDialogName)) {
             box->findChild<QAbstractButton *>(QStringLiteral("ConfirmationYes"))->click();
         } else {
@@ -138,7 +133,6 @@ QVector<PdfPage> TestBadInput::printAndReadBack()
             box->close();
         }
     });
-    answerer.start();
     QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
     answerer.stop();
     // The headless platform does not give the activation back by itself.
@@ -314,16 +308,12 @@ void TestBadInput::dateOfBirthUnderRandomDigits()
         // Leaving the field: a year not typed in full is refused, and the
         // refusal keeps what was typed.
         bool refused = false;
-        QTimer answerer;
-        answerer.setInterval(0);
-        connect(&answerer, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible() && box->objectName() == QLatin1String(ErrorBox::objectName)) {
+        BoxAnswerer answerer([&](QMessageBox *box) {
+            if (box->objectName() == QLatin1String(ErrorBox::objectName)) {
                 refused = true;
                 box->button(QMessageBox::Ok)->click();
             }
         });
-        answerer.start();
         QTest::keyClick(date, Qt::Key_Tab);
         QVERIFY(answersAtOnce());
         QVERIFY(answersAtOnce());

@@ -83,12 +83,7 @@ void TestPrintCycles::thousandPatients()
     // Every print question answered yes; any other box is a failure.
     int questions = 0;
     QStringList otherBoxes;
-    QTimer answerer;
-    answerer.setInterval(0);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+    BoxAnswerer answerer([&](QMessageBox *box) {
         if (box->objectName() == QLatin1String(confirmationDialogName)) {
             ++questions;
             box->findChild<QAbstractButton *>(QStringLiteral("ConfirmationYes"))->click();
@@ -97,7 +92,6 @@ void TestPrintCycles::thousandPatients()
             box->close();
         }
     });
-    answerer.start();
 
     int queued = 0;
     int pagesOut = 0;

@@ -118,12 +118,7 @@ void TestWorldFaults::queueFailsWhilePrinting()
     // the job.
     QString message;
     bool asked = false;
-    QTimer answerer;
-    answerer.setInterval(0);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+    BoxAnswerer answerer([&](QMessageBox *box) {
         if (box->objectName() == QLatin1String(confirmationDialogName)) {
             asked = true;
             QProcess::execute(command, {m_queue});
@@ -133,7 +128,6 @@ void TestWorldFaults::queueFailsWhilePrinting()
             box->button(QMessageBox::Ok)->click();
         }
     });
-    answerer.start();
     QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
     answerer.stop();
 
@@ -175,15 +169,10 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
         QTRY_VERIFY(!help->isViewerRunning());
     }
     int answered = 0;
-    QTimer answerer;
-    answerer.setInterval(0);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            ++answered;
-            box->button(QMessageBox::Ok)->click();
-        }
+    BoxAnswerer answerer([&](QMessageBox *box) {
+        ++answered;
+        box->button(QMessageBox::Ok)->click();
     });
-    answerer.start();
     if (byF1)
         QTest::keyClick(m_program->window.get(), Qt::Key_F1);
     else
@@ -235,15 +224,10 @@ void TestWorldFaults::helpFilesUnreadable()
     const QStringList before = m_program->snapshot();
 
     QStringList boxes;
-    QTimer answerer;
-    answerer.setInterval(0);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->objectName() + u':' + box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
+    BoxAnswerer answerer([&](QMessageBox *box) {
+        boxes << box->objectName() + u':' + box->text();
+        box->button(QMessageBox::Ok)->click();
     });
-    answerer.start();
     QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
     QTest::keyClick(m_program->window.get(), Qt::Key_F1);
     answerer.stop();
