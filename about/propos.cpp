@@ -98,14 +98,20 @@ void TProposForm::FormCreate()
     ui->TextFader1->setFont(arial(13));
     ui->TextFader1->setTextColor(White);
 
+    ui->LabelBorder1->raise();
+}
+
+void TProposForm::fitTexts() const
+{
+    if (m_textsFitted)
+        return;
+    m_textsFitted = true;
     // The credit line and the name centred on the window's middle (between
     // columns 200 and 201); the two link rows on 204.5.
     fitCentred(ui->Label3, 401);
     fitCentred(ui->Label7, 401);
     fitRow(ui->Label4, ui->AsUrlLabel3, 6, 409);
     fitRow(ui->Label1, ui->AsUrlLabel2, 5, 409);
-
-    ui->LabelBorder1->raise();
 }
 
 QPoint TProposForm::firstPlace(const QRect &mainWindow)
@@ -173,6 +179,7 @@ void TProposForm::drawPictures() const
 
 void TProposForm::showEvent(QShowEvent *event)
 {
+    fitTexts();
     drawPictures();
     QDialog::showEvent(event);
 }
@@ -182,13 +189,37 @@ QLabel *TProposForm::Image1() const
     drawPictures();
     return ui->Image1;
 }
-QLabel *TProposForm::Label1() const { return ui->Label1; }
-LinkLabel *TProposForm::AsUrlLabel2() const { return ui->AsUrlLabel2; }
-LinkLabel *TProposForm::AsUrlLabel3() const { return ui->AsUrlLabel3; }
-QLabel *TProposForm::Label4() const { return ui->Label4; }
+QLabel *TProposForm::Label1() const
+{
+    fitTexts();
+    return ui->Label1;
+}
+LinkLabel *TProposForm::AsUrlLabel2() const
+{
+    fitTexts();
+    return ui->AsUrlLabel2;
+}
+LinkLabel *TProposForm::AsUrlLabel3() const
+{
+    fitTexts();
+    return ui->AsUrlLabel3;
+}
+QLabel *TProposForm::Label4() const
+{
+    fitTexts();
+    return ui->Label4;
+}
 TextFader *TProposForm::TextFader1() const { return ui->TextFader1; }
-QLabel *TProposForm::Label3() const { return ui->Label3; }
-QLabel *TProposForm::Label7() const { return ui->Label7; }
+QLabel *TProposForm::Label3() const
+{
+    fitTexts();
+    return ui->Label3;
+}
+QLabel *TProposForm::Label7() const
+{
+    fitTexts();
+    return ui->Label7;
+}
 QLabel *TProposForm::Label8() const { return ui->Label8; }
 QLabel *TProposForm::Image2() const
 {

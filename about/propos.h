@@ -62,10 +62,15 @@ private:
     // the first showing, or when a caller first asks for those labels. The
     // box is made at start-up but seldom opened.
     void drawPictures() const;
+    // Sizes the labels that follow their texts and centres them, once, at
+    // the first showing or when a caller first asks for one of them:
+    // measuring the texts loads their fonts, which the start-up can spare.
+    void fitTexts() const;
 
     Ui::TProposForm *ui;
     bool m_placed = false;
     mutable bool m_picturesDrawn = false;
+    mutable bool m_textsFitted = false;
 };
 
 extern TProposForm *ProposForm;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QPainter>
 #include <QPixmap>
@@ -11,6 +12,7 @@
 #include <QSvgRenderer>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -75,9 +77,9 @@ void paintPictureOn(QWidget *widget, const QString &source)
         // The build renders each picture of the windows at its own size, once
         // for ordinary and once for double-density screens: copying those
         // pixels is far quicker at start-up than rendering the vector source.
-        const QImage raster = builtRaster(source, pixels);
+        QImage raster = builtRaster(source, pixels);
         if (!raster.isNull()) {
-            pixmap = QPixmap::fromImage(raster);
+            pixmap = QPixmap::fromImage(std::move(raster));
             QPixmapCache::insert(key, pixmap);
             pixmap.setDevicePixelRatio(ratio);
             QPainter painter(widget);
@@ -99,6 +101,18 @@ void paintPictureOn(QWidget *widget, const QString &source)
 }
 
 } // namespace
+
+QIcon programIcon()
+{
+    const QString source = QStringLiteral(":/pictures/main-icon.svg");
+    QIcon icon;
+    for (const QSize size : {QSize(32, 32), QSize(64, 64)}) {
+        QImage raster = builtRaster(source, size);
+        if (!raster.isNull())
+            icon.addPixmap(QPixmap::fromImage(std::move(raster)));
+    }
+    return icon.isNull() ? QIcon(source) : icon;
+}
 
 void paintPicture(QPainter &painter, const QRectF &rect, const QString &source)
 {

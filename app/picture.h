@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +41,11 @@ protected:
 private:
     QString m_source;
 };
+
+// The program's icon for its windows: the main picture at 32 x 32 and at
+// 64 x 64 for double-density screens, from the pixels the build rendered
+// (drawing the vector source at start-up costs far more).
+QIcon programIcon();
 
 // Draws a vector picture into a rectangle of any painter.
 void paintPicture(QPainter &painter, const QRectF &rect, const QString &source);

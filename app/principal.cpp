@@ -45,14 +45,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // The flags first: changing them re-parents the window, which costs
     // little while it has no children yet.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The window's font before its controls: each one is made in it, rather
+    // than laid out first in the desktop's font (loaded for nothing) and then
+    // again in this one.
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
     ui->setupUi(this);
     setFixedSize(792, 566);
     setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
     setAttribute(Qt::WA_StyledBackground);
-
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
 
     // The frame line lies over the strip picture but takes no mouse input.
     ui->Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);

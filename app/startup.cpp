@@ -1,12 +1,12 @@
 #include "startup.h"
 
 #include "about/propos.h"
+#include "app/picture.h"
 #include "app/principal.h"
 #include "report/impression.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 
@@ -17,7 +17,7 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
     QApplication::setApplicationVersion(QStringLiteral(PULSIDOR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(PULSIDOR_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/main-icon.svg")));
+    QApplication::setWindowIcon(programIcon());
     // Where fontconfig has no alias for the fonts the windows were drawn with.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

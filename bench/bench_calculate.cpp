@@ -6,6 +6,20 @@
 #include <QSpinBox>
 #include <QtTest>
 
+// Counts the paint events each watched widget receives.
+class PaintCounter : public QObject {
+public:
+    QHash<QObject *, int> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class BenchCalculate : public QObject {
     Q_OBJECT
 private slots:
@@ -55,11 +69,21 @@ void BenchCalculate::calculateAndRepaint()
     QVERIFY(chart1 && chart2);
     QCoreApplication::processEvents();
 
+    // What one Calculate costs the physician: the handler, then the one
+    // repaint of everything it changed, as the event loop would deliver it
+    // (a repaint() per chart would paint the second chart twice, since the
+    // first one flushes every pending update of the window).
+    PaintCounter counter;
+    chart1->installEventFilter(&counter);
+    chart2->installEventFilter(&counter);
+    int iterations = 0;
     QBENCHMARK {
         m_window->Image10Click();
-        chart1->repaint();
-        chart2->repaint();
+        QCoreApplication::sendPostedEvents(m_window, QEvent::UpdateRequest);
+        ++iterations;
     }
+    QCOMPARE(counter.paints.value(chart1), iterations);
+    QCOMPARE(counter.paints.value(chart2), iterations);
     QCOMPARE(m_window->rightChart().points().value(0).value, double(systolic));
     QVERIFY(!m_window->leftChart().title().isEmpty());
 }
