@@ -6,6 +6,9 @@
 #include <QSet>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 
 // Quits the application as soon as each of the named widgets has received
@@ -31,6 +34,7 @@ protected:
             m_pending.remove(watched->objectName());
             if (m_pending.isEmpty() && !m_quitting) {
                 m_quitting = true;
+                reportFrameTime();
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
         }
@@ -38,6 +42,20 @@ protected:
     }
 
 private:
+    // When the caller gives the time of the process start, in nanoseconds
+    // since the epoch (date +%s%N), as PULSIDOR_BENCH_T0, the time to this
+    // frame in milliseconds goes to the standard error.
+    static void reportFrameTime()
+    {
+        const char *t0 = std::getenv("PULSIDOR_BENCH_T0");
+        if (!t0)
+            return;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const double ns = double(now.tv_sec) * 1e9 + double(now.tv_nsec) - std::strtod(t0, nullptr);
+        std::fprintf(stderr, "first frame: %.3f ms\n", ns / 1e6);
+    }
+
     QSet<QString> m_pending;
     Ready m_ready;
     bool m_quitting = false;

@@ -40,10 +40,29 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 
 # Start-up: whole processes, median wall time in ms.
 hyperfine -N --style none --warmup 3 --runs "$runs" --export-csv "$work/startup.csv" \
-  "$bin/bench_startup_floor" "$bin/bench_startup" >/dev/null
+  "$bin/bench_startup_floor" "$bin/bench_startup_textfloor" "$bin/bench_startup" >/dev/null
 startup_ms() { awk -F, -v name="$1" '$1 ~ name"$" { printf "%.1f", $4 * 1000 }' "$work/startup.csv"; }
 floor_ms=$(startup_ms bench_startup_floor)
+text_ms=$(startup_ms bench_startup_textfloor)
 start_ms=$(startup_ms bench_startup)
+
+# The same start-ups to their first frame alone, without the exit: each
+# process reports the time from its start, the three taken in turn so that
+# the machine's drift falls on all alike.
+i=0
+while [ $i -lt "$runs" ]; do
+  for b in bench_startup_floor bench_startup_textfloor bench_startup; do
+    PULSIDOR_BENCH_T0=$(date +%s%N) "$bin/$b" 2>&1 >/dev/null | sed -n "s/^first frame: \([0-9.]*\) ms$/$b \1/p"
+  done
+  i=$((i + 1))
+done > "$work/frames"
+frame_ms() {
+  awk -v name="$1" '$1 == name { print $2 }' "$work/frames" | sort -n \
+    | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] }'
+}
+floor_frame=$(frame_ms bench_startup_floor)
+text_frame=$(frame_ms bench_startup_textfloor)
+start_frame=$(frame_ms bench_startup)
 
 # Memory: median peak resident set in kB over the same start-ups.
 peak_kb() {
@@ -68,6 +87,9 @@ print_pdf=$(result "$work/print.csv" drawIntoPdf "")
 
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v + 0 <= g + 0) ? "met" : "MISSED" }'; }
 ratio=$(awk -v a="$start_ms" -v b="$floor_ms" 'BEGIN { printf "%.2f", a / b }')
+text_ratio=$(awk -v a="$text_ms" -v b="$floor_ms" 'BEGIN { printf "%.2f", a / b }')
+frame_ratio=$(awk -v a="$start_frame" -v b="$floor_frame" 'BEGIN { printf "%.2f", a / b }')
+text_frame_ratio=$(awk -v a="$text_frame" -v b="$floor_frame" 'BEGIN { printf "%.2f", a / b }')
 extra_mb=$(awk -v a="$start_kb" -v b="$floor_kb" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
 
 echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'); $runs start-ups, QtTest -median $median"
@@ -75,6 +97,9 @@ echo
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Figure" "Median" "Goal" ""
 printf '|%s|%s|%s|%s|\n' "$(printf '%40s' | tr ' ' -)" "$(printf '%28s' | tr ' ' -)" "$(printf '%14s' | tr ' ' -)" "$(printf '%8s' | tr ' ' -)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Start-up to first frame (ratio)" "$ratio x ($start_ms / $floor_ms ms)" "<= 1.3 x" "$(verdict "$ratio" 1.3)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  reference: the same texts, no widget" "$text_ratio x ($text_ms / $floor_ms ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  to the first frame alone, no exit" "$frame_ratio x ($start_frame / $floor_frame ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  the same texts, to the first frame" "$text_frame_ratio x ($text_frame / $floor_frame ms)" "" ""
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Peak memory of start-up (over floor)" "+$extra_mb MB ($((start_kb / 1024)) / $((floor_kb / 1024)) MB)" "<= +15 MB" "$(verdict "$extra_mb" 15)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 125/80" "$calc_normal ms" "< 2 ms" "$(verdict "$calc_normal" 2)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 230/125" "$calc_grade3 ms" "< 2 ms" "$(verdict "$calc_grade3" 2)"
