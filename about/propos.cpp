@@ -1,6 +1,8 @@
 #include "propos.h"
 #include "ui_propos.h"
 
+#include "app/fonts.h"
+
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -19,9 +21,7 @@ const QColor LightYellow(255, 255, 128);
 
 QFont arial(int pixels, bool bold = false, bool underline = false)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
+    QFont font = designFont(QStringLiteral("Arial"), pixels, bold);
     font.setUnderline(underline);
     return font;
 }

@@ -56,18 +56,23 @@ QImage builtRaster(const QString &source, const QSize &pixels)
     return image;
 }
 
-// Draws the picture on a widget from a pixmap rendered once per source and
-// size in device pixels: a widget repaints whenever a field over it
-// changes, and rendering the vector source each time costs far more than
-// copying its pixels.
+// Draws the picture on a widget from its pixels at the widget's size.
 void paintPictureOn(QWidget *widget, const QString &source)
 {
-    if (source.isEmpty())
+    const QPixmap pixmap = picturePixmap(source, widget->size(), widget->devicePixelRatioF());
+    if (pixmap.isNull())
         return;
-    const qreal ratio = widget->devicePixelRatioF();
-    const QSize pixels = (QSizeF(widget->size()) * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
+    QPainter painter(widget);
+    painter.drawPixmap(QPointF(0, 0), pixmap);
+}
+
+} // namespace
+
+QPixmap picturePixmap(const QString &source, const QSize &size, qreal ratio)
+{
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    if (source.isEmpty() || pixels.isEmpty())
+        return QPixmap();
     const QString key = QStringLiteral("pulsidor-picture:%1:%2x%3")
                             .arg(source)
                             .arg(pixels.width())
@@ -80,27 +85,19 @@ void paintPictureOn(QWidget *widget, const QString &source)
         QImage raster = builtRaster(source, pixels);
         if (!raster.isNull()) {
             pixmap = QPixmap::fromImage(std::move(raster));
-            QPixmapCache::insert(key, pixmap);
+        } else {
+            pixmap = QPixmap(pixels);
+            pixmap.fill(Qt::transparent);
             pixmap.setDevicePixelRatio(ratio);
-            QPainter painter(widget);
-            painter.drawPixmap(QPointF(0, 0), pixmap);
-            return;
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintPicture(painter, QRectF(QPointF(0, 0), QSizeF(size)), source);
         }
-        pixmap = QPixmap(pixels);
-        pixmap.fill(Qt::transparent);
-        pixmap.setDevicePixelRatio(ratio);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintPicture(painter, QRectF(QPointF(0, 0), QSizeF(widget->size())), source);
-        painter.end();
         QPixmapCache::insert(key, pixmap);
     }
     pixmap.setDevicePixelRatio(ratio);
-    QPainter painter(widget);
-    painter.drawPixmap(QPointF(0, 0), pixmap);
+    return pixmap;
 }
-
-} // namespace
 
 QIcon programIcon()
 {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -41,6 +42,13 @@ protected:
 private:
     QString m_source;
 };
+
+// A picture of the windows in pixels, at a size in device-independent
+// pixels for a screen of this pixel ratio: the pixels the build rendered
+// where there are some, else drawn from the vector source; kept in the
+// pixmap cache either way, since a widget repaints whenever a field over it
+// changes.
+QPixmap picturePixmap(const QString &source, const QSize &size, qreal ratio);
 
 // The program's icon for its windows: the main picture at 32 x 32 and at
 // 64 x 64 for double-density screens, from the pixels the build rendered

@@ -8,6 +8,7 @@
 #include "about/propos.h"
 #include "app/confirmation.h"
 #include "app/errorbox.h"
+#include "app/fonts.h"
 #include "examination/armchart.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QLabel>
 #include <QLocale>
 
 TForm1 *Form1 = nullptr;
@@ -48,20 +50,17 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     // The window's font before its controls: each one is made in it, rather
     // than laid out first in the desktop's font (loaded for nothing) and then
     // again in this one.
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
     ui->setupUi(this);
     setFixedSize(792, 566);
     setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
-    setAttribute(Qt::WA_StyledBackground);
+    applyLook();
 
     // The frame line lies over the strip picture but takes no mouse input.
     ui->Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const QColor cream(255, 255, 232);
-    QFont linkFont(QStringLiteral("Arial"));
-    linkFont.setPixelSize(19);
+    const QFont linkFont = designFont(QStringLiteral("Arial"), 19);
     QFont linkHoverFont = linkFont;
     linkHoverFont.setUnderline(true);
     for (LinkLabel *link : {ui->AsUrlLabel1, ui->AsUrlLabel2}) {
@@ -94,6 +93,69 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
 }
 
 TForm1::~TForm1() = default;
+
+namespace {
+
+// The look of each kind of text of the window, the "kind" its description
+// gives each label: the font (the design's family, its size in pixels,
+// bold or not) and the colour, on a transparent ground unless said.
+struct TextLook {
+    const char *kind;
+    int pixels;
+    bool bold;
+    QRgb colour;
+    bool keepsColour;   // the desktop's window-text colour
+    bool whiteGround;
+};
+
+const TextLook textLooks[] = {
+    {"plain", 11, false, qRgb(255, 255, 255), false, false},
+    {"unit", 11, false, qRgb(255, 255, 255), false, false},
+    {"caption", 11, false, qRgb(255, 255, 255), false, false},
+    {"heading", 11, true, qRgb(255, 209, 87), false, false},
+    {"title", 24, false, qRgb(255, 255, 232), false, false},
+    {"credit", 19, false, qRgb(255, 255, 232), false, false},
+    {"panel-caption", 19, false, 0, true, true},
+};
+
+} // namespace
+
+void TForm1::applyLook()
+{
+    // The window's dark green, whatever the desktop's colours.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(36, 94, 36));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    QPalette frame = ui->Shape1->palette();
+    frame.setColor(QPalette::WindowText, Qt::black);
+    ui->Shape1->setPalette(frame);
+
+    for (QLabel *label : findChildren<QLabel *>()) {
+        const QByteArray kind = label->property("kind").toString().toLatin1();
+        for (const TextLook &look : textLooks) {
+            if (kind != look.kind)
+                continue;
+            label->setFont(designFont(QStringLiteral("Arial"), look.pixels, look.bold));
+            QPalette text = label->palette();
+            if (!look.keepsColour)
+                text.setColor(QPalette::WindowText, QColor(look.colour));
+            if (look.whiteGround) {
+                text.setColor(QPalette::Window, Qt::white);
+                label->setAutoFillBackground(true);
+            }
+            label->setPalette(text);
+        }
+    }
+
+    // The two pulse-pressure indices on pale yellow.
+    for (FlatField *field : {ui->EDITRATIO, ui->EDITRATIOG}) {
+        QPalette ground = field->palette();
+        ground.setColor(QPalette::Base, QColor(255, 255, 176));
+        field->setPalette(ground);
+    }
+}
 
 ArmChart &TForm1::rightChart() { return ui->Chart1->chart(); }
 ArmChart &TForm1::leftChart() { return ui->Chart2->chart(); }

@@ -47,6 +47,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The colours and fonts of the window and of its texts.
+    void applyLook();
+
     std::unique_ptr<Ui::TForm1> ui;
     ArmReading m_right;
     ArmReading m_left;

@@ -1,10 +1,12 @@
 // A second reference for the start-up, not a goal: the bare window of the
 // floor that also draws, with QPainter alone and no widget, the texts the
-// main window shows at start-up, in the same fonts at the same places, and
-// quits right after that first frame. What it costs over the bare window is
-// what drawing those texts costs any Qt program; the rest of the program's
-// start-up is its own.
+// main window shows at start-up, in the same fonts (asked for by the same
+// installed names) at the same places, and quits right after that first
+// frame. What it costs over the bare window is what drawing those texts
+// costs any Qt program; the rest of the program's start-up is its own.
 #include "firstframe.h"
+
+#include "app/fonts.h"
 
 #include <QApplication>
 #include <QFont>
@@ -97,10 +99,7 @@ protected:
         painter.fillRect(rect(), QColor(36, 94, 36));
         painter.setPen(Qt::white);
         for (const Text &text : windowTexts) {
-            QFont font(QString::fromLatin1(text.family));
-            font.setPixelSize(text.pixels);
-            font.setBold(text.bold);
-            painter.setFont(font);
+            painter.setFont(designFont(QString::fromLatin1(text.family), text.pixels, text.bold));
             painter.drawText(QRect(text.x, text.y, text.width, text.height),
                              Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(text.text));
         }

@@ -1,5 +1,7 @@
 #include "armchart.h"
 
+#include "app/fonts.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QLocale>
@@ -108,17 +110,12 @@ QString ArmChart::describe(const State &state)
 
 QFont armChartTitleFont()
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    return font;
+    return designFont(QStringLiteral("Arial"), 16, true);
 }
 
 QFont armChartTextFont()
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    return font;
+    return designFont(QStringLiteral("Arial"), 11);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
 #include <QValidator>
 
 namespace {
@@ -32,7 +34,30 @@ void startFieldDrag(QWidget *source)
 
 FlatField::FlatField(QWidget *parent) : QLineEdit(parent)
 {
-    setFrame(true);
+    // No sunken edge: the border is drawn here, one pixel wide, with one
+    // pixel of margin inside it at the left and right.
+    setFrame(false);
+    setTextMargins(2, 1, 2, 1);
+    // Black on white whatever the desktop's colours; a field may take
+    // another background (the base colour) after this.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
+}
+
+QColor FlatField::borderColour()
+{
+    return QColor(160, 150, 131);
+}
+
+void FlatField::paintEvent(QPaintEvent *event)
+{
+    QPainter(this).fillRect(rect(), palette().brush(QPalette::Base));
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(borderColour());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void FlatField::setPressToDrag(bool on)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 #include <QPoint>
 
@@ -17,6 +18,9 @@ class FlatField : public QLineEdit {
 public:
     explicit FlatField(QWidget *parent = nullptr);
 
+    // The colour of the one-pixel border of the sheet's fields.
+    static QColor borderColour();
+
     virtual QString fieldText() const { return text(); }
 
     bool pressToDrag() const { return m_pressToDrag; }
@@ -32,6 +36,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_pressToDrag = false;

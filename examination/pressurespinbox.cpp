@@ -2,14 +2,103 @@
 
 #include "flatfield.h"
 
+#include "app/picture.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionSpinBox>
+
+namespace {
+
+constexpr int buttonWidth = 16; // a one-pixel left border included
+const QColor buttonFace(236, 233, 216);
+const QColor buttonPressed(210, 205, 185);
+
+// The look of the pressure boxes: the flat one-pixel border of the sheet's
+// fields, white inside, and over the box's right edge a pair of flat
+// buttons, each half the box's height, with a small black arrow. Clicks
+// find the buttons where they are drawn, since both come from
+// subControlRect().
+class FlatSpinBoxStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        if (control != CC_SpinBox)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const QRect box = option->rect;
+        const int half = box.height() / 2;
+        switch (part) {
+        case SC_SpinBoxUp:
+            return QRect(box.right() - buttonWidth + 1, box.top(), buttonWidth, half);
+        case SC_SpinBoxDown:
+            return QRect(box.right() - buttonWidth + 1, box.top() + half, buttonWidth, box.height() - half);
+        case SC_SpinBoxEditField:
+            // Inside the border, with two pixels of margin at the left.
+            return QRect(box.left() + 3, box.top() + 1, box.width() - 3 - buttonWidth, box.height() - 2);
+        case SC_SpinBoxFrame:
+            return box;
+        default:
+            return QRect();
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
+        if (control != CC_SpinBox || !spin) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->fillRect(spin->rect, spin->palette.brush(QPalette::Base));
+        painter->setPen(FlatField::borderColour());
+        painter->drawRect(spin->rect.adjusted(0, 0, -1, -1));
+        const qreal ratio = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
+        for (const SubControl part : {SC_SpinBoxUp, SC_SpinBoxDown}) {
+            const QRect button = subControlRect(CC_SpinBox, spin, part, widget);
+            const bool pressed = (spin->activeSubControls & part) && (spin->state & State_Sunken);
+            painter->fillRect(button, pressed ? buttonPressed : buttonFace);
+            painter->drawLine(button.topLeft(), button.bottomLeft());
+            const bool up = part == SC_SpinBoxUp;
+            if (up)
+                painter->drawLine(button.bottomLeft(), button.bottomRight());
+            const QPixmap arrow = picturePixmap(
+                up ? QStringLiteral(":/pictures/arrow-up.svg") : QStringLiteral(":/pictures/arrow-down.svg"),
+                QSize(7, 4), ratio);
+            painter->drawPixmap(QPoint(button.left() + 5, button.top() + (up ? 2 : 3)), arrow);
+        }
+        painter->restore();
+    }
+};
+
+// One look for all the boxes, kept for the run.
+QStyle *flatSpinBoxStyle()
+{
+    static QPointer<FlatSpinBoxStyle> style;
+    if (!style) {
+        style = new FlatSpinBoxStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+} // namespace
 
 PressureSpinBox::PressureSpinBox(QWidget *parent) : QSpinBox(parent)
 {
+    setStyle(flatSpinBoxStyle());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
     setFocusPolicy(Qt::NoFocus);
     setSingleStep(1);
     setAccelerated(false);

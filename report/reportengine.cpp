@@ -3,6 +3,8 @@
 #include "labelbreak.h"
 #include "reportsheet_table.h"
 
+#include "app/fonts.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -30,7 +32,7 @@ struct DeviceScale {
 
 QFont printFont(const Printable &p)
 {
-    QFont font(textOf(page().fontFamily));
+    QFont font(installedFamily(textOf(page().fontFamily)));
     font.setPointSizeF(p.pointSize);
     font.setBold(p.bold);
     return font;
@@ -39,7 +41,7 @@ QFont printFont(const Printable &p)
 // The same font as the designer's screen shows it, in whole pixels.
 QFont screenFont(const Printable &p)
 {
-    QFont font(textOf(page().fontFamily));
+    QFont font(installedFamily(textOf(page().fontFamily)));
     font.setPixelSize(screenPixelSize(p.pointSize));
     font.setBold(p.bold);
     return font;

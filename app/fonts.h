@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The windows and the printed page were designed in "Arial" and "MS Sans
+// Serif", which are seldom installed outside Windows. Where one of them is
+// missing, its metric twin "Liberation Sans" takes its place, asked for by
+// its own name: asking for a family that is not installed makes the font
+// matcher sort every installed font, for each font asked for.
+//
+// The installed family to ask for in place of the design's family: the
+// family itself when it is installed, else its twin when that one is,
+// else the family as given (the font matcher then finds what it can).
+QString installedFamily(const QString &designFamily);
+
+// The design's font at a size in pixels, in its installed family.
+QFont designFont(const QString &designFamily, int pixelSize, bool bold = false);
