@@ -40,6 +40,22 @@ QString regionalDateOrder()
     return QStringLiteral("ddMMyyyy");
 }
 
+// Makes a font the application's for as long as it lives, and gives back
+// the one it found.
+class ApplicationFontWhile {
+public:
+    explicit ApplicationFontWhile(const QFont &font) : m_previous(QApplication::font())
+    {
+        QApplication::setFont(font);
+    }
+    ~ApplicationFontWhile() { QApplication::setFont(m_previous); }
+    ApplicationFontWhile(const ApplicationFontWhile &) = delete;
+    ApplicationFontWhile &operator=(const ApplicationFontWhile &) = delete;
+
+private:
+    QFont m_previous;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
@@ -49,9 +65,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // The window's font before its controls: each one is made in it, rather
     // than laid out first in the desktop's font (loaded for nothing) and then
-    // again in this one.
-    setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
-    ui->setupUi(this);
+    // again in this one. A line edit lays out its empty text in the
+    // application's font before any other can be given to it, so that one
+    // too is the window's while the controls are made.
+    const QFont windowFont = designFont(QStringLiteral("MS Sans Serif"), 11);
+    setFont(windowFont);
+    {
+        const ApplicationFontWhile made(windowFont);
+        ui->setupUi(this);
+    }
     setFixedSize(792, 566);
     setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
     applyLook();

@@ -9,6 +9,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QDate>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -32,6 +34,9 @@ public:
     }
 };
 
+
+// The application's font before any window was made.
+QFont desktopFont;
 
 } // namespace
 
@@ -64,6 +69,12 @@ private slots:
     void rightClickInFieldOpensEditMenu();
     void accessibleNames();
     void fixedFramelessWindow();
+    void textLooks_data();
+    void textLooks();
+    void fieldLooks_data();
+    void fieldLooks();
+    void spinButtonsWhereDrawn();
+    void dialogsKeepTheDesktopFont();
 
 private:
     template<typename T> T *child(const char *name)
@@ -584,6 +595,124 @@ void TestMainWindow::fixedFramelessWindow()
     QVERIFY(!window->rect().intersects(child<QWidget>("AsUrlLabel2")->geometry()));
 }
 
+void TestMainWindow::textLooks_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("colour"); // invalid: the desktop's window text
+    QTest::addColumn<bool>("whiteGround");
+    const QColor white(255, 255, 255);
+    const QColor cream(255, 255, 232);
+    QTest::newRow("plain") << "Label3" << 11 << false << white << false;
+    QTest::newRow("unit") << "Label8" << 11 << false << white << false;
+    QTest::newRow("caption") << "Label30" << 11 << false << white << false;
+    QTest::newRow("heading") << "Label14" << 11 << true << QColor(255, 209, 87) << false;
+    QTest::newRow("title") << "Label21" << 24 << false << cream << false;
+    QTest::newRow("credit") << "Label1" << 19 << false << cream << false;
+    QTest::newRow("panel caption") << "Panel2" << 19 << false << QColor() << true;
+}
+
+void TestMainWindow::textLooks()
+{
+    QFETCH(QString, label);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(QColor, colour);
+    QFETCH(bool, whiteGround);
+    auto *text = child<QLabel>(label.toLatin1().constData());
+    QCOMPARE(text->font().pixelSize(), pixels);
+    QCOMPARE(text->font().bold(), bold);
+    // Arial, or where it is missing the metric twin that stands for it.
+    QVERIFY2(QFontInfo(text->font()).family().contains(QLatin1String("Arial"))
+                 || QFontInfo(text->font()).family() == QLatin1String("Liberation Sans"),
+             qPrintable(QFontInfo(text->font()).family()));
+    QCOMPARE(text->palette().color(QPalette::WindowText),
+             colour.isValid() ? colour : QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(text->autoFillBackground(), whiteGround);
+    if (whiteGround)
+        QCOMPARE(text->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+void TestMainWindow::fieldLooks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QColor>("ground");
+    const QColor white(255, 255, 255);
+    QTest::newRow("surname") << "EditNOM" << white;
+    QTest::newRow("date of birth") << "EditNAISSANCE" << white;
+    QTest::newRow("pulse pressure") << "EDITPULSEE" << white;
+    QTest::newRow("right index") << "EDITRATIO" << QColor(255, 255, 176);
+    QTest::newRow("left index") << "EDITRATIOG" << QColor(255, 255, 176);
+    QTest::newRow("systolic box") << "EDITSYSTOLIQUE" << white;
+}
+
+void TestMainWindow::fieldLooks()
+{
+    QFETCH(QString, field);
+    QFETCH(QColor, ground);
+    QWidget *widget = child<QWidget>(field.toLatin1().constData());
+    const QImage image = widget->grab().toImage();
+    const QColor border(160, 150, 131);
+    const int w = image.width();
+    const int h = image.height();
+    // The one-pixel border all round (the spin box's buttons lie over its
+    // right end), the ground inside it, black text.
+    for (const QPoint at : {QPoint(0, 0), QPoint(0, h - 1), QPoint(w / 3, 0), QPoint(w / 3, h - 1)})
+        QCOMPARE(image.pixelColor(at), border);
+    QCOMPARE(image.pixelColor(1, 1), ground);
+    QCOMPARE(image.pixelColor(1, h / 2), ground);
+    if (!qobject_cast<QSpinBox *>(widget)) {
+        QCOMPARE(image.pixelColor(w - 2, h / 2), ground);
+        QCOMPARE(image.pixelColor(w - 1, h / 2), border);
+    }
+    QCOMPARE(widget->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+void TestMainWindow::spinButtonsWhereDrawn()
+{
+    auto *box = child<QSpinBox>("EDITSYSTOLIQUEG");
+    const QImage image = box->grab().toImage();
+    const QColor face(236, 233, 216);
+    const QColor border(160, 150, 131);
+    const int w = box->width();
+    const int h = box->height();
+    // Sixteen pixels at the right: a border line, then the buttons' face,
+    // the upper one closed by a border line at its foot.
+    QCOMPARE(image.pixelColor(w - 16, h / 4), border);
+    QCOMPARE(image.pixelColor(w - 15, 0), face);
+    QCOMPARE(image.pixelColor(w - 1, h - 1), face);
+    QCOMPARE(image.pixelColor(w - 8, h / 2 - 1), border);
+    QCOMPARE(image.pixelColor(w - 17, h / 2), QColor(Qt::white));
+
+    // A click on each drawn face steps the value its way.
+    box->setValue(100);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(w - 3, 2));
+    QCOMPARE(box->value(), 101);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(w - 3, h - 2));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(w - 14, h - 2));
+    QCOMPARE(box->value(), 99);
+    // Left of the buttons, the press drags the box and steps nothing.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(w - 18, 2));
+    QCOMPARE(box->value(), 99);
+
+    // Pressed, a face turns darker.
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(w - 3, 2));
+    QCOMPARE(box->grab().toImage().pixelColor(w - 3, 1), QColor(210, 205, 185));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(w - 3, 2));
+    QCOMPARE(box->grab().toImage().pixelColor(w - 3, 1), face);
+}
+
+void TestMainWindow::dialogsKeepTheDesktopFont()
+{
+    // The main window's controls are made in its own font, but what the
+    // program opens later (its questions and messages) keeps the desktop's.
+    QCOMPARE(QApplication::font(), desktopFont);
+    TForm1 another;
+    QCOMPARE(QApplication::font(), desktopFont);
+    QCOMPARE(another.font().pixelSize(), 11);
+}
+
 int main(int argc, char *argv[])
 {
     // French regional settings: "," as the decimal separator, "/" for dates.
@@ -591,6 +720,7 @@ int main(int argc, char *argv[])
     qputenv("LANG", "fr_FR.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR 1.3"));
+    desktopFont = QApplication::font();
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }
