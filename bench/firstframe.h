@@ -34,8 +34,12 @@ protected:
             m_pending.remove(watched->objectName());
             if (m_pending.isEmpty() && !m_quitting) {
                 m_quitting = true;
-                reportFrameTime();
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                // The zero timer runs once this paint event and the flush of
+                // the frame that follows it are done: the frame is on screen.
+                QTimer::singleShot(0, qApp, [] {
+                    reportFrameTime();
+                    QCoreApplication::quit();
+                });
             }
         }
         return QObject::eventFilter(watched, event);

@@ -38,31 +38,43 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 # The program's start-up must really reach its charts.
 "$bin/bench_startup" || { echo "run.sh: the start-up never painted both charts" >&2; exit 1; }
 
-# Start-up: whole processes, median wall time in ms.
-hyperfine -N --style none --warmup 3 --runs "$runs" --export-csv "$work/startup.csv" \
-  "$bin/bench_startup_floor" "$bin/bench_startup_textfloor" "$bin/bench_startup" >/dev/null
-startup_ms() { awk -F, -v name="$1" '$1 ~ name"$" { printf "%.1f", $4 * 1000 }' "$work/startup.csv"; }
-floor_ms=$(startup_ms bench_startup_floor)
-text_ms=$(startup_ms bench_startup_textfloor)
-start_ms=$(startup_ms bench_startup)
-
-# The same start-ups to their first frame alone, without the exit: each
-# process reports the time from its start, the three taken in turn so that
-# the machine's drift falls on all alike.
-i=0
+# Start-up, three programs: the bare window (the floor), the bare window
+# drawing the main window's texts (a reference), and PULSIDOR. Each run is
+# timed twice: from its start to its first frame on screen, as the program
+# itself reports it (the frame is painted and flushed), and as a whole
+# process to its exit right after that frame, by hyperfine. The machines
+# are noisy and drift, and a process started while the display server is
+# still clearing up after the one before starts later: each run waits a
+# moment first, and the three take turns in an order that rotates, so that
+# what drift remains falls on all alike. Medians in ms.
+floor="$bin/bench_startup_floor" text="$bin/bench_startup_textfloor" start="$bin/bench_startup"
+i=-3
 while [ $i -lt "$runs" ]; do
-  for b in bench_startup_floor bench_startup_textfloor bench_startup; do
-    PULSIDOR_BENCH_T0=$(date +%s%N) "$bin/$b" 2>&1 >/dev/null | sed -n "s/^first frame: \([0-9.]*\) ms$/$b \1/p"
+  case $(( (i + 3) % 3 )) in
+    0) set -- "$floor" "$text" "$start" ;;
+    1) set -- "$text" "$start" "$floor" ;;
+    *) set -- "$start" "$floor" "$text" ;;
+  esac
+  # The first three rounds warm the caches and are not kept.
+  for program in "$@"; do
+    sleep 0.3
+    frame=$(PULSIDOR_BENCH_T0=$(date +%s%N) "$program" 2>&1 >/dev/null | sed -n 's/^first frame: \([0-9.]*\) ms$/\1/p')
+    [ $i -lt 0 ] || echo "$(basename "$program") $frame" >> "$work/frames"
   done
+  hyperfine -N --style none --runs 1 --prepare "sleep 0.3" --export-csv "$work/one.csv" "$@" >/dev/null
+  [ $i -lt 0 ] || awk -F, 'NR > 1 { n = split($1, part, "/"); print part[n], $4 * 1000 }' "$work/one.csv" >> "$work/whole"
   i=$((i + 1))
-done > "$work/frames"
-frame_ms() {
-  awk -v name="$1" '$1 == name { print $2 }' "$work/frames" | sort -n \
+done
+median_of() {
+  awk -v name="$2" '$1 == name { print $2 }' "$1" | sort -n \
     | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] }'
 }
-floor_frame=$(frame_ms bench_startup_floor)
-text_frame=$(frame_ms bench_startup_textfloor)
-start_frame=$(frame_ms bench_startup)
+floor_frame=$(median_of "$work/frames" bench_startup_floor)
+text_frame=$(median_of "$work/frames" bench_startup_textfloor)
+start_frame=$(median_of "$work/frames" bench_startup)
+floor_ms=$(median_of "$work/whole" bench_startup_floor)
+text_ms=$(median_of "$work/whole" bench_startup_textfloor)
+start_ms=$(median_of "$work/whole" bench_startup)
 
 # Memory: median peak resident set in kB over the same start-ups.
 peak_kb() {
@@ -86,20 +98,21 @@ print_queue=$(result "$work/print.csv" printToQueue "")
 print_pdf=$(result "$work/print.csv" drawIntoPdf "")
 
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v + 0 <= g + 0) ? "met" : "MISSED" }'; }
-ratio=$(awk -v a="$start_ms" -v b="$floor_ms" 'BEGIN { printf "%.2f", a / b }')
-text_ratio=$(awk -v a="$text_ms" -v b="$floor_ms" 'BEGIN { printf "%.2f", a / b }')
-frame_ratio=$(awk -v a="$start_frame" -v b="$floor_frame" 'BEGIN { printf "%.2f", a / b }')
-text_frame_ratio=$(awk -v a="$text_frame" -v b="$floor_frame" 'BEGIN { printf "%.2f", a / b }')
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+frame_ratio=$(ratio_of "$start_frame" "$floor_frame")
+text_frame_ratio=$(ratio_of "$text_frame" "$floor_frame")
+whole_ratio=$(ratio_of "$start_ms" "$floor_ms")
+text_whole_ratio=$(ratio_of "$text_ms" "$floor_ms")
 extra_mb=$(awk -v a="$start_kb" -v b="$floor_kb" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
 
 echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'); $runs start-ups, QtTest -median $median"
 echo
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Figure" "Median" "Goal" ""
 printf '|%s|%s|%s|%s|\n' "$(printf '%40s' | tr ' ' -)" "$(printf '%28s' | tr ' ' -)" "$(printf '%14s' | tr ' ' -)" "$(printf '%8s' | tr ' ' -)"
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "Start-up to first frame (ratio)" "$ratio x ($start_ms / $floor_ms ms)" "<= 1.3 x" "$(verdict "$ratio" 1.3)"
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "  reference: the same texts, no widget" "$text_ratio x ($text_ms / $floor_ms ms)" "" ""
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "  to the first frame alone, no exit" "$frame_ratio x ($start_frame / $floor_frame ms)" "" ""
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "  the same texts, to the first frame" "$text_frame_ratio x ($text_frame / $floor_frame ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Start-up to first frame (ratio)" "$frame_ratio x ($start_frame / $floor_frame ms)" "<= 1.3 x" "$(verdict "$frame_ratio" 1.3)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  reference: the same texts, no widget" "$text_frame_ratio x ($text_frame / $floor_frame ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  whole processes, to their exit" "$whole_ratio x ($start_ms / $floor_ms ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  the same texts, to the exit" "$text_whole_ratio x ($text_ms / $floor_ms ms)" "" ""
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Peak memory of start-up (over floor)" "+$extra_mb MB ($((start_kb / 1024)) / $((floor_kb / 1024)) MB)" "<= +15 MB" "$(verdict "$extra_mb" 15)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 125/80" "$calc_normal ms" "< 2 ms" "$(verdict "$calc_normal" 2)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 230/125" "$calc_grade3 ms" "< 2 ms" "$(verdict "$calc_grade3" 2)"
