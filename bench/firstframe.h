@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,3 +65,17 @@ private:
     Ready m_ready;
     bool m_quitting = false;
 };
+
+// Shows a window of the main window's size and runs the application until
+// that window's first frame is on screen. Returns the exit status: 0 once
+// the frame was painted, 1 if it never was.
+inline int runUntilFirstFrame(QCoreApplication &app, QWidget &window)
+{
+    window.setObjectName(QStringLiteral("floor"));
+    QuitAfterFirstFrame quitter({window.objectName()}, [](QObject *) { return true; });
+    app.installEventFilter(&quitter);
+    window.setFixedSize(792, 566);
+    window.show();
+    app.exec();
+    return quitter.framePainted() ? 0 : 1;
+}

@@ -8,12 +8,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QuitAfterFirstFrame quitter({QStringLiteral("floor")}, [](QObject *) { return true; });
-    app.installEventFilter(&quitter);
     QWidget window;
-    window.setObjectName(QStringLiteral("floor"));
-    window.setFixedSize(792, 566);
-    window.show();
-    app.exec();
-    return quitter.framePainted() ? 0 : 1;
+    return runUntilFirstFrame(app, window);
 }

@@ -113,12 +113,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QuitAfterFirstFrame quitter({QStringLiteral("textfloor")}, [](QObject *) { return true; });
-    app.installEventFilter(&quitter);
     TextWindow window;
-    window.setObjectName(QStringLiteral("textfloor"));
-    window.setFixedSize(792, 566);
-    window.show();
-    app.exec();
-    return quitter.framePainted() ? 0 : 1;
+    return runUntilFirstFrame(app, window);
 }
