@@ -1,7 +1,9 @@
 #include "app/errorbox.h"
+#include "app/fonts.h"
 #include "app/linklabel.h"
 #include "tests/support/dialogs.h"
 
+#include <QFontDatabase>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,6 +16,8 @@ private slots:
     void cleanedUrl_data();
     void cleanedUrl();
     void linkHoverAndClick();
+    void designFamilies_data();
+    void designFamilies();
 };
 
 void TestShell::fullStopRule_data()
@@ -108,6 +112,38 @@ void TestShell::linkHoverAndClick()
     QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("mailto:jm@exemple.fr"));
     QTest::mouseClick(link, Qt::RightButton);
     QCOMPARE(opened.count(), 1);
+}
+
+void TestShell::designFamilies_data()
+{
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<bool>("twinned"); // stands for a family of the design
+    QTest::newRow("Arial") << "Arial" << true;
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << true;
+    QTest::newRow("another case") << "arial" << true;
+    QTest::newRow("installed, not of the design") << "DejaVu Sans" << false;
+    QTest::newRow("missing, not of the design") << "Tahoma Nowhere" << false;
+}
+
+void TestShell::designFamilies()
+{
+    QFETCH(QString, design);
+    QFETCH(bool, twinned);
+    const QStringList installed = QFontDatabase::families();
+    const QString family = installedFamily(design);
+    if (!twinned || installed.contains(design, Qt::CaseInsensitive))
+        QCOMPARE(family, design);
+    else
+        QCOMPARE(family, QStringLiteral("Liberation Sans"));
+    // What the program asks for is a family the font database holds by its
+    // own name, or a family it has no twin for.
+    QVERIFY(!twinned || installed.contains(family, Qt::CaseInsensitive));
+    QCOMPARE(installedFamily(design), family);
+
+    const QFont bold = designFont(design, 16, true);
+    QCOMPARE(bold.family(), family);
+    QCOMPARE(bold.pixelSize(), 16);
+    QVERIFY(bold.bold());
 }
 
 int main(int argc, char *argv[])
