@@ -51,13 +51,21 @@ QColor FlatField::borderColour()
     return QColor(160, 150, 131);
 }
 
+void paintFieldBorder(QPainter &painter, const QRect &rect)
+{
+    const QColor colour = FlatField::borderColour();
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colour);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), colour);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), colour);
+}
+
 void FlatField::paintEvent(QPaintEvent *event)
 {
     QPainter(this).fillRect(rect(), palette().brush(QPalette::Base));
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(borderColour());
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    paintFieldBorder(painter, rect());
 }
 
 void FlatField::setPressToDrag(bool on)

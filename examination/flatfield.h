@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPoint>
+#include <QRect>
+
+class QPainter;
 
 // A flat single-line field of the examination sheet: a one-pixel grey-brown
 // border, no sunken edge. The text other parts read is `fieldText`.
@@ -44,6 +47,11 @@ private:
     bool m_dragArmed = false;
     QPoint m_pressPosition;
 };
+
+// Outlines a rectangle with the fields' one-pixel border, its own pixels
+// at any screen density (four filled edges, where a pen would straddle
+// device pixels).
+void paintFieldBorder(QPainter &painter, const QRect &rect);
 
 // Shared by the press-to-drag fields and the spin boxes: drags `source`
 // with nothing that any place of the program accepts.

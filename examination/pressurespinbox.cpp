@@ -59,17 +59,17 @@ public:
         }
         painter->save();
         painter->fillRect(spin->rect, spin->palette.brush(QPalette::Base));
-        painter->setPen(FlatField::borderColour());
-        painter->drawRect(spin->rect.adjusted(0, 0, -1, -1));
+        paintFieldBorder(*painter, spin->rect);
         const qreal ratio = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
         for (const SubControl part : {SC_SpinBoxUp, SC_SpinBoxDown}) {
             const QRect button = subControlRect(CC_SpinBox, spin, part, widget);
             const bool pressed = (spin->activeSubControls & part) && (spin->state & State_Sunken);
             painter->fillRect(button, pressed ? buttonPressed : buttonFace);
-            painter->drawLine(button.topLeft(), button.bottomLeft());
+            // A border line at the left of each, and at the foot of the upper.
             const bool up = part == SC_SpinBoxUp;
+            painter->fillRect(QRect(button.left(), button.top(), 1, button.height()), FlatField::borderColour());
             if (up)
-                painter->drawLine(button.bottomLeft(), button.bottomRight());
+                painter->fillRect(QRect(button.left(), button.bottom(), button.width(), 1), FlatField::borderColour());
             const QPixmap arrow = picturePixmap(
                 up ? QStringLiteral(":/pictures/arrow-up.svg") : QStringLiteral(":/pictures/arrow-down.svg"),
                 QSize(7, 4), ratio);
