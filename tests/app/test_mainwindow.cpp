@@ -667,6 +667,24 @@ void TestMainWindow::fieldLooks()
         QCOMPARE(image.pixelColor(w - 1, h / 2), border);
     }
     QCOMPARE(widget->palette().color(QPalette::Text), QColor(Qt::black));
+
+    // On a double-density screen the border is two device pixels wide on
+    // every side, not one pixel on two of them.
+    QImage dense(widget->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    dense.setDevicePixelRatio(2);
+    dense.fill(Qt::green);
+    widget->render(&dense);
+    const int dw = dense.width();
+    const int dh = dense.height();
+    for (const QPoint at : {QPoint(0, dh / 2), QPoint(1, dh / 2), QPoint(dw / 3, 0), QPoint(dw / 3, 1),
+                            QPoint(dw / 3, dh - 2), QPoint(dw / 3, dh - 1)})
+        QCOMPARE(dense.pixelColor(at), border);
+    QCOMPARE(dense.pixelColor(2, dh / 2), ground);
+    if (!qobject_cast<QSpinBox *>(widget)) {
+        QCOMPARE(dense.pixelColor(dw - 2, dh / 2), border);
+        QCOMPARE(dense.pixelColor(dw - 1, dh / 2), border);
+        QCOMPARE(dense.pixelColor(dw - 3, dh / 2), ground);
+    }
 }
 
 void TestMainWindow::spinButtonsWhereDrawn()
