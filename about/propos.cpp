@@ -52,9 +52,9 @@ void fitRow(QLabel *caption, LinkLabel *link, int gap, int centreTimesTwo)
 {
     const QFontMetrics captionMetrics(caption->font());
     const int captionWidth = captionMetrics.horizontalAdvance(caption->text());
-    const int linkWidth = std::max({link->width(),
-                                QFontMetrics(link->font()).horizontalAdvance(link->caption()),
-                                QFontMetrics(link->hoverFont()).horizontalAdvance(link->hoverCaption())});
+    const int linkWidth =
+        std::max({link->width(), QFontMetrics(link->font()).horizontalAdvance(link->caption()),
+                  QFontMetrics(link->hoverFont()).horizontalAdvance(link->hoverCaption())});
     const int left = (centreTimesTwo - (captionWidth + gap + linkWidth)) / 2;
     caption->setGeometry(left, caption->y(), captionWidth, captionMetrics.height());
     link->setGeometry(left + captionWidth + gap, link->y(), linkWidth, link->height());
@@ -172,9 +172,10 @@ void TProposForm::drawPictures() const
     if (m_picturesDrawn)
         return;
     m_picturesDrawn = true;
-    ui->Image1->setPixmap(QPixmap::fromImage(renderPicture(QStringLiteral(":/about/background.svg"), QSize(401, 236))));
-    ui->Image2->setPixmap(QPixmap::fromImage(withTransparentGround(
-        renderPicture(QStringLiteral(":/about/logo.svg"), QSize(280, 48)))));
+    ui->Image1->setPixmap(QPixmap::fromImage(
+        renderPicture(QStringLiteral(":/about/background.svg"), QSize(401, 236))));
+    ui->Image2->setPixmap(QPixmap::fromImage(
+        withTransparentGround(renderPicture(QStringLiteral(":/about/logo.svg"), QSize(280, 48)))));
 }
 
 void TProposForm::showEvent(QShowEvent *event)
@@ -209,7 +210,10 @@ QLabel *TProposForm::Label4() const
     fitTexts();
     return ui->Label4;
 }
-TextFader *TProposForm::TextFader1() const { return ui->TextFader1; }
+TextFader *TProposForm::TextFader1() const
+{
+    return ui->TextFader1;
+}
 QLabel *TProposForm::Label3() const
 {
     fitTexts();
@@ -220,10 +224,16 @@ QLabel *TProposForm::Label7() const
     fitTexts();
     return ui->Label7;
 }
-QLabel *TProposForm::Label8() const { return ui->Label8; }
+QLabel *TProposForm::Label8() const
+{
+    return ui->Label8;
+}
 QLabel *TProposForm::Image2() const
 {
     drawPictures();
     return ui->Image2;
 }
-LabelBorder *TProposForm::LabelBorder1() const { return ui->LabelBorder1; }
+LabelBorder *TProposForm::LabelBorder1() const
+{
+    return ui->LabelBorder1;
+}

@@ -1,7 +1,7 @@
 #include "textfader.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 TextFader::TextFader(QWidget *parent) : QWidget(parent)
 {
@@ -110,7 +110,8 @@ void TextFader::redraw()
     m_frameStale = true;
     if (!isVisible())
         return;
-    m_frame = composeFrame(backgroundBeneath(), m_previous, currentLine(), m_level, font(), m_textColor);
+    m_frame =
+        composeFrame(backgroundBeneath(), m_previous, currentLine(), m_level, font(), m_textColor);
     m_frameStale = false;
     repaint();
 }
@@ -120,8 +121,7 @@ QRgb TextFader::blendPixel(QRgb previous, QRgb current, int level)
     level = qBound(0, level, 100);
     const int rest = 100 - level;
     auto mix = [level, rest](int p, int c) { return c * level / 100 + p * rest / 100; };
-    return qRgb(mix(qRed(previous), qRed(current)),
-                mix(qGreen(previous), qGreen(current)),
+    return qRgb(mix(qRed(previous), qRed(current)), mix(qGreen(previous), qGreen(current)),
                 mix(qBlue(previous), qBlue(current)));
 }
 
@@ -143,8 +143,8 @@ QImage TextFader::blend(const QImage &previous, const QImage &current, int level
     return out;
 }
 
-QImage TextFader::drawLine(const QImage &background, const QString &line,
-                           const QFont &font, const QColor &colour)
+QImage TextFader::drawLine(const QImage &background, const QString &line, const QFont &font,
+                           const QColor &colour)
 {
     QImage image = background.convertToFormat(QImage::Format_RGB32);
     if (line.isEmpty())
@@ -154,15 +154,16 @@ QImage TextFader::drawLine(const QImage &background, const QString &line,
     painter.setPen(colour);
     const int width = image.width();
     const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
-    const int textHeight = painter.fontMetrics().boundingRect(QRect(0, 0, width, 0), flags, line).height();
+    const int textHeight =
+        painter.fontMetrics().boundingRect(QRect(0, 0, width, 0), flags, line).height();
     const int top = (image.height() - textHeight) / 2;
     painter.drawText(QRect(0, top, width, textHeight), flags, line);
     return image;
 }
 
 QImage TextFader::composeFrame(const QImage &background, const QString &previous,
-                               const QString &current, int level,
-                               const QFont &font, const QColor &colour)
+                               const QString &current, int level, const QFont &font,
+                               const QColor &colour)
 {
     const QImage now = drawLine(background, current, font, colour);
     if (level >= 100)
@@ -193,8 +194,7 @@ QImage TextFader::backgroundBeneath() const
         if (overlap.isEmpty())
             continue;
         sibling->render(&painter, overlap.topLeft() - here.topLeft(),
-                        QRegion(overlap.translated(-sibling->pos())),
-                        QWidget::DrawChildren);
+                        QRegion(overlap.translated(-sibling->pos())), QWidget::DrawChildren);
     }
     return image;
 }
@@ -202,7 +202,8 @@ QImage TextFader::backgroundBeneath() const
 void TextFader::paintEvent(QPaintEvent *)
 {
     if (m_frameStale || m_frame.size() != size()) {
-        m_frame = composeFrame(backgroundBeneath(), m_previous, currentLine(), m_level, font(), m_textColor);
+        m_frame = composeFrame(backgroundBeneath(), m_previous, currentLine(), m_level, font(),
+                               m_textColor);
         m_frameStale = false;
     }
     QPainter painter(this);

@@ -65,13 +65,13 @@ public:
     // The frame shown for a pair of lines at a level, over a background of
     // the control's size.
     static QImage composeFrame(const QImage &background, const QString &previous,
-                               const QString &current, int level,
-                               const QFont &font, const QColor &colour);
+                               const QString &current, int level, const QFont &font,
+                               const QColor &colour);
     // A line drawn over a copy of the background: word-wrapped at the
     // background's width, centred, "&" shown as itself, and the wrapped block
     // centred vertically (moved down by (height - text height) div 2).
-    static QImage drawLine(const QImage &background, const QString &line,
-                           const QFont &font, const QColor &colour);
+    static QImage drawLine(const QImage &background, const QString &line, const QFont &font,
+                           const QColor &colour);
 
     // What lies beneath the control in its parent: the parent's own
     // background and the siblings stacked below this control.

@@ -18,10 +18,11 @@ QString installedFamily(const QString &designFamily)
     const QStringList installed = QFontDatabase::families();
     QString family = designFamily;
     const QString twin = QStringLiteral("Liberation Sans");
-    const bool designed = designFamily.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0
-                          || designFamily.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0;
-    if (designed && !installed.contains(designFamily, Qt::CaseInsensitive)
-        && installed.contains(twin, Qt::CaseInsensitive))
+    const bool designed =
+        designFamily.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0 ||
+        designFamily.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0;
+    if (designed && !installed.contains(designFamily, Qt::CaseInsensitive) &&
+        installed.contains(twin, Qt::CaseInsensitive))
         family = twin;
     answers.insert(designFamily, family);
     return family;

@@ -60,7 +60,9 @@ void LinkLabel::setHoverAlignment(Qt::Alignment alignment)
 
 QString LinkLabel::cleanedUrl(const QString &url)
 {
-    auto strip = [](QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control; };
+    auto strip = [](QChar c) {
+        return c.unicode() <= 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control;
+    };
     qsizetype begin = 0;
     qsizetype end = url.size();
     while (begin < end && strip(url.at(begin)))

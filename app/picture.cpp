@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
-#include <QPointer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QResource>
 #include <QSvgRenderer>
 
@@ -38,13 +38,13 @@ QImage builtRaster(const QString &source, const QSize &pixels)
                                  .arg(pixels.width())
                                  .arg(pixels.height()));
     const qint64 expected = 8 + qint64(pixels.width()) * pixels.height() * 4;
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression
-        || resource.size() != expected)
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() != expected)
         return QImage();
     const auto *bytes = resource.data();
     const auto number = [bytes](int at) {
-        return quint32(bytes[at]) | quint32(bytes[at + 1]) << 8 | quint32(bytes[at + 2]) << 16
-               | quint32(bytes[at + 3]) << 24;
+        return quint32(bytes[at]) | quint32(bytes[at + 1]) << 8 | quint32(bytes[at + 2]) << 16 |
+               quint32(bytes[at + 3]) << 24;
     };
     if (number(0) != quint32(pixels.width()) || number(4) != quint32(pixels.height()))
         return QImage();

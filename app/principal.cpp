@@ -98,18 +98,25 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->MMJPanel1->bindChart(&ui->Chart1->chart());
     ui->MMJPanel2->bindChart(&ui->Chart2->chart());
 
-    connect(ui->Image5, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image5Click(); }); });
-    connect(ui->Image10, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image10Click(); }); });
-    connect(ui->Image11, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image11Click(); }); });
-    connect(ui->Image7, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image7Click(); }); });
-    connect(ui->Image8, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { Image8Click(); }); });
-    connect(ui->Image3, &QAbstractButton::clicked, this, [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
+    connect(ui->Image5, &QAbstractButton::clicked, this,
+            [this] { ErrorBox::guard([this] { Image5Click(); }); });
+    connect(ui->Image10, &QAbstractButton::clicked, this,
+            [this] { ErrorBox::guard([this] { Image10Click(); }); });
+    connect(ui->Image11, &QAbstractButton::clicked, this,
+            [this] { ErrorBox::guard([this] { Image11Click(); }); });
+    connect(ui->Image7, &QAbstractButton::clicked, this,
+            [this] { ErrorBox::guard([this] { Image7Click(); }); });
+    connect(ui->Image8, &QAbstractButton::clicked, this,
+            [this] { ErrorBox::guard([this] { Image8Click(); }); });
+    connect(ui->Image3, &QAbstractButton::clicked, this,
+            [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
 
     HHComp1 = new HHComp(this);
     HHComp1->setHelpFile(QStringLiteral("Pulsidor.qhc"));
     HHComp1->load();
 
-    connect(ui->EditNAISSANCE, &DateField::invalidInput, this, [](const QString &message) { ErrorBox::show(message); });
+    connect(ui->EditNAISSANCE, &DateField::invalidInput, this,
+            [](const QString &message) { ErrorBox::show(message); });
 
     FormCreate();
 }
@@ -126,7 +133,7 @@ struct TextLook {
     int pixels;
     bool bold;
     QRgb colour;
-    bool keepsColour;   // the desktop's window-text colour
+    bool keepsColour; // the desktop's window-text colour
     bool whiteGround;
 };
 
@@ -179,8 +186,14 @@ void TForm1::applyLook()
     }
 }
 
-ArmChart &TForm1::rightChart() { return ui->Chart1->chart(); }
-ArmChart &TForm1::leftChart() { return ui->Chart2->chart(); }
+ArmChart &TForm1::rightChart()
+{
+    return ui->Chart1->chart();
+}
+ArmChart &TForm1::leftChart()
+{
+    return ui->Chart2->chart();
+}
 
 QString TForm1::quitQuestion()
 {

@@ -35,11 +35,11 @@ public:
 
 public slots:
     void FormCreate();
-    void Image5Click();  // New
-    void Image10Click(); // Calculate
-    void Image11Click(); // Print
-    void Image7Click();  // About
-    void Image8Click();  // Help
+    void Image5Click();     // New
+    void Image10Click();    // Calculate
+    void Image11Click();    // Print
+    void Image7Click();     // About
+    void Image8Click();     // Help
     void PopupMenu1Popup(); // Quit
 
 protected:

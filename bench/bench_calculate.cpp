@@ -77,7 +77,8 @@ void BenchCalculate::calculateAndRepaint()
     chart1->installEventFilter(&counter);
     chart2->installEventFilter(&counter);
     int iterations = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         m_window->Image10Click();
         QCoreApplication::sendPostedEvents(m_window, QEvent::UpdateRequest);
         ++iterations;

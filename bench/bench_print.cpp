@@ -79,7 +79,8 @@ void BenchPrint::printToQueue()
     answer.start();
 
     qint64 nanoseconds = 0;
-    QBENCHMARK_ONCE {
+    QBENCHMARK_ONCE
+    {
         QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("Image11")),
                           Qt::LeftButton);
         // The command returns once the queue has accepted the job.
@@ -102,7 +103,8 @@ void BenchPrint::drawIntoPdf()
         m_sheet->setCaption(QLatin1String(copy.target), source->property("fieldText").toString());
     }
     qint64 bytes = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         {

@@ -18,8 +18,14 @@ ArmChart::ArmChart(const QString &initialTitle, QObject *parent)
 {
 }
 
-QColor ArmChart::pressureColour() { return QColor(36, 94, 36); }
-QColor ArmChart::pulsePressureColour() { return QColor(255, 128, 0); }
+QColor ArmChart::pressureColour()
+{
+    return QColor(36, 94, 36);
+}
+QColor ArmChart::pulsePressureColour()
+{
+    return QColor(255, 128, 0);
+}
 
 namespace {
 
@@ -122,16 +128,16 @@ namespace {
 
 // The chart's look, in pixels at 96 dpi.
 constexpr qreal sideMargin = 6;
-constexpr qreal topInset = 20;      // the caption laid over the chart's top strip
-constexpr qreal titleGap = 4;       // between the title and the highest mark
-constexpr qreal markGap = 20;       // between a bar's top and its mark
-constexpr qreal markPadding = 3;    // around the text inside a mark
+constexpr qreal topInset = 20;   // the caption laid over the chart's top strip
+constexpr qreal titleGap = 4;    // between the title and the highest mark
+constexpr qreal markGap = 20;    // between a bar's top and its mark
+constexpr qreal markPadding = 3; // around the text inside a mark
 constexpr qreal tickLength = 4;
 constexpr qreal axisWidth = 2;
 constexpr qreal labelGap = 2;
 constexpr qreal bottomMargin = 4;
-constexpr qreal depthShare = 0.15;  // depth of the chart against its plotting width
-constexpr qreal barShare = 0.9;     // bar width against the width of one point
+constexpr qreal depthShare = 0.15; // depth of the chart against its plotting width
+constexpr qreal barShare = 0.9;    // bar width against the width of one point
 
 const QColor axisGrey(128, 128, 128);
 const QColor markFill(255, 255, 183);
@@ -160,12 +166,12 @@ ArmChartLayout armChartLayout(const QRectF &rect, const ArmChart::State &chart)
 
     // Room above the plotting area for the top face of the highest bar and
     // its mark, below it for the axis and the labels.
-    const qreal plotTop = std::ceil(layout.title.bottom() + titleGap + markHeight + markGap
-                                    + layout.depth);
-    const qreal plotBottom = std::floor(rect.bottom() - bottomMargin - textMetrics.height()
-                                        - labelGap - tickLength - axisWidth);
-    const qreal plotLeft = std::round(rect.left() + sideMargin
-                                      + (available - plotWidth - layout.depth) / 2);
+    const qreal plotTop =
+        std::ceil(layout.title.bottom() + titleGap + markHeight + markGap + layout.depth);
+    const qreal plotBottom = std::floor(rect.bottom() - bottomMargin - textMetrics.height() -
+                                        labelGap - tickLength - axisWidth);
+    const qreal plotLeft =
+        std::round(rect.left() + sideMargin + (available - plotWidth - layout.depth) / 2);
     layout.plot = QRectF(plotLeft, plotTop, plotWidth, std::max<qreal>(0, plotBottom - plotTop));
 
     for (const ChartPoint &point : chart.points)
@@ -181,10 +187,10 @@ ArmChartLayout armChartLayout(const QRectF &rect, const ArmChart::State &chart)
         const qreal centre = layout.plot.left() + slot * (static_cast<qreal>(i) + 0.5);
         const qreal left = std::round(centre - barWidth / 2);
         const qreal right = std::round(centre + barWidth / 2);
-        const qreal height = layout.top > 0
-                                 ? std::round(layout.plot.height()
-                                              * std::min<qreal>(1, shownValue(point.value) / layout.top))
-                                 : 0.0;
+        const qreal height =
+            layout.top > 0 ? std::round(layout.plot.height() *
+                                        std::min<qreal>(1, shownValue(point.value) / layout.top))
+                           : 0.0;
         const QRectF bar(left, layout.plot.bottom() - height, right - left, height);
         layout.bars << bar;
 
@@ -192,10 +198,11 @@ ArmChartLayout armChartLayout(const QRectF &rect, const ArmChart::State &chart)
         // connector crosses no face.
         const QPointF anchor(bar.center().x() + layout.depth / 2, bar.top() - layout.depth);
         layout.anchors << anchor;
-        const qreal markWidth = std::ceil(textMetrics.horizontalAdvance(ArmChart::markText(point.value))
-                                          + 2 * markPadding);
+        const qreal markWidth = std::ceil(
+            textMetrics.horizontalAdvance(ArmChart::markText(point.value)) + 2 * markPadding);
         layout.marks << QRectF(std::round(anchor.x() - markWidth / 2),
-                               std::round(anchor.y() - markGap - markHeight), markWidth, markHeight);
+                               std::round(anchor.y() - markGap - markHeight), markWidth,
+                               markHeight);
 
         layout.labels << QRectF(centre - slot / 2,
                                 layout.plot.bottom() + axisWidth + tickLength + labelGap, slot,
@@ -214,9 +221,9 @@ void paintBar(QPainter &painter, const QRectF &front, qreal depth, const QColor 
 
     // Top and right side, both in the point's own colour, as one shape so no
     // seam shows between them.
-    painter.drawPolygon(QPolygonF({front.bottomRight(), front.topRight(), front.topLeft(),
-                                   front.topLeft() + back, front.topRight() + back,
-                                   front.bottomRight() + back}));
+    painter.drawPolygon(
+        QPolygonF({front.bottomRight(), front.topRight(), front.topLeft(), front.topLeft() + back,
+                   front.topRight() + back, front.bottomRight() + back}));
 
     // Front, shaded from the colour at the top to white at the bottom.
     if (front.height() > 0) {
@@ -246,7 +253,8 @@ void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State 
     painter.setPen(grid);
     for (qsizetype i = 0; i < count; ++i) {
         const qreal x = layout.bars.at(i).center().x();
-        painter.drawLine(QPointF(x, layout.plot.bottom()) + back, QPointF(x, layout.plot.top()) + back);
+        painter.drawLine(QPointF(x, layout.plot.bottom()) + back,
+                         QPointF(x, layout.plot.top()) + back);
     }
 
     // Bars from left to right: each one hides the side of the one before.
@@ -293,8 +301,8 @@ void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State 
     if (!chart.title.isEmpty()) {
         painter.setFont(armChartTitleFont());
         painter.setPen(titleColour);
-        painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip
-                                           | Qt::TextSingleLine,
+        painter.drawText(layout.title,
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
                          chart.title);
     }
     painter.restore();

@@ -74,15 +74,15 @@ private:
 // Where paintArmChart() puts each part of a chart drawn into a rectangle, in
 // the rectangle's coordinates.
 struct ArmChartLayout {
-    QRectF title;            // the title's line
-    QRectF plot;             // front plane of the plotting area: 0 at the bottom,
-                             // the chart's largest value at the top
-    qreal depth = 0;         // the back plane lies depth to the right and depth higher
-    qreal top = 0;           // the largest value shown (0 when every value is 0)
-    QVector<QRectF> bars;    // front face of each bar
+    QRectF title;             // the title's line
+    QRectF plot;              // front plane of the plotting area: 0 at the bottom,
+                              // the chart's largest value at the top
+    qreal depth = 0;          // the back plane lies depth to the right and depth higher
+    qreal top = 0;            // the largest value shown (0 when every value is 0)
+    QVector<QRectF> bars;     // front face of each bar
     QVector<QPointF> anchors; // where each mark's connector leaves its bar
-    QVector<QRectF> marks;   // each value mark's box
-    QVector<QRectF> labels;  // each point's label under the axis
+    QVector<QRectF> marks;    // each value mark's box
+    QVector<QRectF> labels;   // each point's label under the axis
 };
 
 ArmChartLayout armChartLayout(const QRectF &rect, const ArmChart::State &chart);

@@ -21,7 +21,8 @@ QChar DateField::regionalDateSeparator()
 
 QString DateField::invalidInputMessage()
 {
-    return QStringLiteral("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
+    return QStringLiteral(
+        "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
 }
 
 DateField::DateField(QWidget *parent) : FlatField(parent), m_separator(regionalDateSeparator())
@@ -30,7 +31,8 @@ DateField::DateField(QWidget *parent) : FlatField(parent), m_separator(regionalD
     QString sep = m_separator;
     if (QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\").contains(m_separator))
         sep.prepend(u'\\');
-    setInputMask(QStringLiteral("99") + sep + QStringLiteral("99") + sep + QStringLiteral("0000;_"));
+    setInputMask(QStringLiteral("99") + sep + QStringLiteral("99") + sep +
+                 QStringLiteral("0000;_"));
 }
 
 QString DateField::fieldText() const
@@ -49,7 +51,8 @@ void DateField::setDateText(const QString &text)
     }
     // Place the eight positions around the two separators.
     digits = digits.leftJustified(8, u' ', true);
-    QString value = digits.mid(0, 2) + m_separator + digits.mid(2, 2) + m_separator + digits.mid(4, 4);
+    QString value =
+        digits.mid(0, 2) + m_separator + digits.mid(2, 2) + m_separator + digits.mid(4, 4);
     setText(value);
     setModified(false);
 }
@@ -94,8 +97,8 @@ bool DateField::checkOnLeaving()
 
 void DateField::focusInEvent(QFocusEvent *event)
 {
-    if (!m_refusing && event->reason() != Qt::PopupFocusReason
-        && event->reason() != Qt::ActiveWindowFocusReason) {
+    if (!m_refusing && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::ActiveWindowFocusReason) {
         m_textAtFocusIn = text();
         setModified(false);
     }
@@ -106,8 +109,8 @@ void DateField::focusOutEvent(QFocusEvent *event)
 {
     FlatField::focusOutEvent(event);
     // Leaving the window for a dialog or a menu is not leaving the field.
-    if (m_refusing || event->reason() == Qt::PopupFocusReason
-        || event->reason() == Qt::ActiveWindowFocusReason)
+    if (m_refusing || event->reason() == Qt::PopupFocusReason ||
+        event->reason() == Qt::ActiveWindowFocusReason)
         return;
     // Let the focus change finish, then take the focus back if refused.
     QTimer::singleShot(0, this, [this] {

@@ -106,9 +106,9 @@ void FlatField::mousePressEvent(QMouseEvent *event)
 void FlatField::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressToDrag) {
-        if (m_dragArmed && (event->buttons() & Qt::LeftButton)
-            && (event->position().toPoint() - m_pressPosition).manhattanLength()
-                   >= QApplication::startDragDistance()) {
+        if (m_dragArmed && (event->buttons() & Qt::LeftButton) &&
+            (event->position().toPoint() - m_pressPosition).manhattanLength() >=
+                QApplication::startDragDistance()) {
             m_dragArmed = false;
             startFieldDrag(this);
         }

@@ -77,10 +77,12 @@ QString numberText(std::int64_t numerator, std::int64_t denominator, QChar decim
     if (integerDigits.empty())
         integerDigits = "0";
 
-    QString text = QString::fromLatin1(integerDigits.data(), static_cast<qsizetype>(integerDigits.size()));
+    QString text =
+        QString::fromLatin1(integerDigits.data(), static_cast<qsizetype>(integerDigits.size()));
     if (!fractionDigits.empty()) {
         text += decimalSeparator;
-        text += QString::fromLatin1(fractionDigits.data(), static_cast<qsizetype>(fractionDigits.size()));
+        text += QString::fromLatin1(fractionDigits.data(),
+                                    static_cast<qsizetype>(fractionDigits.size()));
     }
     return text;
 }

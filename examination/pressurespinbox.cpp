@@ -38,10 +38,12 @@ public:
         case SC_SpinBoxUp:
             return QRect(box.right() - buttonWidth + 1, box.top(), buttonWidth, half);
         case SC_SpinBoxDown:
-            return QRect(box.right() - buttonWidth + 1, box.top() + half, buttonWidth, box.height() - half);
+            return QRect(box.right() - buttonWidth + 1, box.top() + half, buttonWidth,
+                         box.height() - half);
         case SC_SpinBoxEditField:
             // Inside the border, with two pixels of margin at the left.
-            return QRect(box.left() + 3, box.top() + 1, box.width() - 3 - buttonWidth, box.height() - 2);
+            return QRect(box.left() + 3, box.top() + 1, box.width() - 3 - buttonWidth,
+                         box.height() - 2);
         case SC_SpinBoxFrame:
             return box;
         default:
@@ -49,8 +51,8 @@ public:
         }
     }
 
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
-                            const QWidget *widget) const override
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
     {
         const auto *spin = qstyleoption_cast<const QStyleOptionSpinBox *>(option);
         if (control != CC_SpinBox || !spin) {
@@ -60,19 +62,22 @@ public:
         painter->save();
         painter->fillRect(spin->rect, spin->palette.brush(QPalette::Base));
         paintFieldBorder(*painter, spin->rect);
-        const qreal ratio = widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
+        const qreal ratio =
+            widget ? widget->devicePixelRatioF() : painter->device()->devicePixelRatioF();
         for (const SubControl part : {SC_SpinBoxUp, SC_SpinBoxDown}) {
             const QRect button = subControlRect(CC_SpinBox, spin, part, widget);
             const bool pressed = (spin->activeSubControls & part) && (spin->state & State_Sunken);
             painter->fillRect(button, pressed ? buttonPressed : buttonFace);
             // A border line at the left of each, and at the foot of the upper.
             const bool up = part == SC_SpinBoxUp;
-            painter->fillRect(QRect(button.left(), button.top(), 1, button.height()), FlatField::borderColour());
+            painter->fillRect(QRect(button.left(), button.top(), 1, button.height()),
+                              FlatField::borderColour());
             if (up)
-                painter->fillRect(QRect(button.left(), button.bottom(), button.width(), 1), FlatField::borderColour());
-            const QPixmap arrow = picturePixmap(
-                up ? QStringLiteral(":/pictures/arrow-up.svg") : QStringLiteral(":/pictures/arrow-down.svg"),
-                QSize(7, 4), ratio);
+                painter->fillRect(QRect(button.left(), button.bottom(), button.width(), 1),
+                                  FlatField::borderColour());
+            const QPixmap arrow = picturePixmap(up ? QStringLiteral(":/pictures/arrow-up.svg")
+                                                   : QStringLiteral(":/pictures/arrow-down.svg"),
+                                                QSize(7, 4), ratio);
             painter->drawPixmap(QPoint(button.left() + 5, button.top() + (up ? 2 : 3)), arrow);
         }
         painter->restore();
@@ -131,16 +136,16 @@ void PressureSpinBox::keyPressEvent(QKeyEvent *event)
         break;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Backspace
-                             || event->key() == Qt::Key_Delete)) {
+    if (!typed.isEmpty() && (typed.at(0).isPrint() || event->key() == Qt::Key_Backspace ||
+                             event->key() == Qt::Key_Delete)) {
         QApplication::beep();
         event->accept();
         return;
     }
     // Cut and paste shortcuts change nothing either.
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
-        || event->matches(QKeySequence::Delete) || event->matches(QKeySequence::Undo)
-        || event->matches(QKeySequence::Redo)) {
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::Delete) || event->matches(QKeySequence::Undo) ||
+        event->matches(QKeySequence::Redo)) {
         event->accept();
         return;
     }
@@ -170,9 +175,9 @@ bool PressureSpinBox::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_dragArmed && (mouse->buttons() & Qt::LeftButton)
-            && (mouse->position().toPoint() - m_pressPosition).manhattanLength()
-                   >= QApplication::startDragDistance()) {
+        if (m_dragArmed && (mouse->buttons() & Qt::LeftButton) &&
+            (mouse->position().toPoint() - m_pressPosition).manhattanLength() >=
+                QApplication::startDragDistance()) {
             m_dragArmed = false;
             startFieldDrag(this);
         }

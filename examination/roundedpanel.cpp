@@ -22,8 +22,8 @@ void RoundedPanel::updateShape()
     m_shape = QRegion(outline.toFillPolygon().toPolygon());
 
     // A pixel lies inside the edge when its four neighbours are in the shape.
-    m_inside = m_shape & m_shape.translated(1, 0) & m_shape.translated(-1, 0)
-               & m_shape.translated(0, 1) & m_shape.translated(0, -1);
+    m_inside = m_shape & m_shape.translated(1, 0) & m_shape.translated(-1, 0) &
+               m_shape.translated(0, 1) & m_shape.translated(0, -1);
     const QRegion edge = m_shape - m_inside;
 
     // Light above the diagonal from the bottom-left to the top-right corner.
@@ -68,8 +68,8 @@ bool RoundedPanel::event(QEvent *event)
 
 bool RoundedPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        && watched->parent() == this) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        watched->parent() == this) {
         if (auto *child = qobject_cast<QWidget *>(watched))
             fitChild(child);
     }

@@ -20,8 +20,8 @@ struct CupsClient {
 
     bool isLoaded() const
     {
-        return addOption && freeOptions && printFile2 && lastErrorString && getNamedDest
-               && getOption && freeDests;
+        return addOption && freeOptions && printFile2 && lastErrorString && getNamedDest &&
+               getOption && freeDests;
     }
 };
 
@@ -33,11 +33,14 @@ const CupsClient &cupsClient()
         if (!library.load())
             return c;
         c.addOption = reinterpret_cast<decltype(&cupsAddOption)>(library.resolve("cupsAddOption"));
-        c.freeOptions = reinterpret_cast<decltype(&cupsFreeOptions)>(library.resolve("cupsFreeOptions"));
-        c.printFile2 = reinterpret_cast<decltype(&cupsPrintFile2)>(library.resolve("cupsPrintFile2"));
-        c.lastErrorString =
-            reinterpret_cast<decltype(&cupsLastErrorString)>(library.resolve("cupsLastErrorString"));
-        c.getNamedDest = reinterpret_cast<decltype(&cupsGetNamedDest)>(library.resolve("cupsGetNamedDest"));
+        c.freeOptions =
+            reinterpret_cast<decltype(&cupsFreeOptions)>(library.resolve("cupsFreeOptions"));
+        c.printFile2 =
+            reinterpret_cast<decltype(&cupsPrintFile2)>(library.resolve("cupsPrintFile2"));
+        c.lastErrorString = reinterpret_cast<decltype(&cupsLastErrorString)>(
+            library.resolve("cupsLastErrorString"));
+        c.getNamedDest =
+            reinterpret_cast<decltype(&cupsGetNamedDest)>(library.resolve("cupsGetNamedDest"));
         c.getOption = reinterpret_cast<decltype(&cupsGetOption)>(library.resolve("cupsGetOption"));
         c.freeDests = reinterpret_cast<decltype(&cupsFreeDests)>(library.resolve("cupsFreeDests"));
         return c;

@@ -138,16 +138,9 @@ const Copy copies[] = {
 const Page thePage = {
     2100.0,
     2970.0, // width, length
-    100.0,
-    100.0,
-    100.0,
+    100.0,  100.0, 100.0,
     100.0, // left, top, right, bottom margins
-    0.0,
-    1,
-    1,
-    {100.0, 100.0, 1899.71, 2862.79},
-    " Aperçu avant impression",
-    "Arial",
+    0.0,    1,     1,     {100.0, 100.0, 1899.71, 2862.79}, " Aperçu avant impression", "Arial",
 };
 
 } // namespace

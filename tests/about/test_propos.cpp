@@ -120,8 +120,9 @@ void TestPropos::controlsInStackingOrder()
     for (QObject *child : box->children())
         if (auto *widget = qobject_cast<QWidget *>(child); widget && !widget->isWindow())
             names << widget->objectName();
-    QCOMPARE(names, QStringList({"Image1", "Label1", "AsUrlLabel2", "AsUrlLabel3", "Label4", "TextFader1",
-                                 "Label3", "Label7", "Label8", "Image2", "LabelBorder1"}));
+    QCOMPARE(names,
+             QStringList({"Image1", "Label1", "AsUrlLabel2", "AsUrlLabel3", "Label4", "TextFader1",
+                          "Label3", "Label7", "Label8", "Image2", "LabelBorder1"}));
     QCOMPARE(box->size(), QSize(401, 236));
     QCOMPARE(box->windowTitle(), QStringLiteral(" A propos"));
     QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
@@ -143,23 +144,26 @@ void TestPropos::textsStayCentred()
         const int twiceCentre = 2 * label->x() + label->width();
         QVERIFY2(twiceCentre >= 400 && twiceCentre <= 402, qPrintable(label->objectName()));
     }
-    for (QWidget *control : {static_cast<QWidget *>(box->TextFader1()), static_cast<QWidget *>(box->Image2()),
-                             static_cast<QWidget *>(box->Label8())}) {
+    for (QWidget *control :
+         {static_cast<QWidget *>(box->TextFader1()), static_cast<QWidget *>(box->Image2()),
+          static_cast<QWidget *>(box->Label8())}) {
         const int twiceCentre = 2 * control->x() + control->width();
         QVERIFY2(twiceCentre >= 399 && twiceCentre <= 402, qPrintable(control->objectName()));
     }
     // The two link rows, caption then link, centred on 204.5.
     const QList<QPair<QLabel *, LinkLabel *>> rows = {{box->Label4(), box->AsUrlLabel3()},
-                                                       {box->Label1(), box->AsUrlLabel2()}};
+                                                      {box->Label1(), box->AsUrlLabel2()}};
     for (const auto &[caption, link] : rows) {
-        QVERIFY(caption->width() >= QFontMetrics(caption->font()).horizontalAdvance(caption->text()));
+        QVERIFY(caption->width() >=
+                QFontMetrics(caption->font()).horizontalAdvance(caption->text()));
         QVERIFY(link->width() >= QFontMetrics(link->font()).horizontalAdvance(link->caption()));
         QVERIFY(caption->geometry().right() < link->x());
         const int twiceCentre = caption->x() + link->x() + link->width();
         QVERIFY2(twiceCentre >= 408 && twiceCentre <= 410, qPrintable(link->objectName()));
     }
     QCOMPARE(box->AsUrlLabel3()->url(), QStringLiteral("https://www.pulsidor-cardio.fr"));
-    QVERIFY(box->AsUrlLabel2()->url().startsWith(QStringLiteral("mailto:") + box->AsUrlLabel2()->caption()));
+    QVERIFY(box->AsUrlLabel2()->url().startsWith(QStringLiteral("mailto:") +
+                                                 box->AsUrlLabel2()->caption()));
 }
 
 void TestPropos::logoGroundIsTransparent()
@@ -182,7 +186,8 @@ void TestPropos::logoGroundIsTransparent()
     int opaque = 0;
     for (int y = 0; y < logo.height(); ++y)
         for (int x = 0; x < logo.width(); ++x)
-            if (qAlpha(logo.pixel(x, y)) == 255 && qGreen(logo.pixel(x, y)) > 2 * qRed(logo.pixel(x, y)))
+            if (qAlpha(logo.pixel(x, y)) == 255 &&
+                qGreen(logo.pixel(x, y)) > 2 * qRed(logo.pixel(x, y)))
                 ++opaque;
     QVERIFY(opaque > 1000);
     QCOMPARE(box->Image1()->pixmap().size(), QSize(401, 236));
@@ -284,9 +289,11 @@ void TestPropos::contextMenuEventCloses_data()
 {
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("target");
-    QTest::newRow("mouse on the specialty") << int(QContextMenuEvent::Mouse) << QStringLiteral("Label8");
+    QTest::newRow("mouse on the specialty")
+        << int(QContextMenuEvent::Mouse) << QStringLiteral("Label8");
     // The context-menu key: the event goes to the box itself.
-    QTest::newRow("context-menu key") << int(QContextMenuEvent::Keyboard) << QStringLiteral("TProposForm");
+    QTest::newRow("context-menu key")
+        << int(QContextMenuEvent::Keyboard) << QStringLiteral("TProposForm");
 }
 
 void TestPropos::contextMenuEventCloses()
@@ -299,7 +306,8 @@ void TestPropos::contextMenuEventCloses()
         // Sent to a control, it travels up to the box.
         QWidget *receiver = box->objectName() == target ? box : box->findChild<QWidget *>(target);
         QVERIFY(receiver);
-        QContextMenuEvent event(QContextMenuEvent::Reason(reason), QPoint(5, 5), receiver->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Reason(reason), QPoint(5, 5),
+                                receiver->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(receiver, &event);
     }));
     QVERIFY(!box->isVisible());
@@ -321,7 +329,8 @@ void TestPropos::frameSettings_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("rings");
     QTest::addColumn<bool>("solid");
-    QTest::newRow("black, 1 pixel") << true << QColor(Qt::black) << 1 << int(Qt::SolidLine) << 1 << true;
+    QTest::newRow("black, 1 pixel")
+        << true << QColor(Qt::black) << 1 << int(Qt::SolidLine) << 1 << true;
     QTest::newRow("hidden") << false << QColor(Qt::black) << 1 << int(Qt::SolidLine) << 0 << true;
     QTest::newRow("red") << true << QColor(Qt::red) << 1 << int(Qt::SolidLine) << 1 << true;
     QTest::newRow("3 pixels") << true << QColor(Qt::black) << 3 << int(Qt::SolidLine) << 3 << true;
@@ -353,8 +362,10 @@ void TestPropos::linksHoverThroughTheFrame_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("address");
-    QTest::newRow("web") << QStringLiteral("AsUrlLabel3") << QStringLiteral("https://www.pulsidor-cardio.fr");
-    QTest::newRow("mail") << QStringLiteral("AsUrlLabel2") << QStringLiteral("mailto:jm.delorme@pulsidor-cardio.fr");
+    QTest::newRow("web") << QStringLiteral("AsUrlLabel3")
+                         << QStringLiteral("https://www.pulsidor-cardio.fr");
+    QTest::newRow("mail") << QStringLiteral("AsUrlLabel2")
+                          << QStringLiteral("mailto:jm.delorme@pulsidor-cardio.fr");
 }
 
 void TestPropos::linksHoverThroughTheFrame()

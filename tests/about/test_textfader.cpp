@@ -73,14 +73,19 @@ void TestTextFader::blendPixel_data()
     QTest::addColumn<QRgb>("expected");
     // 199 x 50 / 100 = 99 and 101 x 50 / 100 = 50, each truncated: 149, where
     // one division of the sum would give 150.
-    QTest::newRow("halves truncated apart") << qRgb(101, 101, 101) << qRgb(199, 199, 199) << 50 << qRgb(149, 149, 149);
+    QTest::newRow("halves truncated apart")
+        << qRgb(101, 101, 101) << qRgb(199, 199, 199) << 50 << qRgb(149, 149, 149);
     // 255 x 4 / 100 = 10, 36 x 96 / 100 = 34: rounding would give 45.
-    QTest::newRow("first step") << qRgb(36, 94, 36) << qRgb(255, 255, 255) << 4 << qRgb(44, 100, 44);
+    QTest::newRow("first step") << qRgb(36, 94, 36) << qRgb(255, 255, 255) << 4
+                                << qRgb(44, 100, 44);
     // The same colour on both sides loses a unit to the truncations.
     QTest::newRow("same colour") << qRgb(36, 94, 36) << qRgb(36, 94, 36) << 52 << qRgb(35, 93, 35);
-    QTest::newRow("channels apart") << qRgb(0, 255, 40) << qRgb(255, 0, 240) << 72 << qRgb(183, 71, 183);
-    QTest::newRow("level 100 is the current") << qRgb(10, 20, 30) << qRgb(200, 150, 100) << 100 << qRgb(200, 150, 100);
-    QTest::newRow("level 0 is the previous") << qRgb(10, 20, 30) << qRgb(200, 150, 100) << 0 << qRgb(10, 20, 30);
+    QTest::newRow("channels apart")
+        << qRgb(0, 255, 40) << qRgb(255, 0, 240) << 72 << qRgb(183, 71, 183);
+    QTest::newRow("level 100 is the current")
+        << qRgb(10, 20, 30) << qRgb(200, 150, 100) << 100 << qRgb(200, 150, 100);
+    QTest::newRow("level 0 is the previous")
+        << qRgb(10, 20, 30) << qRgb(200, 150, 100) << 0 << qRgb(10, 20, 30);
 }
 
 void TestTextFader::blendPixel()
@@ -108,15 +113,18 @@ void TestTextFader::firstLineFadesInOverBareBackground()
     const QImage full = TextFader::drawLine(ground, line, smallArial(), Qt::white);
     QCOMPARE(TextFader::composeFrame(ground, QString(), line, 100, smallArial(), Qt::white), full);
 
-    const QImage half = TextFader::composeFrame(ground, QString(), line, 48, smallArial(), Qt::white);
+    const QImage half =
+        TextFader::composeFrame(ground, QString(), line, 48, smallArial(), Qt::white);
     for (int y = 0; y < ground.height(); ++y)
         for (int x = 0; x < ground.width(); ++x)
-            QCOMPARE(half.pixel(x, y), TextFader::blendPixel(ground.pixel(x, y), full.pixel(x, y), 48));
+            QCOMPARE(half.pixel(x, y),
+                     TextFader::blendPixel(ground.pixel(x, y), full.pixel(x, y), 48));
 
     // Crossing from another line: both lines show through.
-    const QImage other = TextFader::drawLine(ground, QStringLiteral("Ancien interne des hôpitaux"), smallArial(), Qt::white);
-    const QImage cross = TextFader::composeFrame(ground, QStringLiteral("Ancien interne des hôpitaux"), line, 48,
-                                                 smallArial(), Qt::white);
+    const QImage other = TextFader::drawLine(ground, QStringLiteral("Ancien interne des hôpitaux"),
+                                             smallArial(), Qt::white);
+    const QImage cross = TextFader::composeFrame(
+        ground, QStringLiteral("Ancien interne des hôpitaux"), line, 48, smallArial(), Qt::white);
     QCOMPARE(cross, TextFader::blend(other, full, 48));
     QVERIFY(cross != half);
 }
@@ -128,7 +136,9 @@ void TestTextFader::lineLayout_data()
     QTest::newRow("short") << QStringLiteral("DU d'échocardiographie") << false;
     QTest::newRow("ampersand") << QStringLiteral("&") << false;
     QTest::newRow("wider than the box")
-        << QStringLiteral("Membre de la Société française d'hypertension artérielle & de cardiologie") << true;
+        << QStringLiteral(
+               "Membre de la Société française d'hypertension artérielle & de cardiologie")
+        << true;
 }
 
 void TestTextFader::lineLayout()
@@ -150,7 +160,8 @@ void TestTextFader::lineLayout()
         const auto [first, last] = inkColumns(image, g);
         const int left = first;
         const int right = image.width() - 1 - last;
-        QVERIFY2(qAbs(left - right) <= 2, qPrintable(QStringLiteral("%1 / %2").arg(left).arg(right)));
+        QVERIFY2(qAbs(left - right) <= 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(left).arg(right)));
     }
 }
 

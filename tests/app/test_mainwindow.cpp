@@ -34,7 +34,6 @@ public:
     }
 };
 
-
 // The application's font before any window was made.
 QFont desktopFont;
 
@@ -77,20 +76,24 @@ private slots:
     void dialogsKeepTheDesktopFont();
 
 private:
-    template<typename T> T *child(const char *name)
+    template <typename T> T *child(const char *name)
     {
         T *w = window->findChild<T *>(QString::fromLatin1(name));
         if (!w)
             qFatal("no child %s", name);
         return w;
     }
-    QString text(const char *name) { return child<QWidget>(name)->property("fieldText").toString(); }
+    QString text(const char *name)
+    {
+        return child<QWidget>(name)->property("fieldText").toString();
+    }
     void calculate() { QTest::mouseClick(child<QWidget>("Image10"), Qt::LeftButton); }
     void newSheet() { QTest::mouseClick(child<QWidget>("Image5"), Qt::LeftButton); }
     QStringList results()
     {
         QStringList list;
-        for (const char *n : {"EDITPULSEE", "EDITRATIO", "EDITMOYENNE", "EDITPULSEEG", "EDITRATIOG", "EDITMOYENNEG"})
+        for (const char *n : {"EDITPULSEE", "EDITRATIO", "EDITMOYENNE", "EDITPULSEEG", "EDITRATIOG",
+                              "EDITMOYENNEG"})
             list << text(n);
         return list;
     }
@@ -129,7 +132,8 @@ void TestMainWindow::startupValues()
     QCOMPARE(text("EDITDIASTOLIQUE"), QStringLiteral("80"));
     QCOMPARE(text("EDITSYSTOLIQUEG"), QStringLiteral("120"));
     QCOMPARE(text("EDITDIASTOLIQUEG"), QStringLiteral("70"));
-    QCOMPARE(results(), (QStringList{"45", "0,36", "95", "50", "0,416666666666667", "86,6666666666667"}));
+    QCOMPARE(results(),
+             (QStringList{"45", "0,36", "95", "50", "0,416666666666667", "86,6666666666667"}));
     QCOMPARE(window->rightChart().title(), QStringLiteral("Pression normale"));
     QCOMPARE(window->leftChart().title(), QStringLiteral("Pression normale"));
     QCOMPARE(window->rightChart().points().size(), 3);
@@ -164,7 +168,8 @@ void TestMainWindow::newCommand()
 
     // New, then Calculate: both arms 100/60.
     calculate();
-    QCOMPARE(results(), (QStringList{"40", "0,4", "73,3333333333333", "40", "0,4", "73,3333333333333"}));
+    QCOMPARE(results(),
+             (QStringList{"40", "0,4", "73,3333333333333", "40", "0,4", "73,3333333333333"}));
     QCOMPARE(window->rightChart().title(), QStringLiteral("Normale basse"));
     QCOMPARE(window->leftChart().title(), QStringLiteral("Normale basse"));
 }
@@ -196,17 +201,23 @@ void TestMainWindow::calculateAfterChanges_data()
     QTest::addColumn<QString>("leftClass");
 
     QTest::newRow("250/30 and 110/100")
-        << 250 << 30 << 110 << 100
-        << QStringList{"220", "0,88", "103,333333333333", "10", "0,0909090909090909", "103,333333333333"}
-        << "HTA grade 3" << "HTA grade 2";
+        << 250 << 30 << 110 << 100 << QStringList{"220",
+                                                  "0,88",
+                                                  "103,333333333333",
+                                                  "10",
+                                                  "0,0909090909090909",
+                                                  "103,333333333333"}
+        << "HTA grade 3"
+        << "HTA grade 2";
     QTest::newRow("80/80 and 61/36")
         << 80 << 80 << 61 << 36
         << QStringList{"0", "0", "80", "25", "0,40983606557377", "44,3333333333333"}
-        << QString::fromUtf8("Hypotension artérielle") << QString::fromUtf8("Hypotension artérielle");
+        << QString::fromUtf8("Hypotension artérielle")
+        << QString::fromUtf8("Hypotension artérielle");
     QTest::newRow("lowest 50/30 both")
-        << 50 << 30 << 50 << 50
-        << QStringList{"20", "0,4", "36,6666666666667", "0", "0", "50"}
-        << QString::fromUtf8("Hypotension artérielle") << QString::fromUtf8("Hypotension artérielle");
+        << 50 << 30 << 50 << 50 << QStringList{"20", "0,4", "36,6666666666667", "0", "0", "50"}
+        << QString::fromUtf8("Hypotension artérielle")
+        << QString::fromUtf8("Hypotension artérielle");
 }
 
 void TestMainWindow::calculateAfterChanges()
@@ -238,8 +249,10 @@ void TestMainWindow::refusedCalculateChangesNothing_data()
 {
     QTest::addColumn<QString>("systolicBox");
     QTest::addColumn<QString>("diastolicBox");
-    QTest::newRow("right arm 100/120") << "EDITSYSTOLIQUE" << "EDITDIASTOLIQUE";
-    QTest::newRow("left arm 100/120") << "EDITSYSTOLIQUEG" << "EDITDIASTOLIQUEG";
+    QTest::newRow("right arm 100/120") << "EDITSYSTOLIQUE"
+                                       << "EDITDIASTOLIQUE";
+    QTest::newRow("left arm 100/120") << "EDITSYSTOLIQUEG"
+                                      << "EDITDIASTOLIQUEG";
 }
 
 void TestMainWindow::refusedCalculateChangesNothing()
@@ -275,8 +288,8 @@ void TestMainWindow::spinBoxesStayInRange()
     auto arrow = [](QSpinBox *box, QStyle::SubControl control) {
         QStyleOptionSpinBox option;
         option.initFrom(box);
-        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame
-                             | QStyle::SC_SpinBoxEditField;
+        option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown |
+                             QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
         option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
         return box->style()->subControlRect(QStyle::CC_SpinBox, &option, control, box).center();
     };
@@ -369,7 +382,9 @@ void TestMainWindow::dateOfBirthCheck()
     QTRY_VERIFY(seen->seen);
     QCOMPARE(seen->title, QStringLiteral("PULSIDOR 1.3"));
     QCOMPARE(seen->icon, QMessageBox::Critical);
-    QCOMPARE(seen->text, QString::fromUtf8("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications."));
+    QCOMPARE(seen->text,
+             QString::fromUtf8(
+                 "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications."));
     QTRY_VERIFY(date->hasFocus());
     QCOMPARE(date->cursorPosition(), 8);
 
@@ -421,8 +436,9 @@ void TestMainWindow::emptyDateReadsAsSpaces()
 
 void TestMainWindow::tabOrder()
 {
-    const QStringList expected = {"EditNOM", "EditPRENOM", "EditNAISSANCE", "EditEXAMEN", "EDITMOYENNE",
-                                  "EDITRATIO", "EDITMOYENNEG", "EDITPULSEEG", "EDITRATIOG", "EditNOM"};
+    const QStringList expected = {"EditNOM",     "EditPRENOM", "EditNAISSANCE", "EditEXAMEN",
+                                  "EDITMOYENNE", "EDITRATIO",  "EDITMOYENNEG",  "EDITPULSEEG",
+                                  "EDITRATIOG",  "EditNOM"};
     child<QWidget>("EditNOM")->setFocus();
     QTRY_VERIFY(child<QWidget>("EditNOM")->hasFocus());
     QStringList visited = {QApplication::focusWidget()->objectName()};
@@ -566,8 +582,8 @@ void TestMainWindow::accessibleNames()
     // Each command icon is a push button named by its caption, pressed by
     // its action, although it takes no keyboard focus.
     const QList<QPair<const char *, QString>> commands = {
-        {"Image5", "Nouveau"}, {"Image10", "Calculer"}, {"Image11", "Imprimer"},
-        {"Image7", "A propos"}, {"Image8", "Aide"}, {"Image3", "Quitter"}};
+        {"Image5", "Nouveau"},  {"Image10", "Calculer"}, {"Image11", "Imprimer"},
+        {"Image7", "A propos"}, {"Image8", "Aide"},      {"Image3", "Quitter"}};
     for (const auto &[name, caption] : commands) {
         QWidget *icon = child<QWidget>(name);
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(icon);
@@ -575,7 +591,8 @@ void TestMainWindow::accessibleNames()
         QCOMPARE(a->role(), QAccessible::Button);
         QCOMPARE(a->text(QAccessible::Name), caption);
         QVERIFY(a->actionInterface());
-        QVERIFY(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
         QCOMPARE(icon->focusPolicy(), Qt::NoFocus);
     }
     // Pressing "Nouveau" through assistive technology runs New.
@@ -583,7 +600,8 @@ void TestMainWindow::accessibleNames()
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(text("EditNOM"), QString());
-    QCOMPARE(child<QWidget>("MMJPanel2")->accessibleDescription(), QStringLiteral(" ; PAS 0, PAD 0, PAP 0"));
+    QCOMPARE(child<QWidget>("MMJPanel2")->accessibleDescription(),
+             QStringLiteral(" ; PAS 0, PAD 0, PAP 0"));
 }
 
 void TestMainWindow::fixedFramelessWindow()
@@ -624,8 +642,8 @@ void TestMainWindow::textLooks()
     QCOMPARE(text->font().pixelSize(), pixels);
     QCOMPARE(text->font().bold(), bold);
     // Arial, or where it is missing the metric twin that stands for it.
-    QVERIFY2(QFontInfo(text->font()).family().contains(QLatin1String("Arial"))
-                 || QFontInfo(text->font()).family() == QLatin1String("Liberation Sans"),
+    QVERIFY2(QFontInfo(text->font()).family().contains(QLatin1String("Arial")) ||
+                 QFontInfo(text->font()).family() == QLatin1String("Liberation Sans"),
              qPrintable(QFontInfo(text->font()).family()));
     QCOMPARE(text->palette().color(QPalette::WindowText),
              colour.isValid() ? colour : QApplication::palette().color(QPalette::WindowText));
@@ -676,8 +694,8 @@ void TestMainWindow::fieldLooks()
     widget->render(&dense);
     const int dw = dense.width();
     const int dh = dense.height();
-    for (const QPoint at : {QPoint(0, dh / 2), QPoint(1, dh / 2), QPoint(dw / 3, 0), QPoint(dw / 3, 1),
-                            QPoint(dw / 3, dh - 2), QPoint(dw / 3, dh - 1)})
+    for (const QPoint at : {QPoint(0, dh / 2), QPoint(1, dh / 2), QPoint(dw / 3, 0),
+                            QPoint(dw / 3, 1), QPoint(dw / 3, dh - 2), QPoint(dw / 3, dh - 1)})
         QCOMPARE(dense.pixelColor(at), border);
     QCOMPARE(dense.pixelColor(2, dh / 2), ground);
     if (!qobject_cast<QSpinBox *>(widget)) {

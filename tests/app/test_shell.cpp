@@ -24,13 +24,20 @@ void TestShell::fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Valeur incorrecte" << "Valeur incorrecte.";
-    QTest::newRow("digit") << "Erreur 42" << "Erreur 42.";
-    QTest::newRow("question") << "Pourquoi ?" << "Pourquoi ?.";
-    QTest::newRow("full stop") << "Fin." << "Fin.";
-    QTest::newRow("exclamation") << "Attention !" << "Attention !";
-    QTest::newRow("closing bracket") << "(x)" << "(x)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Valeur incorrecte"
+                            << "Valeur incorrecte.";
+    QTest::newRow("digit") << "Erreur 42"
+                           << "Erreur 42.";
+    QTest::newRow("question") << "Pourquoi ?"
+                              << "Pourquoi ?.";
+    QTest::newRow("full stop") << "Fin."
+                               << "Fin.";
+    QTest::newRow("exclamation") << "Attention !"
+                                 << "Attention !";
+    QTest::newRow("closing bracket") << "(x)"
+                                     << "(x)";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestShell::fullStopRule()
@@ -58,11 +65,16 @@ void TestShell::cleanedUrl_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("cleaned");
-    QTest::newRow("plain") << "mailto:a@b.fr" << "mailto:a@b.fr";
-    QTest::newRow("spaces") << "  mailto:a@b.fr  " << "mailto:a@b.fr";
-    QTest::newRow("controls") << QString::fromUtf8("\t\r\nmailto:a@b.fr\x01\x7f") << "mailto:a@b.fr";
-    QTest::newRow("inner space kept") << " a b " << "a b";
-    QTest::newRow("only blanks") << " \t " << "";
+    QTest::newRow("plain") << "mailto:a@b.fr"
+                           << "mailto:a@b.fr";
+    QTest::newRow("spaces") << "  mailto:a@b.fr  "
+                            << "mailto:a@b.fr";
+    QTest::newRow("controls") << QString::fromUtf8("\t\r\nmailto:a@b.fr\x01\x7f")
+                              << "mailto:a@b.fr";
+    QTest::newRow("inner space kept") << " a b "
+                                      << "a b";
+    QTest::newRow("only blanks") << " \t "
+                                 << "";
 }
 
 void TestShell::cleanedUrl()

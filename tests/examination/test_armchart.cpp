@@ -20,15 +20,16 @@ const QColor orange(255, 128, 0);
 
 Points armPoints(double s, double d, double p)
 {
-    return {{QStringLiteral("PAS"), s, green}, {QStringLiteral("PAD"), d, green},
+    return {{QStringLiteral("PAS"), s, green},
+            {QStringLiteral("PAD"), d, green},
             {QStringLiteral("PAP"), p, orange}};
 }
 
 bool near(QRgb pixel, const QColor &colour, int tolerance = 24)
 {
-    return std::abs(qRed(pixel) - colour.red()) <= tolerance
-           && std::abs(qGreen(pixel) - colour.green()) <= tolerance
-           && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
 QImage render(const ArmChart::State &state, qreal scale = 1, QSizeF size = QSizeF(193, 345))
@@ -129,19 +130,39 @@ void TestArmChart::markText_data()
     QTest::addColumn<QString>("decimal");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("whole") << 125.0 << "," << "." << "125";
-    QTest::newRow("zero") << 0.0 << "," << "." << "0";
-    QTest::newRow("below one") << 0.5 << "," << "." << "0.5";
-    QTest::newRow("trailing zeros dropped") << 45.25 << "," << "." << "45.25";
-    QTest::newRow("three decimals at most") << 1.23456 << "," << "." << "1.235";
-    QTest::newRow("rounds into the whole part") << 999.9996 << "," << "." << "1,000";
-    QTest::newRow("thousands") << 1234567.0 << "," << "." << "1,234,567";
-    QTest::newRow("exactly one thousand") << 1000.0 << "," << "." << "1,000";
-    QTest::newRow("regional separators") << 12345.5 << QString(QChar(0x202F)) << ","
-                                         << QString(QStringLiteral("12") + QChar(0x202F)
-                                                    + QStringLiteral("345,5"));
-    QTest::newRow("negative") << -1500.75 << "," << "." << "-1,500.75";
-    QTest::newRow("negative rounding to zero") << -0.0001 << "," << "." << "0";
+    QTest::newRow("whole") << 125.0 << ","
+                           << "."
+                           << "125";
+    QTest::newRow("zero") << 0.0 << ","
+                          << "."
+                          << "0";
+    QTest::newRow("below one") << 0.5 << ","
+                               << "."
+                               << "0.5";
+    QTest::newRow("trailing zeros dropped") << 45.25 << ","
+                                            << "."
+                                            << "45.25";
+    QTest::newRow("three decimals at most") << 1.23456 << ","
+                                            << "."
+                                            << "1.235";
+    QTest::newRow("rounds into the whole part") << 999.9996 << ","
+                                                << "."
+                                                << "1,000";
+    QTest::newRow("thousands") << 1234567.0 << ","
+                               << "."
+                               << "1,234,567";
+    QTest::newRow("exactly one thousand") << 1000.0 << ","
+                                          << "."
+                                          << "1,000";
+    QTest::newRow("regional separators")
+        << 12345.5 << QString(QChar(0x202F)) << ","
+        << QString(QStringLiteral("12") + QChar(0x202F) + QStringLiteral("345,5"));
+    QTest::newRow("negative") << -1500.75 << ","
+                              << "."
+                              << "-1,500.75";
+    QTest::newRow("negative rounding to zero") << -0.0001 << ","
+                                               << "."
+                                               << "0";
 }
 
 void TestArmChart::markText()
@@ -208,7 +229,9 @@ void TestArmChart::barHeights()
         const qreal drawn = drawnHeight(image, scale, layout, state, i);
         if (std::abs(drawn - expected) > tolerance)
             QFAIL(qPrintable(QStringLiteral("bar %1 drawn %2 px high, expected %3 px")
-                                 .arg(points.at(i).label).arg(drawn).arg(expected)));
+                                 .arg(points.at(i).label)
+                                 .arg(drawn)
+                                 .arg(expected)));
     }
 }
 
@@ -243,8 +266,9 @@ void TestArmChart::eachChartScaledByItself()
 
 void TestArmChart::zeroBarIsFlatWithMarkZero()
 {
-    const QVector<ArmChart::State> states{{QStringLiteral("Hypotension artérielle"), armPoints(80, 80, 0)},
-                                          {QString(), armPoints(0, 0, 0)}};
+    const QVector<ArmChart::State> states{
+        {QStringLiteral("Hypotension artérielle"), armPoints(80, 80, 0)},
+        {QString(), armPoints(0, 0, 0)}};
     for (const ArmChart::State &state : states) {
         const ArmChartLayout layout = armChartLayout(QRectF(0, 0, 193, 345), state);
         const QImage image = render(state);

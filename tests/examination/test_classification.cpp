@@ -67,8 +67,7 @@ void TestClassification::rowsWriteInTurn()
     // 99/99: row 1 by the systolic value, rows 4 and 5 by the diastolic one.
     const auto rows = classificationRows(99, 99);
     const std::vector<PressureClass> expected = {PressureClass::Hypotension,
-                                                 PressureClass::HighNormal,
-                                                 PressureClass::Grade1};
+                                                 PressureClass::HighNormal, PressureClass::Grade1};
     QVERIFY(rows == expected);
     QCOMPARE(classificationRows(250, 150).size(), std::size_t(7));
 }

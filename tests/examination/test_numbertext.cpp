@@ -31,8 +31,8 @@ QString referenceText(std::int64_t num, std::int64_t den, char separator)
     Wide scaled = n;
     for (int i = 0; i < 15; ++i)
         scaled *= 10;
-    Wide digits = scaled / d; // 16 digits with the rounding digit
-    digits = (digits + 5) / 10;   // halves upward
+    Wide digits = scaled / d;   // 16 digits with the rounding digit
+    digits = (digits + 5) / 10; // halves upward
     Wide limit = 1;
     for (int i = 0; i < 15; ++i)
         limit *= 10;
@@ -89,15 +89,30 @@ void TestNumberText::workedValues_data()
     QTest::addColumn<QString>("mean");
     QTest::addColumn<QString>("index");
 
-    QTest::newRow("125/80") << 125 << 80 << "45" << "95" << "0,36";
-    QTest::newRow("120/70") << 120 << 70 << "50" << "86,6666666666667" << "0,416666666666667";
-    QTest::newRow("100/60") << 100 << 60 << "40" << "73,3333333333333" << "0,4";
-    QTest::newRow("250/30") << 250 << 30 << "220" << "103,333333333333" << "0,88";
-    QTest::newRow("110/100") << 110 << 100 << "10" << "103,333333333333" << "0,0909090909090909";
-    QTest::newRow("80/80") << 80 << 80 << "0" << "80" << "0";
-    QTest::newRow("61/36") << 61 << 36 << "25" << "44,3333333333333" << "0,40983606557377";
-    QTest::newRow("151/150 smallest index") << 151 << 150 << "1" << "150,333333333333"
-                                           << "0,00662251655629139";
+    QTest::newRow("125/80") << 125 << 80 << "45"
+                            << "95"
+                            << "0,36";
+    QTest::newRow("120/70") << 120 << 70 << "50"
+                            << "86,6666666666667"
+                            << "0,416666666666667";
+    QTest::newRow("100/60") << 100 << 60 << "40"
+                            << "73,3333333333333"
+                            << "0,4";
+    QTest::newRow("250/30") << 250 << 30 << "220"
+                            << "103,333333333333"
+                            << "0,88";
+    QTest::newRow("110/100") << 110 << 100 << "10"
+                             << "103,333333333333"
+                             << "0,0909090909090909";
+    QTest::newRow("80/80") << 80 << 80 << "0"
+                           << "80"
+                           << "0";
+    QTest::newRow("61/36") << 61 << 36 << "25"
+                           << "44,3333333333333"
+                           << "0,40983606557377";
+    QTest::newRow("151/150 smallest index") << 151 << 150 << "1"
+                                            << "150,333333333333"
+                                            << "0,00662251655629139";
 }
 
 void TestNumberText::workedValues()

@@ -74,7 +74,10 @@ protected:
     void mousePressEvent(QMouseEvent *) override { ++presses; }
 };
 
-bool inMask(const QRegion &mask, QPoint p) { return mask.contains(p); }
+bool inMask(const QRegion &mask, QPoint p)
+{
+    return mask.contains(p);
+}
 
 } // namespace
 
@@ -103,7 +106,10 @@ void TestRoundedPanel::init()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 }
 
-void TestRoundedPanel::cleanup() { form.reset(); }
+void TestRoundedPanel::cleanup()
+{
+    form.reset();
+}
 
 void TestRoundedPanel::cornersCut_data()
 {
@@ -164,11 +170,13 @@ void TestRoundedPanel::edgeFollowsTheCorners()
             const QPoint p(x, y);
             if (!mask.contains(p))
                 continue;
-            const bool onEdge = !mask.contains(p + QPoint(1, 0)) || !mask.contains(p - QPoint(1, 0))
-                                || !mask.contains(p + QPoint(0, 1)) || !mask.contains(p - QPoint(0, 1));
+            const bool onEdge =
+                !mask.contains(p + QPoint(1, 0)) || !mask.contains(p - QPoint(1, 0)) ||
+                !mask.contains(p + QPoint(0, 1)) || !mask.contains(p - QPoint(0, 1));
             const QColor drawn(image.pixel(panel->mapTo(form.get(), p)));
             if (!onEdge) {
-                QVERIFY2(drawn != light && drawn != shadow, qPrintable(QStringLiteral("edge colour inside at %1,%2").arg(x).arg(y)));
+                QVERIFY2(drawn != light && drawn != shadow,
+                         qPrintable(QStringLiteral("edge colour inside at %1,%2").arg(x).arg(y)));
                 continue;
             }
             QColor expected;
@@ -182,8 +190,9 @@ void TestRoundedPanel::edgeFollowsTheCorners()
                 expected = shadow;
             else
                 continue; // the arcs of the two other corners, where light meets shadow
-            QVERIFY2(drawn == expected,
-                     qPrintable(QStringLiteral("edge at %1,%2 is %3").arg(x).arg(y).arg(drawn.name())));
+            QVERIFY2(
+                drawn == expected,
+                qPrintable(QStringLiteral("edge at %1,%2 is %3").arg(x).arg(y).arg(drawn.name())));
         }
     }
     QVERIFY(lightCorner > r);
@@ -251,7 +260,8 @@ void TestRoundedPanel::descriptionFollowsTheChart()
 
     chart.plot(125, 80, 45);
     chart.setTitle(QStringLiteral("Pression normale"));
-    QCOMPARE(panel->accessibleDescription(), QStringLiteral("Pression normale ; PAS 125, PAD 80, PAP 45"));
+    QCOMPARE(panel->accessibleDescription(),
+             QStringLiteral("Pression normale ; PAS 125, PAD 80, PAP 45"));
     chart.reset();
     QCOMPARE(panel->accessibleDescription(), QStringLiteral(" ; PAS 0, PAD 0, PAP 0"));
 
@@ -262,11 +272,13 @@ void TestRoundedPanel::descriptionFollowsTheChart()
         other.setTitle(QStringLiteral("Pression normale"));
         panel->bindChart(&other);
         chart.plot(250, 30, 220);
-        QCOMPARE(panel->accessibleDescription(), QStringLiteral("Pression normale ; PAS 120, PAD 70, PAP 50"));
+        QCOMPARE(panel->accessibleDescription(),
+                 QStringLiteral("Pression normale ; PAS 120, PAD 70, PAP 50"));
     } // the other chart goes away before the panel
     panel->bindChart(nullptr);
     chart.plot(1, 1, 0);
-    QCOMPARE(panel->accessibleDescription(), QStringLiteral("Pression normale ; PAS 120, PAD 70, PAP 50"));
+    QCOMPARE(panel->accessibleDescription(),
+             QStringLiteral("Pression normale ; PAS 120, PAD 70, PAP 50"));
 }
 
 QTEST_MAIN(TestRoundedPanel)

@@ -63,7 +63,8 @@ class ProgramHarness {
 public:
     ProgramHarness()
     {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                                  QStringLiteral("Liberation Sans"));
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
         window = std::make_unique<TForm1>();
         Form1 = window.get();
@@ -127,7 +128,10 @@ public:
         return out;
     }
 
-    QString viewerLog() const { return scratch.filePath(QStringLiteral("viewer.log")); }
+    QString viewerLog() const
+    {
+        return scratch.filePath(QStringLiteral("viewer.log"));
+    }
     QStringList viewerLogLines(const QString &prefix) const
     {
         QFile log(viewerLog());

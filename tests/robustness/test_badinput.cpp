@@ -168,9 +168,11 @@ void TestBadInput::identityPrintsWhatFits_data()
     while (longWords.size() < 10000)
         longWords += QStringLiteral("de la ");
     longWords.truncate(10000);
-    QTest::newRow("surname of 10,000 characters in words") << "EditNOM" << longWords << true << true;
+    QTest::newRow("surname of 10,000 characters in words")
+        << "EditNOM" << longWords << true << true;
     QTest::newRow("surname typed, words joined by hyphens")
-        << "EditNOM" << QString::fromUtf8("de-la-tour-d'auvergne-lauraguais-saint-hélier") << false << true;
+        << "EditNOM" << QString::fromUtf8("de-la-tour-d'auvergne-lauraguais-saint-hélier") << false
+        << true;
     QTest::newRow("first name typed, words joined by hyphens")
         << "EditPRENOM" << QStringLiteral("Jean-Marie-Pierre-Paul-Jacques") << false << true;
     QTest::newRow("tabs pasted in the surname")
@@ -179,7 +181,8 @@ void TestBadInput::identityPrintsWhatFits_data()
         << "EditPRENOM" << QStringLiteral("Anne\x01\x07\x1b[31m\x7f\x08Lise") << true << false;
     QTest::newRow("line breaks pasted in the first name")
         << "EditPRENOM" << QStringLiteral("Paul\r\nHenri\nLouis") << true << true;
-    QTest::newRow("Hebrew surname typed") << "EditNOM" << QString::fromUtf8("כהן לוי") << false << false;
+    QTest::newRow("Hebrew surname typed")
+        << "EditNOM" << QString::fromUtf8("כהן לוי") << false << false;
     QTest::newRow("Arabic first name typed")
         << "EditPRENOM" << QString::fromUtf8("محمد عبد الله") << false << false;
     QTest::newRow("Latin and Arabic mixed, pasted")
@@ -301,8 +304,9 @@ void TestBadInput::dateOfBirthUnderRandomDigits()
         QCOMPARE(date->fieldText(), expected);
         QCOMPARE(m_program->sheet->caption(QStringLiteral("QRLabel4")), expected);
         QCOMPARE(lettersInLabel(pages.first(), QStringLiteral("QRLabel4")), lettersOf(expected));
-        const QString problem = checkLabelText(pages.first(), QStringLiteral("QRLabel4"),
-                                               reportLabelLines(QStringLiteral("QRLabel4"), expected).value(0));
+        const QString problem =
+            checkLabelText(pages.first(), QStringLiteral("QRLabel4"),
+                           reportLabelLines(QStringLiteral("QRLabel4"), expected).value(0));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
         // Leaving the field: a year not typed in full is refused, and the

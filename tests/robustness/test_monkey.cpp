@@ -93,7 +93,7 @@ struct Pressures {
     int rs, rd, ls, ld;
 };
 
-const char *const resultNames[] = {"EDITPULSEE", "EDITRATIO", "EDITMOYENNE",
+const char *const resultNames[] = {"EDITPULSEE",  "EDITRATIO",  "EDITMOYENNE",
                                    "EDITPULSEEG", "EDITRATIOG", "EDITMOYENNEG"};
 const char *const spinNames[] = {"EDITSYSTOLIQUE", "EDITDIASTOLIQUE", "EDITSYSTOLIQUEG",
                                  "EDITDIASTOLIQUEG"};
@@ -155,18 +155,20 @@ QWidget *TestMonkey::randomChild()
                 QRect(w->mapTo(m_program->window.get(), QPoint(0, 0)), w->size())) &&
             !w->testAttribute(Qt::WA_TransparentForMouseEvents))
             visible << w;
-    return visible.isEmpty() ? m_program->window.get() : visible.at(m_rng.bounded(int(visible.size())));
+    return visible.isEmpty() ? m_program->window.get()
+                             : visible.at(m_rng.bounded(int(visible.size())));
 }
 
 QString TestMonkey::randomText()
 {
     static const QStringList pieces = {
-        QStringLiteral("a"), QStringLiteral("Z"), QStringLiteral("7"), QStringLiteral(" "),
-        QStringLiteral("-"), QString::fromUtf8("é"), QString::fromUtf8("È"), QString::fromUtf8("ç"),
-        QString::fromUtf8("ß"), QString::fromUtf8("ø"), QString::fromUtf8("😀"),
-        QString::fromUtf8("👩‍⚕️"), QString::fromUtf8("שלום"), QString::fromUtf8("مرحبا"),
-        QStringLiteral("/"), QStringLiteral("'"), QStringLiteral("%1"), QStringLiteral("&"),
-        QStringLiteral("<b>"), QStringLiteral("0")};
+        QStringLiteral("a"),       QStringLiteral("Z"),        QStringLiteral("7"),
+        QStringLiteral(" "),       QStringLiteral("-"),        QString::fromUtf8("é"),
+        QString::fromUtf8("È"),    QString::fromUtf8("ç"),     QString::fromUtf8("ß"),
+        QString::fromUtf8("ø"),    QString::fromUtf8("😀"),     QString::fromUtf8("👩‍⚕️"),
+        QString::fromUtf8("שלום"), QString::fromUtf8("مرحبا"), QStringLiteral("/"),
+        QStringLiteral("'"),       QStringLiteral("%1"),       QStringLiteral("&"),
+        QStringLiteral("<b>"),     QStringLiteral("0")};
     QString text;
     const int n = 1 + m_rng.bounded(8);
     for (int i = 0; i < n; ++i)
@@ -201,7 +203,9 @@ void TestMonkey::clickedAt(QWidget *w, QPoint at, bool twice)
     if (!hit && w != top && w->rect().contains(at))
         hit = w;
     const QString name = hit ? hit->objectName() : QString();
-    auto box = [this](const char *n) { return m_program->child<QSpinBox>(QLatin1String(n))->value(); };
+    auto box = [this](const char *n) {
+        return m_program->child<QSpinBox>(QLatin1String(n))->value();
+    };
     // Read before the click: the command takes the values as they stand.
     const Pressures now{box("EDITSYSTOLIQUE"), box("EDITDIASTOLIQUE"), box("EDITSYSTOLIQUEG"),
                         box("EDITDIASTOLIQUEG")};
@@ -229,7 +233,10 @@ QString TestMonkey::act()
         QWidget *w = randomChild();
         const QPoint at = randomPointIn(w);
         clickedAt(w, at);
-        return QStringLiteral("left click on %1 at %2,%3").arg(w->objectName()).arg(at.x()).arg(at.y());
+        return QStringLiteral("left click on %1 at %2,%3")
+            .arg(w->objectName())
+            .arg(at.x())
+            .arg(at.y());
     }
     if (pick < 46) {
         const QPoint at = randomPointIn(window);
@@ -240,7 +247,10 @@ QString TestMonkey::act()
         QWidget *w = randomChild();
         const QPoint at = randomPointIn(w);
         rightClick(w, at);
-        return QStringLiteral("right click on %1 at %2,%3").arg(w->objectName()).arg(at.x()).arg(at.y());
+        return QStringLiteral("right click on %1 at %2,%3")
+            .arg(w->objectName())
+            .arg(at.x())
+            .arg(at.y());
     }
     if (pick < 58) {
         QWidget *w = randomChild();
@@ -258,24 +268,23 @@ QString TestMonkey::act()
         if (!under)
             under = top;
         const QPointF local = under->mapFrom(top, inTop);
-        QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(under, &wheel);
         return QStringLiteral("wheel %1 on %2").arg(delta).arg(w->objectName());
     }
     if (pick < 88) {
-        static const Qt::Key keys[] = {Qt::Key_A,      Qt::Key_E,         Qt::Key_Z,
-                                       Qt::Key_0,      Qt::Key_1,         Qt::Key_5,
-                                       Qt::Key_9,      Qt::Key_Tab,       Qt::Key_Tab,
-                                       Qt::Key_Up,     Qt::Key_Down,      Qt::Key_Up,
-                                       Qt::Key_Down,   Qt::Key_Return,    Qt::Key_Escape,
-                                       Qt::Key_F1,     Qt::Key_Backspace, Qt::Key_Backtab,
-                                       Qt::Key_Delete, Qt::Key_Menu};
+        static const Qt::Key keys[] = {
+            Qt::Key_A,    Qt::Key_E,         Qt::Key_Z,       Qt::Key_0,      Qt::Key_1,
+            Qt::Key_5,    Qt::Key_9,         Qt::Key_Tab,     Qt::Key_Tab,    Qt::Key_Up,
+            Qt::Key_Down, Qt::Key_Up,        Qt::Key_Down,    Qt::Key_Return, Qt::Key_Escape,
+            Qt::Key_F1,   Qt::Key_Backspace, Qt::Key_Backtab, Qt::Key_Delete, Qt::Key_Menu};
         const Qt::Key key = keys[m_rng.bounded(int(std::size(keys)))];
         QTest::keyClick(handle, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         return QStringLiteral("key %1 in %2")
-            .arg(QKeySequence(key).toString(),
-                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            .arg(QKeySequence(key).toString(), QApplication::focusWidget()
+                                                   ? QApplication::focusWidget()->objectName()
+                                                   : QString());
     }
     if (pick < 97) {
         const QString text = randomText();
@@ -325,7 +334,8 @@ bool TestMonkey::answerOpenDialog()
     }
     auto *box = qobject_cast<QMessageBox *>(modal);
     if (!box) {
-        m_unknownDialogs << modal->metaObject()->className() + QStringLiteral(" ") + modal->objectName();
+        m_unknownDialogs << modal->metaObject()->className() + QStringLiteral(" ") +
+                                modal->objectName();
         modal->close();
         return true;
     }
@@ -379,17 +389,21 @@ QString TestMonkey::problems()
                 .arg(v)
                 .arg(box->minimum())
                 .arg(box->maximum());
-        if (box->text() != QString::number(v) || box->property("fieldText").toString() != QString::number(v))
-            return QStringLiteral("%1 shows \"%2\" for %3").arg(box->objectName(), box->text()).arg(v);
+        if (box->text() != QString::number(v) ||
+            box->property("fieldText").toString() != QString::number(v))
+            return QStringLiteral("%1 shows \"%2\" for %3")
+                .arg(box->objectName(), box->text())
+                .arg(v);
     }
 
     QStringList expected(6, QString());
     if (m_expected) {
         const QChar sep = regionalDecimalSeparator();
         const Pressures &p = *m_expected;
-        expected = {pulsePressureText(p.rs, p.rd, sep),     pulsePressureIndexText(p.rs, p.rd, sep),
-                    meanPressureText(p.rs, p.rd, sep),      pulsePressureText(p.ls, p.ld, sep),
-                    pulsePressureIndexText(p.ls, p.ld, sep), meanPressureText(p.ls, p.ld, sep)};
+        expected = {
+            pulsePressureText(p.rs, p.rd, sep),      pulsePressureIndexText(p.rs, p.rd, sep),
+            meanPressureText(p.rs, p.rd, sep),       pulsePressureText(p.ls, p.ld, sep),
+            pulsePressureIndexText(p.ls, p.ld, sep), meanPressureText(p.ls, p.ld, sep)};
     }
     for (int i = 0; i < 6; ++i) {
         const QString shown = m_program->fieldText(QLatin1String(resultNames[i]));
@@ -416,7 +430,8 @@ QString TestMonkey::problems()
             labels << p.label;
         }
         if (arm.chart.title() != title || shown != bars ||
-            labels != QStringList{QStringLiteral("PAS"), QStringLiteral("PAD"), QStringLiteral("PAP")})
+            labels !=
+                QStringList{QStringLiteral("PAS"), QStringLiteral("PAD"), QStringLiteral("PAP")})
             return QStringLiteral("%1 chart shows %2, expected title \"%3\" and bars %4/%5")
                 .arg(QLatin1String(arm.name), arm.chart.describe(), title)
                 .arg(arm.s)
@@ -475,9 +490,10 @@ void TestMonkey::randomUse()
         }
     }
     answerer.stop();
-    std::fprintf(stderr,
-                 "monkey: %d steps in %lld ms; %d dialogs, %d menus, %d prints, %d quits held back\n",
-                 steps, clock.elapsed(), m_dialogs, m_menus, m_prints, m_program->quitFilter.quits);
+    std::fprintf(
+        stderr,
+        "monkey: %d steps in %lld ms; %d dialogs, %d menus, %d prints, %d quits held back\n", steps,
+        clock.elapsed(), m_dialogs, m_menus, m_prints, m_program->quitFilter.quits);
     m_seen[QStringLiteral("help viewer started")] =
         m_program->viewerLogLines(QStringLiteral("start ")).size();
     m_seen[QStringLiteral("help requests")] =
@@ -487,8 +503,8 @@ void TestMonkey::randomUse()
         std::fprintf(stderr, "monkey:   %s: %d\n", qPrintable(it.key()), it.value());
     // The run met everything it is meant to answer.
     QVERIFY(m_menus > 0);
-    for (const char *kind : {"about box", "quit question", "print question", "ErrorBox",
-                             "help requests"})
+    for (const char *kind :
+         {"about box", "quit question", "print question", "ErrorBox", "help requests"})
         QVERIFY2(m_seen.value(QLatin1String(kind)) > 0, kind);
     m_program.reset();
 }

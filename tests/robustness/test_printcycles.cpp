@@ -16,11 +16,11 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
-#include <QPdfWriter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QPdfWriter>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -134,7 +134,8 @@ void TestPrintCycles::thousandPatients()
     const qint64 elapsed = clock.elapsed();
     answerer.stop();
     const qint64 residentAt1000 = residentBytes();
-    std::fprintf(stderr, "print cycles: %d in %lld ms; resident %.1f MB after 100, %.1f MB after %d\n",
+    std::fprintf(stderr,
+                 "print cycles: %d in %lld ms; resident %.1f MB after 100, %.1f MB after %d\n",
                  cycles, elapsed, residentAt100 / 1048576.0, residentAt1000 / 1048576.0, cycles);
 
     // The queue took every job and printed it.

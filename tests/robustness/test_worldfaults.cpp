@@ -96,8 +96,8 @@ bool TestWorldFaults::stillWorks()
     auto *box = m_program->child<QSpinBox>(QStringLiteral("EDITSYSTOLIQUEG"));
     box->setValue(box->value() + 1);
     QTest::mouseClick(m_program->child(QStringLiteral("Image10")), Qt::LeftButton);
-    return m_program->window->isVisible() && m_program->window->leftChart().points().value(0).value ==
-                                                 double(box->value());
+    return m_program->window->isVisible() &&
+           m_program->window->leftChart().points().value(0).value == double(box->value());
 }
 
 void TestWorldFaults::queueFailsWhilePrinting_data()
@@ -217,7 +217,8 @@ void TestWorldFaults::helpFilesUnreadable()
     } else {
         if (::geteuid() == 0)
             QSKIP("root reads every file whatever its mode; run as another user for this row");
-        QVERIFY(QFile::copy(m_program->helpDir.filePath(QStringLiteral("Pulsidor.qhc")), collection));
+        QVERIFY(
+            QFile::copy(m_program->helpDir.filePath(QStringLiteral("Pulsidor.qhc")), collection));
         QVERIFY(QFile::setPermissions(collection, QFileDevice::Permissions()));
         help->setSearchFolders({copy.path()});
     }

@@ -63,6 +63,15 @@ inline std::shared_ptr<SeenDialog> answerNextDialog(const DialogAnswer &answer)
     return seen;
 }
 
-inline DialogAnswer clickButton(const QString &text) { return {text, 0, false}; }
-inline DialogAnswer pressKey(int key) { return {QString(), key, false}; }
-inline DialogAnswer closeWithCloseBox() { return {QString(), 0, true}; }
+inline DialogAnswer clickButton(const QString &text)
+{
+    return {text, 0, false};
+}
+inline DialogAnswer pressKey(int key)
+{
+    return {QString(), key, false};
+}
+inline DialogAnswer closeWithCloseBox()
+{
+    return {QString(), 0, true};
+}
