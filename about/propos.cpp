@@ -1,7 +1,7 @@
 #include "propos.h"
 #include "ui_propos.h"
 
-#include "app/fonts.h"
+#include "common/fonts.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -1,7 +1,6 @@
 #include "errorbox.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "common/messages.h"
 
 #include <exception>
 
@@ -16,14 +15,7 @@ QString withFullStop(const QString &message)
 
 void show(const QString &message)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setObjectName(QString::fromLatin1(objectName));
-    box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setIcon(QMessageBox::Critical);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(withFullStop(message));
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    Messages::show({Messages::Kind::Error, QLatin1String(objectName), withFullStop(message)});
 }
 
 void guard(const std::function<void()> &handler)

@@ -8,7 +8,8 @@
 #include "about/propos.h"
 #include "app/confirmation.h"
 #include "app/errorbox.h"
-#include "app/fonts.h"
+#include "common/config.h"
+#include "common/fonts.h"
 #include "examination/armchart.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
@@ -75,7 +76,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         ui->setupUi(this);
     }
     setFixedSize(792, 566);
-    setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
+    setWindowTitle(QString::fromLatin1(Program::title));
     applyLook();
 
     // The frame line lies over the strip picture but takes no mouse input.
@@ -234,19 +235,27 @@ void TForm1::Image5Click()
 
 void TForm1::Image10Click()
 {
-    m_right.systolic = ui->EDITSYSTOLIQUE->value();
-    m_right.diastolic = ui->EDITDIASTOLIQUE->value();
-    if (m_right.diastolic > m_right.systolic)
+    // The right arm is read first: when it is refused the left arm is not
+    // read at all, and a refused arm leaves everything as it was.
+    const auto right = ArmReading::from(ui->EDITSYSTOLIQUE->value(), ui->EDITDIASTOLIQUE->value());
+    if (!right)
         return;
-    m_right.pulsePressure = double(m_right.systolic - m_right.diastolic);
-    m_right.meanPressure = (2.0 * m_right.diastolic + m_right.systolic) / 3.0;
+    const auto left = ArmReading::from(ui->EDITSYSTOLIQUEG->value(), ui->EDITDIASTOLIQUEG->value());
+    if (!left)
+        return;
+    m_right = *right;
+    m_left = *left;
 
-    m_left.systolic = ui->EDITSYSTOLIQUEG->value();
-    m_left.diastolic = ui->EDITDIASTOLIQUEG->value();
-    if (m_left.diastolic > m_left.systolic)
-        return;
-    m_left.pulsePressure = double(m_left.systolic - m_left.diastolic);
-    m_left.meanPressure = (2.0 * m_left.diastolic + m_left.systolic) / 3.0;
+    const struct {
+        const ArmReading &reading;
+        FlatField *pulsePressure;
+        FlatField *meanPressure;
+        FlatField *index;
+        ArmChart &chart;
+    } arms[] = {
+        {m_right, ui->EDITPULSEE, ui->EDITMOYENNE, ui->EDITRATIO, rightChart()},
+        {m_left, ui->EDITPULSEEG, ui->EDITMOYENNEG, ui->EDITRATIOG, leftChart()},
+    };
 
     // The texts are made from the whole-number pressures, so every digit is
     // exact; the stored doubles give the same digits.
@@ -255,17 +264,13 @@ void TForm1::Image10Click()
         field->setText(text);
         field->setCursorPosition(0); // show the leading digits, not the tail
     };
-    show(ui->EDITPULSEE, pulsePressureText(m_right.systolic, m_right.diastolic, separator));
-    show(ui->EDITMOYENNE, meanPressureText(m_right.systolic, m_right.diastolic, separator));
-    show(ui->EDITRATIO, pulsePressureIndexText(m_right.systolic, m_right.diastolic, separator));
-    show(ui->EDITPULSEEG, pulsePressureText(m_left.systolic, m_left.diastolic, separator));
-    show(ui->EDITMOYENNEG, meanPressureText(m_left.systolic, m_left.diastolic, separator));
-    show(ui->EDITRATIOG, pulsePressureIndexText(m_left.systolic, m_left.diastolic, separator));
-
-    const struct {
-        ArmChart &chart;
-        const ArmReading &reading;
-    } arms[] = {{rightChart(), m_right}, {leftChart(), m_left}};
+    for (const auto &arm : arms) {
+        const int s = arm.reading.systolic;
+        const int d = arm.reading.diastolic;
+        show(arm.pulsePressure, pulsePressureText(s, d, separator));
+        show(arm.meanPressure, meanPressureText(s, d, separator));
+        show(arm.index, pulsePressureIndexText(s, d, separator));
+    }
     for (const auto &arm : arms) {
         arm.chart.plot(arm.reading.systolic, arm.reading.diastolic, arm.reading.pulsePressure);
         for (PressureClass row : classificationRows(arm.reading.systolic, arm.reading.diastolic))
@@ -273,9 +278,43 @@ void TForm1::Image10Click()
     }
 }
 
+Examination TForm1::examination() const
+{
+    Examination shown;
+    shown.surname = ui->EditNOM->fieldText();
+    shown.firstName = ui->EditPRENOM->fieldText();
+    shown.birthDate = ui->EditNAISSANCE->fieldText();
+    shown.examinationDate = ui->EditEXAMEN->fieldText();
+    const struct {
+        ArmExamination &arm;
+        const PressureSpinBox *systolic;
+        const PressureSpinBox *diastolic;
+        const FlatField *pulsePressure;
+        const FlatField *index;
+        const FlatField *meanPressure;
+        const ArmChartView *chart;
+    } arms[] = {
+        {shown.right, ui->EDITSYSTOLIQUE, ui->EDITDIASTOLIQUE, ui->EDITPULSEE, ui->EDITRATIO,
+         ui->EDITMOYENNE, ui->Chart1},
+        {shown.left, ui->EDITSYSTOLIQUEG, ui->EDITDIASTOLIQUEG, ui->EDITPULSEEG, ui->EDITRATIOG,
+         ui->EDITMOYENNEG, ui->Chart2},
+    };
+    for (const auto &source : arms) {
+        source.arm.systolic = source.systolic->fieldText();
+        source.arm.diastolic = source.diastolic->fieldText();
+        source.arm.pulsePressure = source.pulsePressure->fieldText();
+        source.arm.pulsePressureIndex = source.index->fieldText();
+        source.arm.meanPressure = source.meanPressure->fieldText();
+        source.arm.chart = source.chart->chart().state();
+    }
+    return shown;
+}
+
 void TForm1::Image11Click()
 {
-    runPrintCommand(this, *QuickReportImage);
+    runPrintCommand(
+        *QuickReportImage,
+        [this](const QString &question) { return askConfirmation(question, this); }, this);
 }
 
 void TForm1::Image7Click()

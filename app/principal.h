@@ -1,6 +1,7 @@
 #pragma once
 
 #include "examination/armreading.h"
+#include "examination/examination.h"
 
 #include <QWidget>
 
@@ -22,6 +23,10 @@ public:
 
     ArmChart &rightChart();
     ArmChart &leftChart();
+
+    // The examination as the window shows it now: the fourteen field texts
+    // and what both charts show. The printed page is made from it.
+    Examination examination() const;
 
     // The working values of the last Calculate.
     const ArmReading &rightReading() const { return m_right; }

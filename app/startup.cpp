@@ -1,8 +1,9 @@
 #include "startup.h"
 
 #include "about/propos.h"
-#include "app/picture.h"
 #include "app/principal.h"
+#include "common/config.h"
+#include "common/picture.h"
 #include "report/impression.h"
 
 #include <QApplication>
@@ -14,9 +15,9 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pulsidor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
-    QApplication::setApplicationVersion(QStringLiteral(PULSIDOR_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(PULSIDOR_APP_ID));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    QApplication::setApplicationVersion(QString::fromLatin1(Program::version));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(Program::applicationId));
     QApplication::setWindowIcon(programIcon());
     // Where fontconfig has no alias for the fonts the windows were drawn with.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -26,7 +27,7 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     Form1 = &mainWindow;
     TProposForm aboutBox;
     ProposForm = &aboutBox;
-    TQuickReportImage reportSheet(&mainWindow);
+    TQuickReportImage reportSheet([&mainWindow] { return mainWindow.examination(); });
     QuickReportImage = &reportSheet;
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {

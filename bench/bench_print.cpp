@@ -5,7 +5,7 @@
 #include "app/confirmation.h"
 #include "app/principal.h"
 #include "report/impression.h"
-#include "report/reportsheet_table.h"
+#include "report/printcommand.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -35,7 +35,7 @@ void BenchPrint::initTestCase()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     m_window = new TForm1;
     Form1 = m_window;
-    m_sheet = new TQuickReportImage(m_window);
+    m_sheet = new TQuickReportImage([this] { return m_window->examination(); });
     QuickReportImage = m_sheet;
     m_window->show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -96,12 +96,7 @@ void BenchPrint::printToQueue()
 void BenchPrint::drawIntoPdf()
 {
     // The sheet holds the window's texts as the Print command copies them.
-    for (int i = 0; i < ReportSheet::copyCount(); ++i) {
-        const ReportSheet::Copy &copy = ReportSheet::copy(i);
-        const QObject *source = m_window->findChild<QObject *>(QLatin1String(copy.source));
-        QVERIFY(source);
-        m_sheet->setCaption(QLatin1String(copy.target), source->property("fieldText").toString());
-    }
+    copyExaminationTexts(m_window->examination(), *m_sheet);
     qint64 bytes = 0;
     QBENCHMARK
     {

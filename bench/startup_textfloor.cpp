@@ -6,7 +6,7 @@
 // costs any Qt program; the rest of the program's start-up is its own.
 #include "firstframe.h"
 
-#include "app/fonts.h"
+#include "common/fonts.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "armchart.h"
 
-#include "app/fonts.h"
+#include "common/fonts.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -2,7 +2,7 @@
 
 #include "flatfield.h"
 
-#include "app/picture.h"
+#include "common/picture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -4,15 +4,12 @@
 #include "reportengine.h"
 #include "reportsheet_table.h"
 
-#include "examination/armchartview.h"
-
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
-#include <QWidget>
 
 TQuickReportImage *QuickReportImage = nullptr;
 
@@ -25,8 +22,8 @@ ReportChartFrame::ReportChartFrame(const QString &name, QObject *parent) : QObje
     m_chart.setState({QStringLiteral(" "), {}});
 }
 
-TQuickReportImage::TQuickReportImage(QWidget *mainWindow, QObject *parent)
-    : QObject(parent), m_mainWindow(mainWindow),
+TQuickReportImage::TQuickReportImage(ExaminationSource source, QObject *parent)
+    : QObject(parent), m_source(std::move(source)),
       m_frame1(new ReportChartFrame(QStringLiteral("QRChart1"), this)),
       m_frame2(new ReportChartFrame(QStringLiteral("QRChart2"), this))
 {
@@ -57,13 +54,18 @@ QString TQuickReportImage::reportTitle() const
     return QString::fromUtf8(page().reportTitle);
 }
 
-void TQuickReportImage::CopyChartToReport(const ArmChartView *source, ReportChartFrame *frame)
+Examination TQuickReportImage::examination() const
+{
+    return m_source ? m_source() : Examination{};
+}
+
+void TQuickReportImage::CopyChartToReport(const ArmChart::State &source, ReportChartFrame *frame)
 {
     if (!frame)
         return;
     // The frame's chart drops what it held and takes the source's title and
     // points as they stand.
-    frame->chart().setState(source ? source->chart().state() : ArmChart::State{});
+    frame->chart().setState(source);
 }
 
 void TQuickReportImage::QuickRepNeedData(QObject *sender, bool &moreData)
@@ -71,14 +73,9 @@ void TQuickReportImage::QuickRepNeedData(QObject *sender, bool &moreData)
     Q_UNUSED(sender);
     Q_UNUSED(moreData);
     ++m_needDataCalls;
-    const ArmChartView *chart1 = nullptr;
-    const ArmChartView *chart2 = nullptr;
-    if (m_mainWindow) {
-        chart1 = m_mainWindow->findChild<ArmChartView *>(QStringLiteral("Chart1"));
-        chart2 = m_mainWindow->findChild<ArmChartView *>(QStringLiteral("Chart2"));
-    }
-    CopyChartToReport(chart1, m_frame1);
-    CopyChartToReport(chart2, m_frame2);
+    const Examination shown = examination();
+    CopyChartToReport(shown.right.chart, m_frame1);
+    CopyChartToReport(shown.left.chart, m_frame2);
 }
 
 void TQuickReportImage::preparePrinter(QPrinter &printer)

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "examination/armchart.h"
+#include "examination/examination.h"
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class ArmChartView;
 class QPagedPaintDevice;
 class QPrinter;
-class QWidget;
 
 // A chart frame of the printed sheet (QRChart1, QRChart2): holds the chart
 // it prints, a copy of a main-window chart from the first print on.
@@ -27,15 +25,20 @@ private:
     ArmChart m_chart;
 };
 
+// Where the sheet takes the examination from: the main window's, as it
+// stands at the moment of asking.
+using ExaminationSource = std::function<Examination()>;
+
 // The printed examination sheet: an A4 page never shown on screen, with
 // fourteen value labels that the Print command fills and two chart frames
-// that copy the main window's charts while the sheet prints.
+// that copy the examination's charts while the sheet prints.
 class TQuickReportImage : public QObject {
     Q_OBJECT
 public:
-    // `mainWindow` holds the arm charts Chart1 and Chart2 that the sheet
-    // copies while it prints.
-    explicit TQuickReportImage(QWidget *mainWindow, QObject *parent = nullptr);
+    explicit TQuickReportImage(ExaminationSource source, QObject *parent = nullptr);
+
+    // The examination as its source gives it now.
+    Examination examination() const;
 
     // The caption of a value label; setting it takes effect at the next
     // print. Returns false (and changes nothing) for any other name.
@@ -45,11 +48,12 @@ public:
     ReportChartFrame *QRChart1() const { return m_frame1; }
     ReportChartFrame *QRChart2() const { return m_frame2; }
 
-    // The need-data handler: copies Chart1 into QRChart1, then Chart2 into
-    // QRChart2. Leaves the more-data flag alone.
+    // The need-data handler: copies the examination's right-arm chart into
+    // QRChart1, then its left-arm chart into QRChart2. Leaves the more-data
+    // flag alone.
     void QuickRepNeedData(QObject *sender, bool &moreData);
     // Makes the frame's chart a copy of `source`, replacing what it held.
-    static void CopyChartToReport(const ArmChartView *source, ReportChartFrame *frame);
+    static void CopyChartToReport(const ArmChart::State &source, ReportChartFrame *frame);
 
     enum class PrintResult {
         Printed,   // the page went to the printer
@@ -81,7 +85,7 @@ private:
                     const std::function<bool()> &send);
     void paintBand(QPainter &painter, QPagedPaintDevice &device);
 
-    QPointer<QWidget> m_mainWindow;
+    ExaminationSource m_source;
     QHash<QString, QString> m_captions;
     ReportChartFrame *m_frame1;
     ReportChartFrame *m_frame2;

@@ -1,12 +1,11 @@
 #include "printcommand.h"
 
 #include "impression.h"
-#include "reportsheet_table.h"
 
-#include "app/confirmation.h"
+#include "common/messages.h"
+#include "examination/examination.h"
 
-#include <QMessageBox>
-#include <QWidget>
+#include <iterator>
 
 QString printQuestion()
 {
@@ -15,36 +14,51 @@ QString printQuestion()
 
 namespace {
 
+// The fourteen copies, in the order they are made: a text of the
+// examination into a value label of the sheet.
+struct TextCopy {
+    QString (*text)(const Examination &examination);
+    const char *target;
+};
+
+const TextCopy textCopies[] = {
+    {[](const Examination &e) { return e.surname; }, "QRLabel2"},
+    {[](const Examination &e) { return e.firstName; }, "QRLabel3"},
+    {[](const Examination &e) { return e.birthDate; }, "QRLabel4"},
+    {[](const Examination &e) { return e.examinationDate; }, "QRLabel5"},
+    {[](const Examination &e) { return e.right.systolic; }, "QRLabel7"},
+    {[](const Examination &e) { return e.right.diastolic; }, "QRLabel8"},
+    {[](const Examination &e) { return e.right.pulsePressure; }, "QRLabel10"},
+    // The index has no unit: it prints in the unit column of its row.
+    {[](const Examination &e) { return e.right.pulsePressureIndex; }, "QRLabel31"},
+    {[](const Examination &e) { return e.right.meanPressure; }, "QRLabel18"},
+    {[](const Examination &e) { return e.left.systolic; }, "QRLabel38"},
+    {[](const Examination &e) { return e.left.diastolic; }, "QRLabel39"},
+    {[](const Examination &e) { return e.left.pulsePressure; }, "QRLabel40"},
+    {[](const Examination &e) { return e.left.pulsePressureIndex; }, "QRLabel36"},
+    {[](const Examination &e) { return e.left.meanPressure; }, "QRLabel41"},
+};
+
 void tellNothingPrinted(QWidget *parent, const QString &why, const QString &detail = QString())
 {
-    QMessageBox box(parent);
-    box.setObjectName(QLatin1String(printErrorBoxName));
-    box.setWindowTitle(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(why);
-    if (!detail.isEmpty())
-        box.setInformativeText(detail);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    Messages::show({Messages::Kind::Warning, QLatin1String(printErrorBoxName), why, detail},
+                   parent);
 }
 
 } // namespace
 
-void runPrintCommand(QWidget *mainWindow, TQuickReportImage &sheet)
+void copyExaminationTexts(const Examination &examination, TQuickReportImage &sheet)
 {
-    if (!askConfirmation(printQuestion(), mainWindow))
+    for (const TextCopy &copy : textCopies)
+        sheet.setCaption(QLatin1String(copy.target), copy.text(examination));
+}
+
+void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWidget *parent)
+{
+    if (!confirm || !confirm(printQuestion()))
         return;
 
-    // Each field gives its text as it stands (a date with a space for each
-    // position not typed).
-    for (int i = 0; i < ReportSheet::copyCount(); ++i) {
-        const ReportSheet::Copy &copy = ReportSheet::copy(i);
-        const QObject *source =
-            mainWindow ? mainWindow->findChild<QObject *>(QLatin1String(copy.source)) : nullptr;
-        const QString text = source ? source->property("fieldText").toString() : QString();
-        sheet.setCaption(QLatin1String(copy.target), text);
-    }
+    copyExaminationTexts(sheet.examination(), sheet);
 
     switch (sheet.print()) {
     case TQuickReportImage::PrintResult::Printed:
@@ -53,20 +67,20 @@ void runPrintCommand(QWidget *mainWindow, TQuickReportImage &sheet)
         // gives the page.
         break;
     case TQuickReportImage::PrintResult::NoPrinter:
-        tellNothingPrinted(mainWindow,
-                           QStringLiteral("Aucune imprimante n'est installée : la fiche n'a pas "
-                                          "été imprimée."));
+        tellNothingPrinted(parent, QStringLiteral("Aucune imprimante n'est installée : la fiche "
+                                                  "n'a pas été imprimée."));
         break;
     case TQuickReportImage::PrintResult::Held:
-        tellNothingPrinted(mainWindow,
-                           QStringLiteral("L'imprimante est arrêtée : la fiche attend dans sa file "
-                                          "d'impression et ne sortira qu'à sa remise en marche."),
+        tellNothingPrinted(parent,
+                           QStringLiteral("L'imprimante est arrêtée : la fiche attend dans sa "
+                                          "file d'impression et ne sortira qu'à sa remise en "
+                                          "marche."),
                            sheet.lastError());
         break;
     case TQuickReportImage::PrintResult::Failed:
-        tellNothingPrinted(mainWindow,
-                           QStringLiteral("L'impression n'a pas pu être lancée : la fiche n'a pas "
-                                          "été imprimée."),
+        tellNothingPrinted(parent,
+                           QStringLiteral("L'impression n'a pas pu être lancée : la fiche "
+                                          "n'a pas été imprimée."),
                            sheet.lastError());
         break;
     }

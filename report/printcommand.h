@@ -2,14 +2,26 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class TQuickReportImage;
+struct Examination;
 
-// The Print command: after the confirmation, copies the fourteen field
-// texts of `mainWindow` into the sheet's value labels and prints the sheet
-// on the default printer. When nothing could be printed (no printer, or a
-// job that could not be started) the user is told so in a warning box.
-void runPrintCommand(QWidget *mainWindow, TQuickReportImage &sheet);
+// Asks the user a question; true for yes. The Print command is handed the
+// main window's confirmation.
+using Confirmation = std::function<bool(const QString &question)>;
+
+// The Print command: asks `confirm` its question first; on yes, copies the
+// fourteen texts of the examination, as the sheet's source gives it, into
+// the sheet's value labels and prints the sheet on the default printer.
+// When nothing could be printed (no printer, a job that could not be
+// started, a stopped queue) a warning box over `parent` says so.
+void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWidget *parent);
+
+// The fourteen copies: each text of the examination into its value label,
+// unchanged.
+void copyExaminationTexts(const Examination &examination, TQuickReportImage &sheet);
 
 // The question asked first, with its trailing spaces.
 QString printQuestion();

@@ -3,7 +3,7 @@
 #include "labelbreak.h"
 #include "reportsheet_table.h"
 
-#include "app/fonts.h"
+#include "common/fonts.h"
 
 #include <QFont>
 #include <QFontMetrics>

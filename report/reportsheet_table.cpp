@@ -1,11 +1,11 @@
 #include "reportsheet_table.h"
 
-#include <cmath>
-#include <iterator>
+#include "common/config.h"
 
-#ifndef PULSIDOR_VERSION
-#error "PULSIDOR_VERSION must be defined by the build"
-#endif
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <iterator>
 
 namespace ReportSheet {
 namespace {
@@ -39,6 +39,18 @@ constexpr Printable value(const char *name, Box box, PixelBox px, const char *pl
 {
     return {name, Kind::Label, box, px, 10, true, R, W, placeholder, true, false, 0};
 }
+
+// The footer's version line, "PULSIDOR version 1.3", made from the
+// program's version when the program is compiled.
+constexpr auto versionLine = [] {
+    constexpr char lead[] = "PULSIDOR version ";
+    std::array<char, sizeof lead - 1 + sizeof Program::version> line{};
+    for (std::size_t i = 0; i + 1 < sizeof lead; ++i)
+        line[i] = lead[i];
+    for (std::size_t i = 0; i < sizeof Program::version; ++i)
+        line[sizeof lead - 1 + i] = Program::version[i];
+    return line;
+}();
 
 constexpr bool regular = false;
 constexpr bool bold = true;
@@ -84,7 +96,7 @@ const Printable printables[] = {
     text("QRLabel11", {465.7, 2643.2, 1357.3, 50.3}, {176, 999, 513, 19}, 12, regular, C,
          "Logiciel conçu par le Dr Jean-Marc Delorme"),
     text("QRLabel13", {465.7, 2698.8, 1357.3, 50.3}, {176, 1020, 513, 19}, 12, regular, C,
-         "PULSIDOR version " PULSIDOR_VERSION),
+         versionLine.data()),
     chart("QRChart2", {1164.2, 635.0, 658.8, 785.8}, {440, 240, 249, 297}),
     text("QRLabel19", {486.8, 1500.2, 531.8, 50.3}, {184, 567, 201, 19}, 10, regular, L,
          "Pression systolique "),
@@ -123,16 +135,6 @@ const Printable printables[] = {
          "Bras gauche"),
 };
 
-const Copy copies[] = {
-    {"EditNOM", "QRLabel2"},           {"EditPRENOM", "QRLabel3"},
-    {"EditNAISSANCE", "QRLabel4"},     {"EditEXAMEN", "QRLabel5"},
-    {"EDITSYSTOLIQUE", "QRLabel7"},    {"EDITDIASTOLIQUE", "QRLabel8"},
-    {"EDITPULSEE", "QRLabel10"},       {"EDITRATIO", "QRLabel31"},
-    {"EDITMOYENNE", "QRLabel18"},      {"EDITSYSTOLIQUEG", "QRLabel38"},
-    {"EDITDIASTOLIQUEG", "QRLabel39"}, {"EDITPULSEEG", "QRLabel40"},
-    {"EDITRATIOG", "QRLabel36"},       {"EDITMOYENNEG", "QRLabel41"},
-};
-
 // The template keeps the page as bottom 100, length 2970, top 100, width
 // 2100, left 100, right 100, spacing 0.
 const Page thePage = {
@@ -164,15 +166,6 @@ const Printable *findPrintable(const QString &name)
         if (name == QLatin1String(p.name))
             return &p;
     return nullptr;
-}
-
-int copyCount()
-{
-    return int(std::size(copies));
-}
-const Copy &copy(int index)
-{
-    return copies[index];
 }
 
 int screenPixelSize(double pointSize)

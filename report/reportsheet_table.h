@@ -56,15 +56,6 @@ const Printable &printable(int index);
 // nullptr when no printable has that name.
 const Printable *findPrintable(const QString &name);
 
-// What the Print command copies, in its order: a field of the main window
-// into a value label of the sheet.
-struct Copy {
-    const char *source;
-    const char *target;
-};
-int copyCount();
-const Copy &copy(int index);
-
 // Millimetres of the picture's natural size: one picture pixel per screen
 // pixel at 96 dpi.
 inline constexpr double tenthsPerScreenPixel = 254.0 / 96.0;

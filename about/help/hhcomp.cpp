@@ -1,5 +1,8 @@
 #include "hhcomp.h"
 
+#include "common/config.h"
+#include "common/messages.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,16 +10,8 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
-#include <QMessageBox>
 #include <QProcess>
 #include <QWidget>
-
-#ifndef PULSIDOR_DATA_SUBDIR
-#define PULSIDOR_DATA_SUBDIR "share/pulsidor"
-#endif
-#ifndef PULSIDOR_VERSION
-#define PULSIDOR_VERSION ""
-#endif
 
 const QString HHComp::contextZeroIdentifier = QStringLiteral("context-0");
 
@@ -76,7 +71,7 @@ void HHComp::load(KeyHandler previousKeyHandler)
 QStringList HHComp::defaultSearchFolders()
 {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString dataSubdir = QStringLiteral(PULSIDOR_DATA_SUBDIR);
+    const QString dataSubdir = QString::fromUtf8(Program::dataFolder);
     const QString dataFolder =
         QDir::isAbsolutePath(dataSubdir)
             ? dataSubdir
@@ -225,11 +220,9 @@ void HHComp::sendCommands(const QString &commands)
 
 void HHComp::showError(const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("PULSIDOR " PULSIDOR_VERSION),
-                    QStringLiteral("L'aide n'a pas pu être ouverte\u00a0: ") + reason,
-                    QMessageBox::Ok, m_form);
-    box.setObjectName(QStringLiteral("HelpErrorBox"));
-    box.exec();
+    Messages::show({Messages::Kind::Warning, QLatin1String(errorBoxName),
+                    QStringLiteral("L'aide n'a pas pu être ouverte\u00a0: ") + reason},
+                   m_form);
 }
 
 bool HHComp::isFormKeyTarget(QObject *receiver) const

@@ -38,6 +38,9 @@ public:
     // help project; every control of the main window has help context 0.
     static const QString contextZeroIdentifier;
 
+    // The object name of the box that says the help could not open.
+    static constexpr const char *errorBoxName = "HelpErrorBox";
+
     // The component belongs to the form and goes with it.
     explicit HHComp(QWidget *form);
     ~HHComp() override;

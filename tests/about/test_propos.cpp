@@ -1,7 +1,7 @@
 #include "about/labelborder.h"
 #include "about/propos.h"
 #include "about/textfader.h"
-#include "app/linklabel.h"
+#include "common/linklabel.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -392,10 +393,11 @@ void TestPropos::linksHoverThroughTheFrame()
     QCOMPARE(link->geometry(), before);
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
 
-    QSignalSpy opened(link, &LinkLabel::openRequested);
+    QStringList opened;
+    LinkLabel::setOpener([&opened](const QUrl &url) { opened << url.toString(); });
     QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, over);
-    QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened.at(0).at(0).toString(), address);
+    LinkLabel::setOpener({});
+    QCOMPARE(opened, QStringList{address});
 
     QTest::mouseMove(box->windowHandle(), QPoint(10, 10));
     QTRY_VERIFY(!link->isHovered());

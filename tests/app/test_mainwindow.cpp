@@ -3,8 +3,9 @@
 #include "examination/datefield.h"
 #include "examination/flatfield.h"
 #include "examination/pressurespinbox.h"
-#include "tests/support/dialogs.h"
-#include "tests/support/typing.h"
+#include "support/dialoganswerer.h"
+#include "support/quitfilter.h"
+#include "support/typing.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -18,22 +19,11 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // Records the quit requests that reach the application.
-class QuitWatcher : public QObject {
-public:
-    int quits = 0;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == qApp && event->type() == QEvent::Quit) {
-            ++quits;
-            return true; // keep the test running
-        }
-        return false;
-    }
-};
-
 // The application's font before any window was made.
 QFont desktopFont;
 
@@ -99,7 +89,7 @@ private:
     }
 
     TForm1 *window = nullptr;
-    QuitWatcher quitWatcher;
+    std::unique_ptr<QuitFilter> quitWatcher;
 };
 
 void TestMainWindow::init()
@@ -110,13 +100,12 @@ void TestMainWindow::init()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    qApp->installEventFilter(&quitWatcher);
-    quitWatcher.quits = 0;
+    quitWatcher = std::make_unique<QuitFilter>();
 }
 
 void TestMainWindow::cleanup()
 {
-    qApp->removeEventFilter(&quitWatcher);
+    quitWatcher.reset();
     delete window;
     window = nullptr;
     Form1 = nullptr;
@@ -377,21 +366,22 @@ void TestMainWindow::dateOfBirthCheck()
     QTest::keyClicks(date, QStringLiteral("01a0219"));
     QCOMPARE(date->fieldText(), QStringLiteral("01/02/19  "));
 
-    auto seen = answerNextDialog(clickButton(QStringLiteral("OK")));
+    DialogAnswerer seen(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
     QTest::keyClick(date, Qt::Key_Tab);
-    QTRY_VERIFY(seen->seen);
-    QCOMPARE(seen->title, QStringLiteral("PULSIDOR 1.3"));
-    QCOMPARE(seen->icon, QMessageBox::Critical);
-    QCOMPARE(seen->text,
+    QTRY_COMPARE(seen.seen().size(), 1);
+    QCOMPARE(seen.last().caption, QStringLiteral("PULSIDOR 1.3"));
+    QCOMPARE(seen.last().icon, QMessageBox::Critical);
+    QCOMPARE(seen.last().text,
              QString::fromUtf8(
                  "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications."));
     QTRY_VERIFY(date->hasFocus());
     QCOMPARE(date->cursorPosition(), 8);
 
     // Enter checks too.
-    auto again = answerNextDialog(pressKey(Qt::Key_Return));
+    seen.stop();
+    DialogAnswerer again(Reply::press(Qt::Key_Return), DialogAnswerer::Boxes::OnScreen);
     QTest::keyClick(date, Qt::Key_Return);
-    QTRY_VERIFY(again->seen);
+    QTRY_COMPARE(again.seen().size(), 1);
     QTRY_VERIFY(date->hasFocus());
 
     // Escape brings back the text the field had when it got the focus.
@@ -464,19 +454,21 @@ void TestMainWindow::quitQuestion()
 {
     QFETCH(int, how);
     QFETCH(int, quits);
-    const DialogAnswer answers[] = {clickButton(QStringLiteral("&Oui")), pressKey(Qt::Key_Return),
-                                    clickButton(QStringLiteral("&Non")), pressKey(Qt::Key_Escape),
-                                    closeWithCloseBox()};
-    auto seen = answerNextDialog(answers[how]);
+    // The question opens for real: its caption, icon and buttons are those
+    // drawn, and it is answered as a user would.
+    const Reply replies[] = {Reply::yes(), Reply::press(Qt::Key_Return), Reply::no(),
+                             Reply::press(Qt::Key_Escape), Reply::closeTheBox()};
+    DialogAnswerer seen(replies[how], DialogAnswerer::Boxes::OnScreen);
     QTest::mouseClick(child<QWidget>("Image3"), Qt::LeftButton);
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->title, QStringLiteral("Confirmation"));
-    QCOMPARE(seen->text, QStringLiteral("Voulez-vous vraiment quitter le programme ?           "));
-    QCOMPARE(seen->text.size(), 54);
-    QCOMPARE(seen->icon, QMessageBox::Question);
-    QCOMPARE(seen->buttons, (QStringList{"&Oui", "&Non"}));
+    QCOMPARE(seen.seen().size(), 1);
+    QCOMPARE(seen.last().caption, QStringLiteral("Confirmation"));
+    QCOMPARE(seen.last().text,
+             QStringLiteral("Voulez-vous vraiment quitter le programme ?           "));
+    QCOMPARE(seen.last().text.size(), 54);
+    QCOMPARE(seen.last().icon, QMessageBox::Question);
+    QCOMPARE(seen.last().buttons, (QStringList{"&Oui", "&Non"}));
     QCoreApplication::processEvents();
-    QCOMPARE(quitWatcher.quits, quits);
+    QCOMPARE(quitWatcher->quits, quits);
     QVERIFY(window->isVisible());
 }
 
@@ -504,12 +496,12 @@ void TestMainWindow::rightClickOnBackgroundAsksToQuit()
     const QPoint at = w == window ? QPoint(785, 300) : w->rect().center();
     if (w == window)
         QCOMPARE(window->childAt(at), nullptr);
-    auto seen = answerNextDialog(clickButton(QStringLiteral("&Non")));
+    DialogAnswerer seen(Reply::no());
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
     QApplication::sendEvent(w, &event);
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->text, TForm1::quitQuestion());
-    QCOMPARE(quitWatcher.quits, 0);
+    QCOMPARE(seen.seen().size(), 1);
+    QCOMPARE(seen.last().text, TForm1::quitQuestion());
+    QCOMPARE(quitWatcher->quits, 0);
 }
 
 void TestMainWindow::rightClickInFieldOpensEditMenu_data()

@@ -1,11 +1,12 @@
 #include "app/errorbox.h"
-#include "app/fonts.h"
-#include "app/linklabel.h"
-#include "tests/support/dialogs.h"
+#include "common/fonts.h"
+#include "common/linklabel.h"
+#include "support/dialoganswerer.h"
 
 #include <QFontDatabase>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -49,15 +50,17 @@ void TestShell::fullStopRule()
 
 void TestShell::errorEscapingAHandlerIsShown()
 {
-    auto seen = answerNextDialog(clickButton(QStringLiteral("OK")));
+    // The box opens for real: caption, icon and button as drawn.
+    DialogAnswerer seen(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
     bool after = false;
     ErrorBox::guard([] { throw std::runtime_error("Imprimante introuvable"); });
     after = true;
-    QVERIFY(seen->seen);
-    QCOMPARE(seen->title, QStringLiteral("PULSIDOR 1.3"));
-    QCOMPARE(seen->text, QStringLiteral("Imprimante introuvable."));
-    QCOMPARE(seen->icon, QMessageBox::Critical);
-    QCOMPARE(seen->buttons.size(), 1);
+    QCOMPARE(seen.seen().size(), 1);
+    QCOMPARE(seen.last().name, QLatin1String(ErrorBox::objectName));
+    QCOMPARE(seen.last().caption, QStringLiteral("PULSIDOR 1.3"));
+    QCOMPARE(seen.last().text, QStringLiteral("Imprimante introuvable."));
+    QCOMPARE(seen.last().icon, QMessageBox::Critical);
+    QCOMPARE(seen.last().buttons.size(), 1);
     QVERIFY(after); // the program goes on
 }
 
@@ -117,13 +120,13 @@ void TestShell::linkHoverAndClick()
     QCOMPARE(link->shownColor(), QColor(255, 255, 232));
 
     QSignalSpy clicked(link, &LinkLabel::clicked);
-    QSignalSpy opened(link, &LinkLabel::openRequested);
+    QList<QUrl> opened;
+    LinkLabel::setOpener([&opened](const QUrl &address) { opened << address; });
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(clicked.count(), 1);
-    QCOMPARE(opened.count(), 1);
-    QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("mailto:jm@exemple.fr"));
     QTest::mouseClick(link, Qt::RightButton);
-    QCOMPARE(opened.count(), 1);
+    LinkLabel::setOpener({});
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("mailto:jm@exemple.fr"))});
 }
 
 void TestShell::designFamilies_data()

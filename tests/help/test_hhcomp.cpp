@@ -2,6 +2,7 @@
 // recording stand-in, and once the real Qt Assistant), what the fields of the
 // form see of F1, and the messages when the help cannot be opened.
 #include "about/help/hhcomp.h"
+#include "support/dialoganswerer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -76,31 +77,6 @@ struct Form : QWidget {
     RecordingLineEdit *nom;
     RecordingLineEdit *naissance;
     RecordingSpinBox *systolique;
-};
-
-// Answers the help's error box as soon as it shows, and keeps its text.
-class ErrorBoxAnswerer {
-public:
-    ErrorBoxAnswerer()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || box->objectName() != QLatin1String("HelpErrorBox"))
-                return;
-            ++count;
-            text = box->text();
-            icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        });
-        m_timer.start(10);
-    }
-
-    int count = 0;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-
-private:
-    QTimer m_timer;
 };
 
 bool processIsGone(qint64 pid)
@@ -345,14 +321,14 @@ void TestHHComp::previousKeyHandlerCalledOncePerKey()
 void TestHHComp::emptyHelpFileConsumesF1AndSendsNothing()
 {
     m_help->setHelpFile(QString());
-    ErrorBoxAnswerer answerer;
+    DialogAnswerer answerer(Reply::ok());
     m_form->systolique->setFocus();
 
     QTest::keyClick(m_form->systolique, Qt::Key_F1);
 
     QVERIFY(!m_form->systolique->sawKey(Qt::Key_F1));
     QVERIFY(!m_help->isViewerRunning());
-    QCOMPARE(answerer.count, 0);
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
 }
 
 void TestHHComp::oneViewerServesEveryRequest()
@@ -422,13 +398,13 @@ void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed()
                                             : QStringList{QStringLiteral(".")});
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(planted.path()));
-    ErrorBoxAnswerer answerer;
+    DialogAnswerer answerer(Reply::ok());
 
     m_help->display();
 
     QDir::setCurrent(before);
-    QCOMPARE(answerer.count, 1);
-    QVERIFY(answerer.text.contains(QStringLiteral("introuvable")));
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
+    QVERIFY(answerer.last().text.contains(QStringLiteral("introuvable")));
     QVERIFY(!m_help->isViewerRunning());
     QCOMPARE(starts(), 0);
 }
@@ -479,16 +455,20 @@ void TestHHComp::messageWhenHelpCannotOpen()
         viewer = path;
     }
     m_help->setViewerProgram(viewer);
-    ErrorBoxAnswerer answerer;
+    // The box opens for real: its caption, icon and button are those drawn.
+    DialogAnswerer answerer(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
 
     if (byF1)
         QTest::keyClick(m_form->systolique, Qt::Key_F1);
     else
         m_help->display();
 
-    QCOMPARE(answerer.count, 1);
-    QCOMPARE(answerer.icon, QMessageBox::Warning);
-    QCOMPARE(answerer.text, QStringLiteral("L'aide n'a pas pu être ouverte\u00a0: ") + reason);
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
+    QCOMPARE(answerer.last().caption, QStringLiteral("PULSIDOR 1.3"));
+    QCOMPARE(answerer.last().icon, QMessageBox::Warning);
+    QCOMPARE(answerer.last().buttons.size(), 1);
+    QCOMPARE(answerer.last().text,
+             QStringLiteral("L'aide n'a pas pu être ouverte\u00a0: ") + reason);
     QVERIFY(!m_form->systolique->sawKey(Qt::Key_F1));
     QVERIFY(!m_help->isViewerRunning());
     // The program carries on: the form is there and takes its keys.

@@ -1,7 +1,8 @@
 // The Print command on the program's own main window, through the private
 // CUPS queue of with-cupsd.sh: the page as the physician gets it right
 // after start-up and after New.
-#include "sheetfixture.h"
+#include "support/dialoganswerer.h"
+#include "support/printfixture.h"
 
 #include "app/confirmation.h"
 #include "app/principal.h"
@@ -55,20 +56,23 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterNew)
         window.Image5Click();
-    TQuickReportImage sheet(&window);
+    TQuickReportImage sheet([&window] { return window.examination(); });
     QuickReportImage = &sheet;
 
     // The real command: a click on "Imprimer", the question answered yes.
-    answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationYes"));
+    DialogAnswerer answerer(Reply::yes());
     QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
     QuickReportImage = nullptr;
     Form1 = nullptr;
+    QCOMPARE(answerer.count(QLatin1String(confirmationDialogName)), 1);
+    QCOMPARE(answerer.seen().size(), 1);
 
+    // Each field of the window as it stands, on its label.
     const auto field = [&](const char *name) {
         return window.findChild<QObject *>(QLatin1String(name))->property("fieldText").toString();
     };
-    for (int i = 0; i < copyCount(); ++i)
-        QCOMPARE(sheet.caption(QLatin1String(copy(i).target)), field(copy(i).source));
+    for (const ValueLabel &value : valueLabels())
+        QCOMPARE(sheet.caption(QLatin1String(value.label)), field(value.field));
     QCOMPARE(sheet.QRChart1()->chart().points(), window.rightChart().points());
     QCOMPARE(sheet.QRChart2()->chart().title(), window.leftChart().title());
     if (afterNew) {

@@ -1,8 +1,8 @@
 // The Print command when the machine has no printer at all: the private
 // scheduler of with-cupsd.sh --no-queue, which holds no queue.
-#include "sheetfixture.h"
+#include "support/dialoganswerer.h"
+#include "support/printfixture.h"
 
-#include "app/confirmation.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
 #include "report/reportsheet_table.h"
@@ -27,24 +27,18 @@ void TestPrintNoPrinter::initTestCase()
 
 void TestPrintNoPrinter::fillsTheLabelsAndSaysNothingWasPrinted()
 {
-    SheetFixture window;
-    window.fillStartUp();
-    TQuickReportImage sheet(&window);
+    const Examination shown = startUpExamination();
+    TQuickReportImage sheet([&shown] { return shown; });
 
-    QString message;
-    answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationYes"));
-    answerDialogWhenShown(QLatin1String(printErrorBoxName), QString(), &message);
-    runPrintCommand(&window, sheet);
+    DialogAnswerer answerer(Reply::ok());
+    runPrintCommand(sheet, answering(true), nullptr);
 
+    QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
+    const QString message = answerer.last().text;
     QVERIFY2(message.contains(QStringLiteral("Aucune imprimante")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("pas été imprimée")), qPrintable(message));
-    for (int i = 0; i < ReportSheet::copyCount(); ++i) {
-        const ReportSheet::Copy &copy = ReportSheet::copy(i);
-        QCOMPARE(sheet.caption(QLatin1String(copy.target)),
-                 window.findChild<QObject *>(QLatin1String(copy.source))
-                     ->property("fieldText")
-                     .toString());
-    }
+    for (const ValueLabel &value : valueLabels())
+        QCOMPARE(sheet.caption(QLatin1String(value.label)), value.text(shown));
     QCOMPARE(sheet.needDataCalls(), 0);
     QVERIFY(!sheet.isBusy());
 

@@ -1,9 +1,9 @@
 // The Print command through a real CUPS queue: the private scheduler that
 // with-cupsd.sh starts, whose one queue is the default and keeps each job's
 // document and title.
-#include "sheetfixture.h"
+#include "support/dialoganswerer.h"
+#include "support/printfixture.h"
 
-#include "app/confirmation.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
 #include "report/reportengine.h"
@@ -16,15 +16,6 @@
 #include <QtTest>
 
 using namespace ReportSheet;
-
-namespace {
-
-void answerYes()
-{
-    answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationYes"));
-}
-
-} // namespace
 
 class TestPrintQueue : public QObject {
     Q_OBJECT
@@ -62,24 +53,22 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter_data()
 void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
 {
     QFETCH(bool, afterNew);
-    SheetFixture window;
-    afterNew ? window.fillAfterNew() : window.fillStartUp();
-    TQuickReportImage sheet(&window);
+    const Examination shown = afterNew ? afterNewExamination() : startUpExamination();
+    TQuickReportImage sheet([&shown] { return shown; });
 
-    answerYes();
-    runPrintCommand(&window, sheet);
+    QString asked;
+    runPrintCommand(sheet, answering(true, &asked), nullptr);
+    QCOMPARE(asked, QStringLiteral("Imprimer le contenu de la fiche en cours ?         "));
+    QCOMPARE(asked.size(), 51);
 
     // The copies, texts unchanged.
-    for (int i = 0; i < copyCount(); ++i)
-        QCOMPARE(sheet.caption(QLatin1String(copy(i).target)),
-                 window.findChild<QObject *>(QLatin1String(copy(i).source))
-                     ->property("fieldText")
-                     .toString());
+    for (const ValueLabel &value : valueLabels())
+        QCOMPARE(sheet.caption(QLatin1String(value.label)), value.text(shown));
     if (afterNew)
         QCOMPARE(sheet.caption(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
     // Both charts copied as the window shows them.
-    QCOMPARE(sheet.QRChart1()->chart().title(), window.chart1->chart().title());
-    QCOMPARE(sheet.QRChart2()->chart().points(), window.chart2->chart().points());
+    QCOMPARE(sheet.QRChart1()->chart().title(), shown.right.chart.title);
+    QCOMPARE(sheet.QRChart2()->chart().points(), shown.left.chart.points);
 
     QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
     const QStringList jobs = keptJobs();
@@ -112,11 +101,8 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
 
 void TestPrintQueue::answeringNoPrintsNothing()
 {
-    SheetFixture window;
-    window.fillStartUp();
-    TQuickReportImage sheet(&window);
-    answerDialogWhenShown(QLatin1String(confirmationDialogName), QStringLiteral("ConfirmationNo"));
-    runPrintCommand(&window, sheet);
+    TQuickReportImage sheet([] { return startUpExamination(); });
+    runPrintCommand(sheet, answering(false), nullptr);
     QCOMPARE(sheet.caption(QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
     QCOMPARE(sheet.needDataCalls(), 0);
     QVERIFY(printQueueIdle());
@@ -125,13 +111,9 @@ void TestPrintQueue::answeringNoPrintsNothing()
 
 void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
 {
-    SheetFixture window;
-    window.fillStartUp();
-    TQuickReportImage sheet(&window);
-    for (int i = 0; i < 2; ++i) {
-        answerYes();
-        runPrintCommand(&window, sheet);
-    }
+    TQuickReportImage sheet([] { return startUpExamination(); });
+    for (int i = 0; i < 2; ++i)
+        runPrintCommand(sheet, answering(true), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), 20000);
     const QStringList jobs = keptJobs();
     QCOMPARE(jobs.size(), 2);
@@ -153,14 +135,12 @@ void TestPrintQueue::aRefusedJobIsReported()
     // A queue that refuses jobs: the job cannot be handed over.
     const QString queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
     QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {queue}), 0);
-    SheetFixture window;
-    window.fillStartUp();
-    TQuickReportImage sheet(&window);
-    QString message;
-    answerYes();
-    answerDialogWhenShown(QLatin1String(printErrorBoxName), QString(), &message);
-    runPrintCommand(&window, sheet);
+    TQuickReportImage sheet([] { return startUpExamination(); });
+    DialogAnswerer answerer(Reply::ok());
+    runPrintCommand(sheet, answering(true), nullptr);
     QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {queue}), 0);
+    QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
+    const QString message = answerer.last().text;
     QVERIFY2(message.contains(QStringLiteral("pas été imprimée")), qPrintable(message));
     QVERIFY(keptJobs().isEmpty());
 }

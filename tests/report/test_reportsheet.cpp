@@ -1,8 +1,9 @@
 // The printed sheet drawn to a PDF: every text at its place, the page, the
 // need-data protocol, the chart copies, the cut of over-wide values, and
 // the colours of the banner and rules.
-#include "sheetfixture.h"
+#include "support/printfixture.h"
 
+#include "common/config.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
 #include "report/reportengine.h"
@@ -42,13 +43,10 @@ private:
         }
         return file;
     }
-    static void copyFields(SheetFixture &window, TQuickReportImage &sheet)
+    // A source that gives the sheet always the same examination.
+    static ExaminationSource showing(const Examination &examination)
     {
-        for (int i = 0; i < copyCount(); ++i)
-            sheet.setCaption(QLatin1String(copy(i).target),
-                             window.findChild<QObject *>(QLatin1String(copy(i).source))
-                                 ->property("fieldText")
-                                 .toString());
+        return [examination] { return examination; };
     }
 
 private slots:
@@ -67,8 +65,7 @@ private slots:
 
 void TestReportSheet::everyFixedTextAtItsPlace()
 {
-    SheetFixture window;
-    TQuickReportImage sheet(&window);
+    TQuickReportImage sheet(showing(Examination{}));
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("fixed")));
     QCOMPARE(pages.size(), 1);
     const PdfPage &page = pages.first();
@@ -97,14 +94,14 @@ void TestReportSheet::valuesAtTheirPlace_data()
 void TestReportSheet::valuesAtTheirPlace()
 {
     QFETCH(bool, afterNew);
-    SheetFixture window;
-    afterNew ? window.fillAfterNew() : window.fillStartUp();
-    TQuickReportImage sheet(&window);
-    copyFields(window, sheet);
+    TQuickReportImage sheet(showing(afterNew ? afterNewExamination() : startUpExamination()));
+    copyExaminationTexts(sheet.examination(), sheet);
     const auto pages = readPdfWords(printToPdf(sheet, QLatin1String(QTest::currentDataTag())));
     QCOMPARE(pages.size(), 1);
-    for (int i = 0; i < copyCount(); ++i) {
-        const QString target = QLatin1String(copy(i).target);
+    for (int i = 0; i < printableCount(); ++i) {
+        if (!printable(i).valueLabel)
+            continue;
+        const QString target = QLatin1String(printable(i).name);
         const QStringList lines = reportLabelLines(target, sheet.caption(target));
         if (lines.isEmpty())
             continue;
@@ -141,8 +138,7 @@ void TestReportSheet::overWideValuesPrintTheirLeadingPart()
     QVERIFY2(shown.size() >= 3 && shown.size() < text.size(), qPrintable(shown));
     QVERIFY(text.startsWith(shown));
 
-    SheetFixture window;
-    TQuickReportImage sheet(&window);
+    TQuickReportImage sheet(showing(Examination{}));
     QVERIFY(sheet.setCaption(label, text));
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("overwide")));
     const QString problem = checkLabelText(pages.first(), label, shown);
@@ -171,8 +167,7 @@ void TestReportSheet::aLongNamePrintsItsLeadingWords()
     QVERIFY(lines.size() >= 2);
     QCOMPARE(lines.first(), firstLine);
 
-    SheetFixture window;
-    TQuickReportImage sheet(&window);
+    TQuickReportImage sheet(showing(Examination{}));
     sheet.setCaption(QStringLiteral("QRLabel2"), text);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("longname")));
     const QString problem = checkLabelText(pages.first(), QStringLiteral("QRLabel2"), firstLine);
@@ -198,13 +193,12 @@ void TestReportSheet::placesFromTheLayout()
     QVERIFY(qAbs((band.top + banner->box.top + banner->box.height) / 10 - 294.16) < 0.01);
     QVERIFY(band.top + band.height > page().length - page().bottomMargin);
 
-    SheetFixture window;
-    TQuickReportImage sheet(&window);
+    TQuickReportImage sheet(showing(Examination{}));
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("layout")));
     QCOMPARE(pages.size(), 1); // the band overruns the bottom margin, still one page
     bool versionFound = false;
     for (const PdfWord &w : pages.first().words) {
-        if (w.text == QLatin1String(PULSIDOR_VERSION)) {
+        if (w.text == QLatin1String(Program::version)) {
             versionFound = true;
             QVERIFY(w.yMax < 284.91 + 0.3);
             QVERIFY(w.yMax > 280.0);
@@ -218,9 +212,9 @@ void TestReportSheet::placesFromTheLayout()
 
 void TestReportSheet::needDataRunsBeforeAndAfterTheBand()
 {
-    SheetFixture window;
-    window.fillStartUp();
-    TQuickReportImage sheet(&window);
+    // The charts are taken from the examination as it stands at each print.
+    Examination shown = startUpExamination();
+    TQuickReportImage sheet([&shown] { return shown; });
     QCOMPARE(sheet.QRChart1()->chart().state().points.size(), 0);
 
     TQuickReportImage::PrintResult result;
@@ -228,22 +222,21 @@ void TestReportSheet::needDataRunsBeforeAndAfterTheBand()
     QCOMPARE(result, TQuickReportImage::PrintResult::Printed);
     QCOMPARE(sheet.needDataCalls(), 2);
     QCOMPARE(sheet.QRChart1()->chart().title(), QStringLiteral("Pression normale"));
-    QCOMPARE(sheet.QRChart1()->chart().points(), window.chart1->chart().points());
-    QCOMPARE(sheet.QRChart2()->chart().points(), window.chart2->chart().points());
+    QCOMPARE(sheet.QRChart1()->chart().points(), shown.right.chart.points);
+    QCOMPARE(sheet.QRChart2()->chart().points(), shown.left.chart.points);
 
     // The next print replaces the copies with the charts as they are now.
-    window.chart1->chart().reset();
+    shown = afterNewExamination();
     printToPdf(sheet, QStringLiteral("needdata2"), &result);
     QCOMPARE(sheet.needDataCalls(), 4);
     QCOMPARE(sheet.QRChart1()->chart().title(), QString());
-    QCOMPARE(sheet.QRChart1()->chart().points(), window.chart1->chart().points());
+    QCOMPARE(sheet.QRChart1()->chart().points(), shown.right.chart.points);
     QCOMPARE(sheet.QRChart1()->chart().points().at(0).value, 0.0);
 }
 
 void TestReportSheet::printWhilePrintingPrintsNothing()
 {
-    SheetFixture window;
-    TQuickReportImage sheet(&window);
+    TQuickReportImage sheet(showing(startUpExamination()));
     TQuickReportImage::PrintResult nested = TQuickReportImage::PrintResult::Printed;
     bool ran = false;
     // Delivered while the first print lets pending input through.

@@ -4,14 +4,16 @@
 // right-to-left scripts, emoji; and the date of birth under random digits.
 // The program must answer at once, keep on screen what was entered (the
 // surname in upper case), and print the one page with what fits.
-#include "programharness.h"
+#include "support/dialoganswerer.h"
+#include "support/programharness.h"
 
 #include "app/confirmation.h"
 #include "app/errorbox.h"
+#include "common/config.h"
 #include "examination/datefield.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
-#include "tests/report/sheetfixture.h"
+#include "support/printfixture.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -125,13 +127,11 @@ QVector<PdfPage> TestBadInput::printAndReadBack()
 {
     const int before = int(keptJobs().size());
     QString other;
-    BoxAnswerer answerer([&](QMessageBox *box) {
-        if (box->objectName() == QLatin1String(confirmationDialogName)) {
-            box->findChild<QAbstractButton *>(QStringLiteral("ConfirmationYes"))->click();
-        } else {
-            other = box->text();
-            box->close();
-        }
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        if (box.name == QLatin1String(confirmationDialogName))
+            return Reply::yes();
+        other = box.text;
+        return Reply::ok();
     });
     QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
     answerer.stop();
@@ -312,11 +312,9 @@ void TestBadInput::dateOfBirthUnderRandomDigits()
         // Leaving the field: a year not typed in full is refused, and the
         // refusal keeps what was typed.
         bool refused = false;
-        BoxAnswerer answerer([&](QMessageBox *box) {
-            if (box->objectName() == QLatin1String(ErrorBox::objectName)) {
-                refused = true;
-                box->button(QMessageBox::Ok)->click();
-            }
+        DialogAnswerer answerer([&](const SeenBox &box) {
+            refused = refused || box.name == QLatin1String(ErrorBox::objectName);
+            return Reply::ok();
         });
         QTest::keyClick(date, Qt::Key_Tab);
         QVERIFY(answersAtOnce());
@@ -332,7 +330,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
     TestBadInput test;
     return QTest::qExec(&test, argc, argv);
 }

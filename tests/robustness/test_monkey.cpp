@@ -12,14 +12,16 @@
 // and a modal dialog or an open menu takes what it should.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "programharness.h"
+#include "readingmodel.h"
+#include "support/dialoganswerer.h"
+#include "support/programharness.h"
 
 #include "app/confirmation.h"
 #include "app/errorbox.h"
-#include "examination/classification.h"
+#include "common/config.h"
 #include "examination/numbertext.h"
 #include "report/printcommand.h"
-#include "tests/report/sheetfixture.h"
+#include "support/printfixture.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -111,6 +113,7 @@ private:
     QString act();
     // Answers whatever dialog or menu is open; true when there was one.
     bool answerOpenDialog();
+    Reply answerBox(const SeenBox &box);
     void answerMenu(QMenu *menu);
     // What the sheet must show now; empty when all is well.
     QString problems();
@@ -323,6 +326,8 @@ bool TestMonkey::answerOpenDialog()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return false;
+    if (qobject_cast<QMessageBox *>(modal))
+        return true; // the dialog answerer's: answerBox()
     ++m_dialogs;
     m_seen[modal == m_program->about.get() ? QStringLiteral("about box") : modal->objectName()]++;
     if (modal == m_program->about.get()) {
@@ -332,39 +337,38 @@ bool TestMonkey::answerOpenDialog()
         rightClick(modal, randomPointIn(modal));
         return true;
     }
-    auto *box = qobject_cast<QMessageBox *>(modal);
-    if (!box) {
-        m_unknownDialogs << modal->metaObject()->className() + QStringLiteral(" ") +
-                                modal->objectName();
-        modal->close();
-        return true;
-    }
-    const QString name = box->objectName();
-    if (name == QLatin1String(confirmationDialogName)) {
+    m_unknownDialogs << modal->metaObject()->className() + QStringLiteral(" ") +
+                            modal->objectName();
+    modal->close();
+    return true;
+}
+
+// A message box on screen, answered as a user would.
+Reply TestMonkey::answerBox(const SeenBox &box)
+{
+    ++m_dialogs;
+    m_seen[box.name]++;
+    if (box.name == QLatin1String(confirmationDialogName)) {
         // Quit and Print: yes or no (a quit is held back by the harness, a
         // print goes to the private test queue).
         const bool yes = m_rng.bounded(2);
-        if (yes && box->text() == printQuestion())
+        if (yes && box.text == printQuestion())
             ++m_prints;
-        m_seen[box->text() == printQuestion() ? QStringLiteral("print question")
-                                              : QStringLiteral("quit question")]++;
-        const char *button = yes ? "ConfirmationYes" : "ConfirmationNo";
+        m_seen[box.text == printQuestion() ? QStringLiteral("print question")
+                                           : QStringLiteral("quit question")]++;
         if (m_rng.bounded(3) == 0)
-            QTest::keyClick(box, yes ? Qt::Key_Return : Qt::Key_Escape);
-        else
-            box->findChild<QAbstractButton *>(QLatin1String(button))->click();
-        return true;
+            return Reply::press(yes ? Qt::Key_Return : Qt::Key_Escape);
+        return yes ? Reply::yes() : Reply::no();
     }
-    if (name == QLatin1String(ErrorBox::objectName) || name == QLatin1String(printErrorBoxName) ||
-        name == QLatin1String("HelpErrorBox")) {
-        if (name != QLatin1String(ErrorBox::objectName))
-            m_unknownDialogs << name + QStringLiteral(": ") + box->text();
-        box->button(QMessageBox::Ok)->click();
-        return true;
+    if (box.name == QLatin1String(ErrorBox::objectName) ||
+        box.name == QLatin1String(printErrorBoxName) ||
+        box.name == QLatin1String(HHComp::errorBoxName)) {
+        if (box.name != QLatin1String(ErrorBox::objectName))
+            m_unknownDialogs << box.name + QStringLiteral(": ") + box.text;
+        return Reply::ok();
     }
-    m_unknownDialogs << QStringLiteral("message box %1: %2").arg(name, box->text());
-    box->close();
-    return true;
+    m_unknownDialogs << QStringLiteral("message box %1: %2").arg(box.name, box.text);
+    return Reply::closeTheBox();
 }
 
 QString TestMonkey::problems()
@@ -400,10 +404,10 @@ QString TestMonkey::problems()
     if (m_expected) {
         const QChar sep = regionalDecimalSeparator();
         const Pressures &p = *m_expected;
-        expected = {
-            pulsePressureText(p.rs, p.rd, sep),      pulsePressureIndexText(p.rs, p.rd, sep),
-            meanPressureText(p.rs, p.rd, sep),       pulsePressureText(p.ls, p.ld, sep),
-            pulsePressureIndexText(p.ls, p.ld, sep), meanPressureText(p.ls, p.ld, sep)};
+        const readingmodel::Reading r = readingmodel::expected(p.rs, p.rd, sep);
+        const readingmodel::Reading l = readingmodel::expected(p.ls, p.ld, sep);
+        expected = {r.pulsePressure, r.pulsePressureIndex, r.meanPressure,
+                    l.pulsePressure, l.pulsePressureIndex, l.meanPressure};
     }
     for (int i = 0; i < 6; ++i) {
         const QString shown = m_program->fieldText(QLatin1String(resultNames[i]));
@@ -421,7 +425,7 @@ QString TestMonkey::problems()
                 {"left", m_program->window->leftChart(), m_expected ? m_expected->ls : 0,
                  m_expected ? m_expected->ld : 0}};
     for (const auto &arm : arms) {
-        const QString title = m_expected ? pressureClassLabel(classify(arm.s, arm.d)) : QString();
+        const QString title = m_expected ? readingmodel::classLabel(arm.s, arm.d) : QString();
         const QVector<double> bars = {double(arm.s), double(arm.d), double(arm.s - arm.d)};
         QVector<double> shown;
         QStringList labels;
@@ -458,7 +462,11 @@ void TestMonkey::randomUse()
     QString problem = problems();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
-    // Dialogs opened by a step are answered from the loop they run in.
+    // Dialogs opened by a step are answered from the loop they run in: the
+    // message boxes on screen by the dialog answerer, menus and the about
+    // box here.
+    DialogAnswerer boxes([this](const SeenBox &box) { return answerBox(box); },
+                         DialogAnswerer::Boxes::OnScreen);
     QTimer answerer;
     answerer.setInterval(1);
     connect(&answerer, &QTimer::timeout, this, [this] { answerOpenDialog(); });
@@ -490,6 +498,7 @@ void TestMonkey::randomUse()
         }
     }
     answerer.stop();
+    boxes.stop();
     std::fprintf(
         stderr,
         "monkey: %d steps in %lld ms; %d dialogs, %d menus, %d prints, %d quits held back\n", steps,
@@ -512,9 +521,8 @@ void TestMonkey::randomUse()
 int main(int argc, char *argv[])
 {
     useFrenchSettings();
-    qputenv("PULSIDOR_NO_DESKTOP_OPEN", "1");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
     TestMonkey test;
     return QTest::qExec(&test, argc, argv);
 }

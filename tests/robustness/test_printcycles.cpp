@@ -6,11 +6,13 @@
 // pile up: resident memory after the thousandth cycle is that after the
 // hundredth, within a small tolerance. Under the sanitizer build the
 // leak checker runs at exit, so a leak fails the test there.
-#include "programharness.h"
+#include "support/dialoganswerer.h"
+#include "support/programharness.h"
 
 #include "app/confirmation.h"
+#include "common/config.h"
 #include "report/printcommand.h"
-#include "tests/report/sheetfixture.h"
+#include "support/printfixture.h"
 
 #include "report/reportsheet_table.h"
 
@@ -83,14 +85,13 @@ void TestPrintCycles::thousandPatients()
     // Every print question answered yes; any other box is a failure.
     int questions = 0;
     QStringList otherBoxes;
-    BoxAnswerer answerer([&](QMessageBox *box) {
-        if (box->objectName() == QLatin1String(confirmationDialogName)) {
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        if (box.name == QLatin1String(confirmationDialogName)) {
             ++questions;
-            box->findChild<QAbstractButton *>(QStringLiteral("ConfirmationYes"))->click();
-        } else {
-            otherBoxes << box->text() + u' ' + box->informativeText();
-            box->close();
+            return Reply::yes();
         }
+        otherBoxes << box.text + u' ' + box.detail;
+        return Reply::ok();
     });
 
     int queued = 0;
@@ -109,11 +110,7 @@ void TestPrintCycles::thousandPatients()
             QTest::mouseClick(printIcon, Qt::LeftButton);
             ++queued;
         } else {
-            for (int i = 0; i < ReportSheet::copyCount(); ++i) {
-                const ReportSheet::Copy &copy = ReportSheet::copy(i);
-                program.sheet->setCaption(QLatin1String(copy.target),
-                                          program.fieldText(QLatin1String(copy.source)));
-            }
+            copyExaminationTexts(program.window->examination(), *program.sheet);
             QBuffer pdf;
             pdf.open(QIODevice::WriteOnly);
             QPdfWriter writer(&pdf);
@@ -158,7 +155,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
     TestPrintCycles test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,14 +2,17 @@
 // jobs while a print runs, the help viewer killed while open, the help files
 // unreadable. Each time the user is told plainly, the program goes on, and
 // nothing of the sheet is lost.
-#include "programharness.h"
+#include "support/dialoganswerer.h"
+#include "support/programharness.h"
 
 #include "app/confirmation.h"
+#include "common/config.h"
 #include "report/printcommand.h"
-#include "tests/report/sheetfixture.h"
+#include "support/printfixture.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSpinBox>
@@ -118,15 +121,14 @@ void TestWorldFaults::queueFailsWhilePrinting()
     // the job.
     QString message;
     bool asked = false;
-    BoxAnswerer answerer([&](QMessageBox *box) {
-        if (box->objectName() == QLatin1String(confirmationDialogName)) {
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        if (box.name == QLatin1String(confirmationDialogName)) {
             asked = true;
             QProcess::execute(command, {m_queue});
-            box->findChild<QAbstractButton *>(QStringLiteral("ConfirmationYes"))->click();
-        } else {
-            message = box->objectName() + u':' + box->text();
-            box->button(QMessageBox::Ok)->click();
+            return Reply::yes();
         }
+        message = box.name + u':' + box.text;
+        return Reply::ok();
     });
     QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
     answerer.stop();
@@ -169,9 +171,9 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
         QTRY_VERIFY(!help->isViewerRunning());
     }
     int answered = 0;
-    BoxAnswerer answerer([&](QMessageBox *box) {
+    DialogAnswerer answerer([&](const SeenBox &) {
         ++answered;
-        box->button(QMessageBox::Ok)->click();
+        return Reply::ok();
     });
     if (byF1)
         QTest::keyClick(m_program->window.get(), Qt::Key_F1);
@@ -225,9 +227,9 @@ void TestWorldFaults::helpFilesUnreadable()
     const QStringList before = m_program->snapshot();
 
     QStringList boxes;
-    BoxAnswerer answerer([&](QMessageBox *box) {
-        boxes << box->objectName() + u':' + box->text();
-        box->button(QMessageBox::Ok)->click();
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        boxes << box.name + u':' + box.text;
+        return Reply::ok();
     });
     QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
     QTest::keyClick(m_program->window.get(), Qt::Key_F1);
@@ -247,7 +249,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR " PULSIDOR_VERSION));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
     TestWorldFaults test;
     return QTest::qExec(&test, argc, argv);
 }

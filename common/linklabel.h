@@ -5,6 +5,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class QUrl;
+
 // A transparent text that opens an address (mailto: or web) with the
 // desktop's handler when clicked, and takes another look while the mouse is
 // over it. It is a graphic element: it never takes the keyboard focus.
@@ -50,10 +54,14 @@ public:
     // trailing spaces and control characters.
     static QString cleanedUrl(const QString &url);
 
+    // What a click hands the address to: the desktop's handler (a mail
+    // program for "mailto:", the browser for the web). The tests put an
+    // opener of their own here; an empty one gives the desktop's back.
+    using Opener = std::function<void(const QUrl &address)>;
+    static void setOpener(Opener opener);
+
 signals:
     void clicked();
-    // Asked of the desktop after clicked(); the tests listen here.
-    void openRequested(const QString &address);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -63,6 +71,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    static Opener &opener();
+
     QString m_caption;
     QString m_url;
     QString m_hoverCaption;

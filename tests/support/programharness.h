@@ -4,9 +4,12 @@
 // sheet, the program-wide references set), for tests that drive it as a
 // user would, with the help pointed at the recording stand-in viewer.
 
+#include "quitfilter.h"
+
 #include "about/help/hhcomp.h"
 #include "about/propos.h"
 #include "app/principal.h"
+#include "common/linklabel.h"
 #include "examination/armchart.h"
 #include "report/impression.h"
 
@@ -15,49 +18,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFont>
-#include <QMessageBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
-
-// While it lives (or until stop()), hands every message box that opens to
-// `answer`, which must close it: the commands under test block in the box
-// until then.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(std::function<void(QMessageBox *)> answer)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [answer = std::move(answer)] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->isVisible())
-                answer(box);
-        });
-        m_timer.start();
-    }
-    void stop() { m_timer.stop(); }
-
-private:
-    QTimer m_timer;
-};
-
-// Keeps a quit request from ending the test, and counts them.
-class QuitFilter : public QObject {
-public:
-    int quits = 0;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == qApp && event->type() == QEvent::Quit) {
-            ++quits;
-            return true;
-        }
-        return false;
-    }
-};
 
 class ProgramHarness {
 public:
@@ -70,9 +37,10 @@ public:
         Form1 = window.get();
         about = std::make_unique<TProposForm>();
         ProposForm = about.get();
-        sheet = std::make_unique<TQuickReportImage>(window.get());
+        sheet = std::make_unique<TQuickReportImage>([this] { return window->examination(); });
         QuickReportImage = sheet.get();
-        qApp->installEventFilter(&quitFilter);
+        // A click on a link is written down here, not handed to the desktop.
+        LinkLabel::setOpener([this](const QUrl &address) { opened << address.toString(); });
 
         // The stand-in viewer does not read the collection: an empty file.
         QFile collection(helpDir.filePath(QStringLiteral("Pulsidor.qhc")));
@@ -87,7 +55,7 @@ public:
 
     ~ProgramHarness()
     {
-        qApp->removeEventFilter(&quitFilter);
+        LinkLabel::setOpener({});
         QuickReportImage = nullptr;
         ProposForm = nullptr;
         Form1 = nullptr;
@@ -147,6 +115,7 @@ public:
     QTemporaryDir helpDir;
     QTemporaryDir scratch;
     QuitFilter quitFilter;
+    QStringList opened; // the addresses the links were asked to open
     std::unique_ptr<TForm1> window;
     std::unique_ptr<TProposForm> about;
     std::unique_ptr<TQuickReportImage> sheet;

@@ -1,73 +1,85 @@
-#include "sheetfixture.h"
+#include "printfixture.h"
 
 #include "report/impression.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <cmath>
 
-SheetFixture::SheetFixture()
+Examination startUpExamination()
 {
-    for (int i = 0; i < ReportSheet::copyCount(); ++i)
-        new FixtureField(QLatin1String(ReportSheet::copy(i).source), this);
-    chart1 = new ArmChartView(this);
-    chart1->setObjectName(QStringLiteral("Chart1"));
-    chart2 = new ArmChartView(this);
-    chart2->setObjectName(QStringLiteral("Chart2"));
+    Examination e;
+    e.surname = QStringLiteral("MARLOUBET");
+    e.firstName = QStringLiteral("Rurirero");
+    e.birthDate = QStringLiteral("12/09/1971");
+    e.examinationDate = QStringLiteral("20/12/2026");
+    e.right = {QStringLiteral("125"),  QStringLiteral("80"), QStringLiteral("45"),
+               QStringLiteral("0,36"), QStringLiteral("95"), {}};
+    e.left = {QStringLiteral("120"),
+              QStringLiteral("70"),
+              QStringLiteral("50"),
+              QStringLiteral("0,416666666666667"),
+              QStringLiteral("86,6666666666667"),
+              {}};
+    ArmChart chart;
+    chart.plot(125, 80, 45);
+    chart.setTitle(QStringLiteral("Pression normale"));
+    e.right.chart = chart.state();
+    chart.plot(120, 70, 50);
+    e.left.chart = chart.state();
+    return e;
 }
 
-void SheetFixture::setField(const QString &name, const QString &text)
+Examination afterNewExamination()
 {
-    findChild<FixtureField *>(name)->setText(text);
+    Examination e;
+    e.birthDate = QStringLiteral("  /  /    ");
+    e.examinationDate = QStringLiteral("20/12/2026");
+    for (ArmExamination *arm : {&e.right, &e.left}) {
+        arm->systolic = QStringLiteral("100");
+        arm->diastolic = QStringLiteral("60");
+    }
+    ArmChart chart;
+    chart.reset();
+    e.right.chart = chart.state();
+    e.left.chart = chart.state();
+    return e;
 }
 
-void SheetFixture::fillStartUp()
+const QVector<ValueLabel> &valueLabels()
 {
-    setField(QStringLiteral("EditNOM"), QStringLiteral("MARLOUBET"));
-    setField(QStringLiteral("EditPRENOM"), QStringLiteral("Rurirero"));
-    setField(QStringLiteral("EditNAISSANCE"), QStringLiteral("12/09/1971"));
-    setField(QStringLiteral("EditEXAMEN"), QStringLiteral("20/12/2026"));
-    setField(QStringLiteral("EDITSYSTOLIQUE"), QStringLiteral("125"));
-    setField(QStringLiteral("EDITDIASTOLIQUE"), QStringLiteral("80"));
-    setField(QStringLiteral("EDITPULSEE"), QStringLiteral("45"));
-    setField(QStringLiteral("EDITRATIO"), QStringLiteral("0,36"));
-    setField(QStringLiteral("EDITMOYENNE"), QStringLiteral("95"));
-    setField(QStringLiteral("EDITSYSTOLIQUEG"), QStringLiteral("120"));
-    setField(QStringLiteral("EDITDIASTOLIQUEG"), QStringLiteral("70"));
-    setField(QStringLiteral("EDITPULSEEG"), QStringLiteral("50"));
-    setField(QStringLiteral("EDITRATIOG"), QStringLiteral("0,416666666666667"));
-    setField(QStringLiteral("EDITMOYENNEG"), QStringLiteral("86,6666666666667"));
-    chart1->chart().plot(125, 80, 45);
-    chart1->chart().setTitle(QStringLiteral("Pression normale"));
-    chart2->chart().plot(120, 70, 50);
-    chart2->chart().setTitle(QStringLiteral("Pression normale"));
+    static const QVector<ValueLabel> labels = {
+        {"EditNOM", "QRLabel2", [](const Examination &e) { return e.surname; }},
+        {"EditPRENOM", "QRLabel3", [](const Examination &e) { return e.firstName; }},
+        {"EditNAISSANCE", "QRLabel4", [](const Examination &e) { return e.birthDate; }},
+        {"EditEXAMEN", "QRLabel5", [](const Examination &e) { return e.examinationDate; }},
+        {"EDITSYSTOLIQUE", "QRLabel7", [](const Examination &e) { return e.right.systolic; }},
+        {"EDITDIASTOLIQUE", "QRLabel8", [](const Examination &e) { return e.right.diastolic; }},
+        {"EDITPULSEE", "QRLabel10", [](const Examination &e) { return e.right.pulsePressure; }},
+        {"EDITRATIO", "QRLabel31", [](const Examination &e) { return e.right.pulsePressureIndex; }},
+        {"EDITMOYENNE", "QRLabel18", [](const Examination &e) { return e.right.meanPressure; }},
+        {"EDITSYSTOLIQUEG", "QRLabel38", [](const Examination &e) { return e.left.systolic; }},
+        {"EDITDIASTOLIQUEG", "QRLabel39", [](const Examination &e) { return e.left.diastolic; }},
+        {"EDITPULSEEG", "QRLabel40", [](const Examination &e) { return e.left.pulsePressure; }},
+        {"EDITRATIOG", "QRLabel36", [](const Examination &e) { return e.left.pulsePressureIndex; }},
+        {"EDITMOYENNEG", "QRLabel41", [](const Examination &e) { return e.left.meanPressure; }},
+    };
+    return labels;
 }
 
-void SheetFixture::fillAfterNew()
+std::function<bool(const QString &)> answering(bool yes, QString *asked)
 {
-    setField(QStringLiteral("EditNOM"), QString());
-    setField(QStringLiteral("EditPRENOM"), QString());
-    setField(QStringLiteral("EditNAISSANCE"), QStringLiteral("  /  /    "));
-    setField(QStringLiteral("EditEXAMEN"), QStringLiteral("20/12/2026"));
-    for (const char *name : {"EDITSYSTOLIQUE", "EDITSYSTOLIQUEG"})
-        setField(QLatin1String(name), QStringLiteral("100"));
-    for (const char *name : {"EDITDIASTOLIQUE", "EDITDIASTOLIQUEG"})
-        setField(QLatin1String(name), QStringLiteral("60"));
-    for (const char *name :
-         {"EDITPULSEE", "EDITRATIO", "EDITMOYENNE", "EDITPULSEEG", "EDITRATIOG", "EDITMOYENNEG"})
-        setField(QLatin1String(name), QString());
-    chart1->chart().reset();
-    chart2->chart().reset();
+    return [yes, asked](const QString &question) {
+        if (asked)
+            *asked = question;
+        return yes;
+    };
 }
 
 QVector<PdfPage> readPdfWords(const QString &pdfFile)
@@ -167,31 +179,6 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
         return QString();
     }
     return QStringLiteral("%1: \"%2\" not found in its box").arg(name, text);
-}
-
-void answerDialogWhenShown(const QString &dialogName, const QString &buttonName, QString *seen)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != dialogName || !w->isVisible())
-                continue;
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (seen && box)
-                *seen = box->text();
-            QAbstractButton *button = w->findChild<QAbstractButton *>(buttonName);
-            if (!button && box)
-                button = box->button(QMessageBox::Ok);
-            if (!button)
-                continue;
-            timer->stop();
-            timer->deleteLater();
-            button->click();
-            return;
-        }
-    });
-    timer->start();
 }
 
 QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet)

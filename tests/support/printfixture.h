@@ -1,36 +1,31 @@
 #pragma once
 
-#include "examination/armchartview.h"
+#include "examination/examination.h"
 
-#include <QLineEdit>
 #include <QString>
+#include <QStringList>
 #include <QVector>
-#include <QWidget>
 
-// A field with the text the Print command reads from the main window's
-// fields: the "fieldText" property.
-class FixtureField : public QLineEdit {
-    Q_OBJECT
-    Q_PROPERTY(QString fieldText READ text)
-public:
-    FixtureField(const QString &name, QWidget *parent) : QLineEdit(parent) { setObjectName(name); }
+#include <functional>
+
+// The examination as the main window shows it right after start-up, and
+// after New without Calculate, built as the sheet receives it.
+Examination startUpExamination();
+Examination afterNewExamination();
+
+// The fourteen value labels of the sheet, in the order the Print command
+// fills them: the main window's field that each one shows, and its text in
+// an examination.
+struct ValueLabel {
+    const char *field;
+    const char *label;
+    QString (*text)(const Examination &examination);
 };
+const QVector<ValueLabel> &valueLabels();
 
-// A stand-in for the main window: the fourteen sheet fields and the two arm
-// charts, found by their names.
-class SheetFixture : public QWidget {
-    Q_OBJECT
-public:
-    SheetFixture();
-    void setField(const QString &name, const QString &text);
-    ArmChartView *chart1;
-    ArmChartView *chart2;
-
-    // The examination as the window shows it right after start-up, and
-    // after New without Calculate.
-    void fillStartUp();
-    void fillAfterNew();
-};
+// A confirmation for the Print command that answers without asking anyone,
+// and keeps the question it was asked.
+std::function<bool(const QString &)> answering(bool yes, QString *asked = nullptr);
 
 // One word of a PDF page as poppler reads it, in millimetres from the
 // page's top-left corner.
@@ -49,12 +44,6 @@ QVector<PdfPage> readPdfWords(const QString &pdfFile);
 // at its place on the sheet; returns an empty string when it is, or what is
 // wrong.
 QString checkLabelText(const PdfPage &page, const QString &name, const QString &text);
-
-// Answers the next modal dialog named `dialogName` by clicking its button
-// named `buttonName` (or, for a message box without named buttons, its OK
-// button), as soon as it shows. `seen` receives the dialog's text.
-void answerDialogWhenShown(const QString &dialogName, const QString &buttonName,
-                           QString *seen = nullptr);
 
 class TQuickReportImage;
 // Checks every text of the sheet, fixed captions and the value labels as

@@ -115,7 +115,18 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
         return;
     emit clicked();
     const QString address = cleanedUrl(m_url);
-    emit openRequested(address);
-    if (!address.isEmpty() && qEnvironmentVariableIsEmpty("PULSIDOR_NO_DESKTOP_OPEN"))
-        QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+    if (!address.isEmpty())
+        opener()(QUrl(address, QUrl::TolerantMode));
+}
+
+LinkLabel::Opener &LinkLabel::opener()
+{
+    static Opener theOpener = [](const QUrl &address) { QDesktopServices::openUrl(address); };
+    return theOpener;
+}
+
+void LinkLabel::setOpener(Opener newOpener)
+{
+    opener() = newOpener ? std::move(newOpener)
+                         : Opener([](const QUrl &address) { QDesktopServices::openUrl(address); });
 }

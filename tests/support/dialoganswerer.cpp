@@ -1,0 +1,94 @@
+#include "dialoganswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+DialogAnswerer::DialogAnswerer(Replier replier, Boxes boxes)
+    : m_replier(std::move(replier)), m_boxes(boxes)
+{
+    if (m_boxes == Boxes::Unopened) {
+        Messages::setResponder([this](const Messages::Message &message) {
+            SeenBox box;
+            box.name = message.name;
+            box.caption = Messages::caption(message.kind);
+            box.text = message.text;
+            box.detail = message.detail;
+            box.icon = Messages::icon(message.kind);
+            box.buttons = Messages::buttonTexts(message.kind);
+            m_seen << box;
+            const Reply reply = m_replier(box);
+            if (message.kind != Messages::Kind::Question)
+                return Messages::Answer::Ok;
+            return reply.answer == Messages::Answer::Yes ? Messages::Answer::Yes
+                                                         : Messages::Answer::No;
+        });
+        return;
+    }
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOnScreen(); });
+    m_timer.start();
+}
+
+DialogAnswerer::DialogAnswerer(Reply reply, Boxes boxes)
+    : DialogAnswerer([reply](const SeenBox &) { return reply; }, boxes)
+{
+}
+
+DialogAnswerer::~DialogAnswerer()
+{
+    stop();
+}
+
+void DialogAnswerer::stop()
+{
+    if (m_boxes == Boxes::Unopened)
+        Messages::setResponder({});
+    m_timer.stop();
+}
+
+int DialogAnswerer::count(const QString &name) const
+{
+    int n = 0;
+    for (const SeenBox &box : m_seen)
+        n += box.name == name;
+    return n;
+}
+
+void DialogAnswerer::answerOnScreen()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    // A reply may itself run an event loop (a process, a wait): the box is
+    // answered once.
+    if (!box || !box->isVisible() || m_answering)
+        return;
+    m_answering = true;
+    SeenBox seen;
+    seen.name = box->objectName();
+    seen.caption = box->windowTitle();
+    seen.text = box->text();
+    seen.detail = box->informativeText();
+    seen.icon = box->icon();
+    for (QAbstractButton *button : box->buttons())
+        seen.buttons << button->text();
+    m_seen << seen;
+    const Reply reply = m_replier(seen);
+    if (reply.closeBox) {
+        box->close();
+    } else if (reply.key) {
+        QTest::keyClick(box, Qt::Key(reply.key));
+    } else {
+        QAbstractButton *button = nullptr;
+        if (reply.answer == Messages::Answer::Yes)
+            button = box->findChild<QAbstractButton *>(QLatin1String(Messages::yesButtonName));
+        else if (reply.answer == Messages::Answer::No)
+            button = box->findChild<QAbstractButton *>(QLatin1String(Messages::noButtonName));
+        else
+            button = box->button(QMessageBox::Ok);
+        if (button)
+            button->click();
+        else
+            box->close();
+    }
+    m_answering = false;
+}
