@@ -23,6 +23,7 @@ need share/pulsidor/Pulsidor.qhc
 need share/pulsidor/Pulsidor.qch
 need "share/applications/$id.desktop"
 need "share/metainfo/$id.metainfo.xml"
+need share/doc/pulsidor/copyright
 need "share/icons/hicolor/scalable/apps/$id.svg"
 for size in 16 24 32 48 64 128 256; do
     need "share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -32,6 +33,10 @@ for size in 16 24 32 48 64 128 256; do
     fi
 done
 [ -x "$prefix/bin/pulsidor" ] || { echo "not executable: bin/pulsidor"; status=1; }
+copyright="$prefix/share/doc/pulsidor/copyright"
+if [ -f "$copyright" ] && ! grep -q "GNU GENERAL PUBLIC LICENSE" "$copyright"; then
+    echo "not the GPL: $copyright"; status=1
+fi
 
 # The launcher and the metainfo: no error, no warning.
 out=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) || status=1
