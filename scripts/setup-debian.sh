@@ -10,7 +10,7 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 
 packages="
-  build-essential cmake ninja-build pkg-config dpkg-dev file
+  build-essential cmake ninja-build pkg-config dpkg-dev file clang-format binutils
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libqt6svg6-dev libgl-dev
   qt6-documentation-tools assistant-qt6 libqt6sql6-sqlite
   fonts-liberation fontconfig

@@ -33,6 +33,11 @@ for size in 16 24 32 48 64 128 256; do
     fi
 done
 [ -x "$prefix/bin/pulsidor" ] || { echo "not executable: bin/pulsidor"; status=1; }
+# The installed program needs no run path: its libraries are the system's.
+if readelf -d "$prefix/bin/pulsidor" | grep -qE '\((RUNPATH|RPATH)\)'; then
+    echo "bin/pulsidor has a run path:"; readelf -d "$prefix/bin/pulsidor" | grep -E 'RUNPATH|RPATH'
+    status=1
+fi
 copyright="$prefix/share/doc/pulsidor/copyright"
 if [ -f "$copyright" ] && ! grep -q "GNU GENERAL PUBLIC LICENSE" "$copyright"; then
     echo "not the GPL: $copyright"; status=1
