@@ -1,7 +1,7 @@
 // The Print command on the main window, from the "&Oui" answer to the job
 // accepted by the print queue, and the page's drawing alone into a PDF.
 // The first needs the private CUPS queue: run under
-// tests/report/with-cupsd.sh.
+// tests/support/with-cupsd.sh.
 #include "app/confirmation.h"
 #include "app/principal.h"
 #include "report/impression.h"

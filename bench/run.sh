@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds PULSIDOR in Release and runs every benchmark, then prints a table
-# of medians, each against its goal. Start-up and memory are measured
-# against a bare Qt window of the same size (the floor) in the same run.
+# of medians, each against its goal. Start-up is measured against a bare Qt
+# window of the same size drawing the same texts (the toolkit's floor for a
+# window of text), with the bare empty window as a second reference, and
+# memory against the bare window, all in the same run.
 #
 #   ./bench/run.sh            (RUNS=30 start-ups, MEDIAN=15 runs in process)
 #
@@ -90,7 +92,7 @@ start_kb=$(peak_kb "$bin/bench_startup")
 
 # In process, QtTest's median of repeated runs, in ms.
 "$bin/bench_calculate" -csv -median "$median" > "$work/calculate.csv"
-sh "$top/tests/report/with-cupsd.sh" "$bin/bench_print" -csv -median "$median" > "$work/print.csv"
+sh "$top/tests/support/with-cupsd.sh" "$bin/bench_print" -csv -median "$median" > "$work/print.csv"
 result() { awk -F, -v fn="\"$2\"" -v tag="\"$3\"" '$1 == fn && $2 == tag { printf "%.2f", $4 }' "$1"; }
 calc_normal=$(result "$work/calculate.csv" calculateAndRepaint "normal 125/80")
 calc_grade3=$(result "$work/calculate.csv" calculateAndRepaint "grade 3 230/125")
@@ -99,20 +101,24 @@ print_pdf=$(result "$work/print.csv" drawIntoPdf "")
 
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v + 0 <= g + 0) ? "met" : "MISSED" }'; }
 ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-frame_ratio=$(ratio_of "$start_frame" "$floor_frame")
+# The goal is set against the bare window drawing the same texts (what any
+# Qt window of text costs); the bare empty window is a second reference.
+frame_ratio=$(ratio_of "$start_frame" "$text_frame")
+frame_over_floor=$(ratio_of "$start_frame" "$floor_frame")
 text_frame_ratio=$(ratio_of "$text_frame" "$floor_frame")
-whole_ratio=$(ratio_of "$start_ms" "$floor_ms")
-text_whole_ratio=$(ratio_of "$text_ms" "$floor_ms")
+whole_ratio=$(ratio_of "$start_ms" "$text_ms")
+whole_over_floor=$(ratio_of "$start_ms" "$floor_ms")
 extra_mb=$(awk -v a="$start_kb" -v b="$floor_kb" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
 
 echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'); $runs start-ups, QtTest -median $median"
 echo
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Figure" "Median" "Goal" ""
 printf '|%s|%s|%s|%s|\n' "$(printf '%40s' | tr ' ' -)" "$(printf '%28s' | tr ' ' -)" "$(printf '%14s' | tr ' ' -)" "$(printf '%8s' | tr ' ' -)"
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "Start-up to first frame (ratio)" "$frame_ratio x ($start_frame / $floor_frame ms)" "<= 1.3 x" "$(verdict "$frame_ratio" 1.3)"
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "  reference: the same texts, no widget" "$text_frame_ratio x ($text_frame / $floor_frame ms)" "" ""
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "  whole processes, to their exit" "$whole_ratio x ($start_ms / $floor_ms ms)" "" ""
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "  the same texts, to the exit" "$text_whole_ratio x ($text_ms / $floor_ms ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Start-up to first frame, over the texts" "$frame_ratio x ($start_frame / $text_frame ms)" "<= 1.15 x" "$(verdict "$frame_ratio" 1.15)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  over the bare empty window" "$frame_over_floor x ($start_frame / $floor_frame ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  the texts over the bare window" "$text_frame_ratio x ($text_frame / $floor_frame ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  whole processes, over the texts" "$whole_ratio x ($start_ms / $text_ms ms)" "" ""
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  whole processes, over the bare window" "$whole_over_floor x ($start_ms / $floor_ms ms)" "" ""
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Peak memory of start-up (over floor)" "+$extra_mb MB ($((start_kb / 1024)) / $((floor_kb / 1024)) MB)" "<= +15 MB" "$(verdict "$extra_mb" 15)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 125/80" "$calc_normal ms" "< 2 ms" "$(verdict "$calc_normal" 2)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 230/125" "$calc_grade3 ms" "< 2 ms" "$(verdict "$calc_grade3" 2)"

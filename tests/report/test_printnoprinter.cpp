@@ -5,7 +5,6 @@
 
 #include "report/impression.h"
 #include "report/printcommand.h"
-#include "report/reportsheet_table.h"
 
 #include <QPrinterInfo>
 #include <QProcess>

@@ -14,8 +14,6 @@
 #include "report/printcommand.h"
 #include "support/printfixture.h"
 
-#include "report/reportsheet_table.h"
-
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
