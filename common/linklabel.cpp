@@ -119,14 +119,22 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
         opener()(QUrl(address, QUrl::TolerantMode));
 }
 
+namespace {
+
+void openWithTheDesktop(const QUrl &address)
+{
+    QDesktopServices::openUrl(address);
+}
+
+} // namespace
+
 LinkLabel::Opener &LinkLabel::opener()
 {
-    static Opener theOpener = [](const QUrl &address) { QDesktopServices::openUrl(address); };
+    static Opener theOpener = openWithTheDesktop;
     return theOpener;
 }
 
 void LinkLabel::setOpener(Opener newOpener)
 {
-    opener() = newOpener ? std::move(newOpener)
-                         : Opener([](const QUrl &address) { QDesktopServices::openUrl(address); });
+    opener() = newOpener ? std::move(newOpener) : Opener(openWithTheDesktop);
 }
