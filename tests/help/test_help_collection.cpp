@@ -1,12 +1,19 @@
 // The compiled help, read as the viewer reads it: F1's identifier leads to a
 // topic, the index knows every class, and the numbers that the pages show
-// are the program's own.
+// are the program's own. The page on the gap between the arms is in the
+// contents and the index, and its tables give the note's exact texts.
 #include "examination/classification.h"
 #include "examination/numbertext.h"
 
+#include <cstdlib>
+
+#include <QHelpContentModel>
+#include <QHelpEngine>
 #include <QHelpEngineCore>
 #include <QHelpLink>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +43,7 @@ QList<QStringList> tableRows(const QString &html)
             text.remove(tag);
             text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
             text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
             cells.append(text.simplified());
         }
         if (!cells.isEmpty())
@@ -54,6 +62,41 @@ bool reading(const QString &text, int &systolic, int &diastolic)
     systolic = m.captured(1).toInt();
     diastolic = m.captured(2).toInt();
     return true;
+}
+
+// The source of the table row of a page whose first cell is firstCell.
+QString rawRow(const QString &html, const QString &firstCell)
+{
+    static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    const QString start = QStringLiteral("<td>") + firstCell + QStringLiteral("</td>");
+    for (auto r = row.globalMatch(html); r.hasNext();) {
+        const QString inner = r.next().captured(1);
+        if (inner.startsWith(start))
+            return inner;
+    }
+    return {};
+}
+
+// The note's two lines for a right and a left arm, as the page on the gap
+// between the arms words them.
+QString gapFirstLine(int rightSystolic, int rightDiastolic, int leftSystolic, int leftDiastolic)
+{
+    return QStringLiteral("Écart entre les bras : PAS %1 mmHg, PAD %2 mmHg")
+        .arg(std::abs(rightSystolic - leftSystolic))
+        .arg(std::abs(rightDiastolic - leftDiastolic));
+}
+
+QString gapSecondLine(int rightSystolic, int leftSystolic)
+{
+    const int gap = std::abs(rightSystolic - leftSystolic);
+    const QString arm =
+        rightSystolic > leftSystolic ? QStringLiteral("droit") : QStringLiteral("gauche");
+    if (gap < 10)
+        return QStringLiteral("Écart systolique inférieur à 10 mmHg");
+    if (gap <= 15)
+        return QStringLiteral("Écart à confirmer ; suivre le bras ") + arm;
+    return QStringLiteral("Écart supérieur à 15 mmHg ; suivre le bras ") + arm;
 }
 
 QStringList classLabels()
@@ -76,6 +119,15 @@ private slots:
     void classExamplesAreTheProgramsClasses();
     void thresholdsAreTheProgramsThresholds();
     void indexExamplesAreTheProgramsNumbers();
+    void gapPageFollowsTheClassesInTheContents();
+    void gapKeywordsLeadToTheGapPage_data();
+    void gapKeywordsLeadToTheGapPage();
+    void gapBandsGiveTheNotesTexts_data();
+    void gapBandsGiveTheNotesTexts();
+    void gapExamplesFollowTheBands();
+    void pagesLinkToTheGapPage_data();
+    void pagesLinkToTheGapPage();
+    void calculateRowLinksToTheGapPage();
 
 private:
     QString page(const QString &name);
@@ -175,6 +227,123 @@ void TestHelpCollection::indexExamplesAreTheProgramsNumbers()
         QCOMPARE(cells[3], pulsePressureIndexText(s, d, comma));
     }
     QVERIFY(examples > 0);
+}
+
+void TestHelpCollection::gapPageFollowsTheClassesInTheContents()
+{
+    QVERIFY(page(QStringLiteral("ecart.html"))
+                .contains(QStringLiteral("<h1>Écart entre les bras</h1>")));
+
+    QHelpEngine engine(m_copy.filePath(QStringLiteral("Pulsidor.qhc")));
+    QHelpContentModel *contents = engine.contentModel();
+    QSignalSpy created(contents, &QHelpContentModel::contentsCreated);
+    QVERIFY2(engine.setupData(), qPrintable(engine.error()));
+    if (created.isEmpty() && !contents->isCreatingContents())
+        contents->createContents(QString());
+    QVERIFY(!created.isEmpty() || created.wait(10000));
+
+    QStringList titles;
+    QList<QUrl> urls;
+    for (int row = 0; row < contents->rowCount(); ++row) {
+        const QHelpContentItem *item = contents->contentItemAt(contents->index(row, 0));
+        QVERIFY(item);
+        titles.append(item->title());
+        urls.append(item->url());
+    }
+    const qsizetype at = titles.indexOf(QStringLiteral("Écart entre les bras"));
+    QVERIFY2(at > 0, qPrintable(titles.join(QStringLiteral(" | "))));
+    QCOMPARE(titles.count(QStringLiteral("Écart entre les bras")), 1);
+    QCOMPARE(urls[at], topic(QStringLiteral("ecart.html")));
+    QCOMPARE(urls[at - 1], topic(QStringLiteral("classes.html")));
+}
+
+void TestHelpCollection::gapKeywordsLeadToTheGapPage_data()
+{
+    QTest::addColumn<QString>("keyword");
+    for (const char *keyword : {"Écart entre les bras", "Différence entre les bras",
+                                "Comparaison des deux bras", "Bras à suivre", "Écart systolique",
+                                "Écart diastolique", "Sténose sous-clavière", "Mesure simultanée"})
+        QTest::newRow(keyword) << QString::fromUtf8(keyword);
+}
+
+void TestHelpCollection::gapKeywordsLeadToTheGapPage()
+{
+    QFETCH(QString, keyword);
+    const QList<QHelpLink> links = m_engine->documentsForKeyword(keyword);
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links.first().url, topic(QStringLiteral("ecart.html")));
+}
+
+void TestHelpCollection::gapBandsGiveTheNotesTexts_data()
+{
+    QTest::addColumn<QString>("band");
+    QTest::addColumn<QString>("secondLine");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("below 10") << "dS < 10"
+                              << "Écart systolique inférieur à 10 mmHg"
+                              << "Blanc";
+    QTest::newRow("10 to 15") << "10 ≤ dS ≤ 15"
+                              << "Écart à confirmer ; suivre le bras droit"
+                              << "Jaune des titres";
+    QTest::newRow("above 15") << "dS > 15"
+                              << "Écart supérieur à 15 mmHg ; suivre le bras droit"
+                              << "Orange clair, en gras";
+}
+
+void TestHelpCollection::gapBandsGiveTheNotesTexts()
+{
+    QFETCH(QString, band);
+    QFETCH(QString, secondLine);
+    QFETCH(QString, colour);
+    QList<QStringList> found;
+    for (const QStringList &cells : tableRows(page(QStringLiteral("ecart.html")))) {
+        if (cells.size() == 3 && cells[0] == band)
+            found.append(cells);
+    }
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.first()[1], secondLine);
+    QCOMPARE(found.first()[2], colour);
+}
+
+void TestHelpCollection::gapExamplesFollowTheBands()
+{
+    // Each row "right arm | left arm | first line | second line".
+    int examples = 0;
+    QSet<QString> secondLines;
+    for (const QStringList &cells : tableRows(page(QStringLiteral("ecart.html")))) {
+        int rs = 0, rd = 0, ls = 0, ld = 0;
+        if (cells.size() != 4 || !reading(cells[0], rs, rd) || !reading(cells[1], ls, ld))
+            continue;
+        ++examples;
+        QCOMPARE(cells[2], gapFirstLine(rs, rd, ls, ld));
+        QCOMPARE(cells[3], gapSecondLine(rs, ls));
+        secondLines.insert(cells[3]);
+    }
+    QVERIFY(examples > 0);
+    // The first band, and the two others for either arm.
+    QCOMPARE(secondLines.size(), 5);
+}
+
+void TestHelpCollection::pagesLinkToTheGapPage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("presentation") << "presentation.html";
+    QTest::newRow("printing") << "impression.html";
+}
+
+void TestHelpCollection::pagesLinkToTheGapPage()
+{
+    QFETCH(QString, name);
+    QVERIFY(page(name).contains(QStringLiteral("<a href=\"ecart.html\">")));
+}
+
+void TestHelpCollection::calculateRowLinksToTheGapPage()
+{
+    const QString row =
+        rawRow(page(QStringLiteral("presentation.html")), QStringLiteral("Calculer"));
+    QVERIFY(!row.isEmpty());
+    QVERIFY(row.contains(QStringLiteral("<a href=\"ecart.html\">")));
+    QVERIFY(row.contains(QStringLiteral("compare aussi les deux bras"), Qt::CaseInsensitive));
 }
 
 QTEST_MAIN(TestHelpCollection)
