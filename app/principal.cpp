@@ -229,6 +229,7 @@ void TForm1::Image5Click()
 
     rightChart().reset();
     leftChart().reset();
+    ui->ComparisonNote->setComparison(std::nullopt);
 
     ui->EditNOM->setFocus(Qt::OtherFocusReason);
 }
@@ -276,6 +277,7 @@ void TForm1::Image10Click()
         for (PressureClass row : classificationRows(arm.reading.systolic, arm.reading.diastolic))
             arm.chart.setTitle(pressureClassLabel(row));
     }
+    ui->ComparisonNote->setComparison(ArmComparison::of(m_right, m_left));
 }
 
 Examination TForm1::examination() const
@@ -307,6 +309,7 @@ Examination TForm1::examination() const
         source.arm.meanPressure = source.meanPressure->fieldText();
         source.arm.chart = source.chart->chart().state();
     }
+    shown.comparison = ui->ComparisonNote->comparison();
     return shown;
 }
 

@@ -1,7 +1,8 @@
-// One Calculate on the main window with both arm charts repainted, in
-// process, on a shown window.
+// One Calculate on the main window with both arm charts and the note that
+// compares the arms repainted, in process, on a shown window.
 #include "app/principal.h"
 #include "examination/armchartview.h"
+#include "examination/armcomparisonnote.h"
 
 #include <QSpinBox>
 #include <QtTest>
@@ -52,21 +53,27 @@ void BenchCalculate::calculateAndRepaint_data()
 {
     QTest::addColumn<int>("systolic");
     QTest::addColumn<int>("diastolic");
-    QTest::newRow("normal 125/80") << 125 << 80;
-    QTest::newRow("grade 3 230/125") << 230 << 125;
+    QTest::addColumn<int>("leftSystolic");
+    QTest::addColumn<int>("leftDiastolic");
+    QTest::newRow("normal 125/80") << 125 << 80 << 125 << 80;
+    QTest::newRow("grade 3 230/125") << 230 << 125 << 230 << 125;
+    QTest::newRow("arms 20 apart 145/90, 125/80") << 145 << 90 << 125 << 80;
 }
 
 void BenchCalculate::calculateAndRepaint()
 {
     QFETCH(int, systolic);
     QFETCH(int, diastolic);
-    for (const char *name : {"EDITSYSTOLIQUE", "EDITSYSTOLIQUEG"})
-        m_window->findChild<QSpinBox *>(QLatin1String(name))->setValue(systolic);
-    for (const char *name : {"EDITDIASTOLIQUE", "EDITDIASTOLIQUEG"})
-        m_window->findChild<QSpinBox *>(QLatin1String(name))->setValue(diastolic);
+    QFETCH(int, leftSystolic);
+    QFETCH(int, leftDiastolic);
+    m_window->findChild<QSpinBox *>(QStringLiteral("EDITSYSTOLIQUE"))->setValue(systolic);
+    m_window->findChild<QSpinBox *>(QStringLiteral("EDITDIASTOLIQUE"))->setValue(diastolic);
+    m_window->findChild<QSpinBox *>(QStringLiteral("EDITSYSTOLIQUEG"))->setValue(leftSystolic);
+    m_window->findChild<QSpinBox *>(QStringLiteral("EDITDIASTOLIQUEG"))->setValue(leftDiastolic);
     auto *chart1 = m_window->findChild<ArmChartView *>(QStringLiteral("Chart1"));
     auto *chart2 = m_window->findChild<ArmChartView *>(QStringLiteral("Chart2"));
-    QVERIFY(chart1 && chart2);
+    auto *note = m_window->findChild<ArmComparisonNote *>(QStringLiteral("ComparisonNote"));
+    QVERIFY(chart1 && chart2 && note);
     QCoreApplication::processEvents();
 
     // What one Calculate costs the physician: the handler, then the one
@@ -76,6 +83,7 @@ void BenchCalculate::calculateAndRepaint()
     PaintCounter counter;
     chart1->installEventFilter(&counter);
     chart2->installEventFilter(&counter);
+    note->installEventFilter(&counter);
     int iterations = 0;
     QBENCHMARK
     {
@@ -85,6 +93,8 @@ void BenchCalculate::calculateAndRepaint()
     }
     QCOMPARE(counter.paints.value(chart1), iterations);
     QCOMPARE(counter.paints.value(chart2), iterations);
+    QCOMPARE(counter.paints.value(note), iterations);
+    QVERIFY(note->comparison().has_value());
     QCOMPARE(m_window->rightChart().points().value(0).value, double(systolic));
     QVERIFY(!m_window->leftChart().title().isEmpty());
 }

@@ -96,6 +96,7 @@ sh "$top/tests/support/with-cupsd.sh" "$bin/bench_print" -csv -median "$median" 
 result() { awk -F, -v fn="\"$2\"" -v tag="\"$3\"" '$1 == fn && $2 == tag { printf "%.2f", $4 }' "$1"; }
 calc_normal=$(result "$work/calculate.csv" calculateAndRepaint "normal 125/80")
 calc_grade3=$(result "$work/calculate.csv" calculateAndRepaint "grade 3 230/125")
+calc_apart=$(result "$work/calculate.csv" calculateAndRepaint "arms 20 apart 145/90, 125/80")
 print_queue=$(result "$work/print.csv" printToQueue "")
 print_pdf=$(result "$work/print.csv" drawIntoPdf "")
 
@@ -120,7 +121,8 @@ printf '| %-38s | %-26s | %-12s | %-6s |\n' "  the texts over the bare window" "
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "  whole processes, over the texts" "$whole_ratio x ($start_ms / $text_ms ms)" "" ""
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "  whole processes, over the bare window" "$whole_over_floor x ($start_ms / $floor_ms ms)" "" ""
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Peak memory of start-up (over floor)" "+$extra_mb MB ($((start_kb / 1024)) / $((floor_kb / 1024)) MB)" "<= +15 MB" "$(verdict "$extra_mb" 15)"
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 125/80" "$calc_normal ms" "< 2 ms" "$(verdict "$calc_normal" 2)"
-printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate + both charts, 230/125" "$calc_grade3 ms" "< 2 ms" "$(verdict "$calc_grade3" 2)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate, charts and note, 125/80" "$calc_normal ms" "< 2 ms" "$(verdict "$calc_normal" 2)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate, charts and note, 230/125" "$calc_grade3 ms" "< 2 ms" "$(verdict "$calc_grade3" 2)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate, charts and note, 20 apart" "$calc_apart ms" "< 2 ms" "$(verdict "$calc_apart" 2)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Print: \"&Oui\" to job accepted" "$print_queue ms" "< 300 ms" "$(verdict "$print_queue" 300)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Page drawn into a PDF" "$print_pdf ms" "< 100 ms" "$(verdict "$print_pdf" 100)"

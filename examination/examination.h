@@ -1,8 +1,11 @@
 #pragma once
 
 #include "armchart.h"
+#include "armcomparison.h"
 
 #include <QString>
+
+#include <optional>
 
 // One arm of the examination as the sheet shows it.
 struct ArmExamination {
@@ -28,4 +31,6 @@ struct Examination {
     QString examinationDate;
     ArmExamination right;
     ArmExamination left;
+    // The two arms compared by the last Calculate; none after New.
+    std::optional<ArmComparison> comparison;
 };

@@ -14,8 +14,9 @@ QString printQuestion()
 
 namespace {
 
-// The fourteen copies, in the order they are made: a text of the
-// examination into a value label of the sheet.
+// The copies, in the order they are made: a text of the examination into
+// a value label of the sheet. The fourteen texts of the sheet's fields
+// first, then the comparison of the two arms.
 struct TextCopy {
     QString (*text)(const Examination &examination);
     const char *target;
@@ -37,6 +38,17 @@ const TextCopy textCopies[] = {
     {[](const Examination &e) { return e.left.pulsePressure; }, "QRLabel40"},
     {[](const Examination &e) { return e.left.pulsePressureIndex; }, "QRLabel36"},
     {[](const Examination &e) { return e.left.meanPressure; }, "QRLabel41"},
+    // The two arms compared, empty after New.
+    {[](const Examination &e) {
+         return e.comparison ? QString::number(e.comparison->systolicDifference) : QString();
+     },
+     "QRLabel46"},
+    {[](const Examination &e) {
+         return e.comparison ? QString::number(e.comparison->diastolicDifference) : QString();
+     },
+     "QRLabel49"},
+    {[](const Examination &e) { return e.comparison ? e.comparison->secondLine() : QString(); },
+     "QRLabel51"},
 };
 
 void tellNothingPrinted(QWidget *parent, const QString &why, const QString &detail = QString())

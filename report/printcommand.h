@@ -13,14 +13,15 @@ struct Examination;
 using Confirmation = std::function<bool(const QString &question)>;
 
 // The Print command: asks `confirm` its question first; on yes, copies the
-// fourteen texts of the examination, as the sheet's source gives it, into
-// the sheet's value labels and prints the sheet on the default printer.
+// fourteen texts of the examination, as the sheet's source gives it, and
+// its comparison of the two arms into the sheet's value labels and prints
+// the sheet on the default printer.
 // When nothing could be printed (no printer, a job that could not be
 // started, a stopped queue) a warning box over `parent` says so.
 void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWidget *parent);
 
-// The fourteen copies: each text of the examination into its value label,
-// unchanged.
+// The copies: each of the fourteen texts of the examination into its value
+// label, unchanged, then the comparison's two differences and verdict.
 void copyExaminationTexts(const Examination &examination, TQuickReportImage &sheet);
 
 // The question asked first, with its trailing spaces.

@@ -133,6 +133,32 @@ const Printable printables[] = {
          "Bras droit"),
     text("QRLabel43", {1164.2, 590.0, 658.8, 60.9}, {440, 223, 249, 23}, 14, regular, C,
          "Bras gauche"),
+
+    // The two arms compared, a third block in the same grid: its heading
+    // 42.33 mm below the left arm's, as the left arm's is below the right
+    // arm's, its rows 6.35 mm apart, the note's verdict on a row of its own.
+    text("QRLabel44", {486.8, 2283.3, 531.8, 50.3}, {184, 863, 201, 19}, 10, bold, L,
+         "Comparaison des deux bras"),
+    text("QRLabel45", {486.8, 2346.8, 531.8, 50.3}, {184, 887, 201, 19}, 10, regular, L,
+         "Écart de pression systolique"),
+    value("QRLabel46", {1502.8, 2346.8, 172.0, 50.3}, {568, 887, 65, 19}, ""),
+    text("QRLabel47", {1672.2, 2346.8, 129.6, 50.3}, {632, 887, 49, 19}, 10, bold, R, "mmHg"),
+    text("QRLabel48", {486.8, 2410.3, 531.8, 50.3}, {184, 911, 201, 19}, 10, regular, L,
+         "Écart de pression diastolique"),
+    value("QRLabel49", {1502.8, 2410.3, 172.0, 50.3}, {568, 911, 65, 19}, ""),
+    text("QRLabel50", {1672.2, 2410.3, 129.6, 50.3}, {632, 911, 49, 19}, 10, bold, R, "mmHg"),
+    {"QRLabel51",
+     Kind::Label,
+     {486.8, 2473.8, 1315.0, 50.3},
+     {184, 935, 497, 19},
+     10,
+     bold,
+     L,
+     W,
+     "",
+     true,
+     false,
+     0},
 };
 
 // The template keeps the page as bottom 100, length 2970, top 100, width

@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 // The printed examination sheet described as data: the page, the one band
-// and its 48 printables in the order they are drawn. Geometry is in tenths
-// of a millimetre, positions counted from the band's top-left corner.
+// and its printables in the order they are drawn, the sheet's 48 and then
+// the 8 of the comparison of the two arms. Geometry is in tenths of a
+// millimetre, positions counted from the band's top-left corner.
 namespace ReportSheet {
 
 enum class Kind { Picture, Rule, Label, ChartFrame };

@@ -485,6 +485,7 @@ void TestMainWindow::rightClickOnBackgroundAsksToQuit_data()
     QTest::newRow("chart panel") << "MMJPanel1";
     QTest::newRow("chart") << "Chart2";
     QTest::newRow("chart caption") << "Panel1";
+    QTest::newRow("arms' comparison note") << "ComparisonNote";
 }
 
 void TestMainWindow::rightClickOnBackgroundAsksToQuit()

@@ -81,7 +81,7 @@ void TestReportSheet::everyFixedTextAtItsPlace()
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         ++checked;
     }
-    QCOMPARE(checked, 29);
+    QCOMPARE(checked, 29 + 5); // the sheet's own and those of the arms' comparison
 }
 
 void TestReportSheet::valuesAtTheirPlace_data()

@@ -125,30 +125,11 @@ void TestBadInput::cleanup()
 
 QVector<PdfPage> TestBadInput::printAndReadBack()
 {
-    const int before = int(keptJobs().size());
-    QString other;
-    DialogAnswerer answerer([&](const SeenBox &box) {
-        if (box.name == QLatin1String(confirmationDialogName))
-            return Reply::yes();
-        other = box.text;
-        return Reply::ok();
-    });
-    QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
-    answerer.stop();
-    // The headless platform does not give the activation back by itself.
-    m_program->window->activateWindow();
-    if (!QTest::qWaitForWindowActive(m_program->window.get()))
-        qWarning("the main window did not become active again");
-    if (!other.isEmpty())
-        qWarning("unexpected box: %s", qPrintable(other));
-    QElapsedTimer clock;
-    clock.start();
-    while ((keptJobs().size() <= before || !printQueueIdle()) && clock.elapsed() < 20000)
-        QTest::qWait(20);
-    const QStringList jobs = keptJobs();
-    if (jobs.size() != before + 1)
-        return {};
-    return readPdfWords(jobs.last());
+    const QVector<PdfPage> pages = m_program->printAndReadBack();
+    for (const QString &box : std::as_const(m_program->unexpectedBoxes))
+        qWarning("unexpected box: %s", qPrintable(box));
+    m_program->unexpectedBoxes.clear();
+    return pages;
 }
 
 void TestBadInput::identityPrintsWhatFits_data()

@@ -4,10 +4,13 @@
 // sheet, the program-wide references set), for tests that drive it as a
 // user would, with the help pointed at the recording stand-in viewer.
 
+#include "dialoganswerer.h"
+#include "printfixture.h"
 #include "quitfilter.h"
 
 #include "about/help/hhcomp.h"
 #include "about/propos.h"
+#include "app/confirmation.h"
 #include "app/principal.h"
 #include "common/linklabel.h"
 #include "examination/armchart.h"
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
@@ -83,6 +87,36 @@ public:
         return w ? w->property("fieldText").toString() : QString();
     }
 
+    // The Print command as the physician gives it: a click on "Imprimer",
+    // the question answered yes. Returns the page as the private test queue
+    // of with-cupsd.sh kept it, read back (nothing when no new job came
+    // within 20 s). Any other box shown on the way is kept in
+    // unexpectedBoxes.
+    QVector<PdfPage> printAndReadBack()
+    {
+        const auto before = keptJobs().size();
+        DialogAnswerer answerer([this](const SeenBox &box) {
+            if (box.name == QLatin1String(confirmationDialogName))
+                return Reply::yes();
+            unexpectedBoxes << box.name + u':' + box.text;
+            return Reply::ok();
+        });
+        QTest::mouseClick(child(QStringLiteral("Image11")), Qt::LeftButton);
+        answerer.stop();
+        // The headless platform does not give the activation back by itself.
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the main window did not become active again");
+        QElapsedTimer clock;
+        clock.start();
+        while ((keptJobs().size() <= before || !printQueueIdle()) && clock.elapsed() < 20000)
+            QTest::qWait(20);
+        const QStringList jobs = keptJobs();
+        if (jobs.size() != before + 1)
+            return {};
+        return readPdfWords(jobs.last());
+    }
+
     // Every sheet field's text and both charts, to see that nothing was lost.
     QStringList snapshot() const
     {
@@ -115,7 +149,8 @@ public:
     QTemporaryDir helpDir;
     QTemporaryDir scratch;
     QuitFilter quitFilter;
-    QStringList opened; // the addresses the links were asked to open
+    QStringList opened;          // the addresses the links were asked to open
+    QStringList unexpectedBoxes; // name:text of boxes met while printing
     std::unique_ptr<TForm1> window;
     std::unique_ptr<TProposForm> about;
     std::unique_ptr<TQuickReportImage> sheet;
