@@ -94,6 +94,7 @@ private slots:
     void throughCalculate_data();
     void throughCalculate();
     void boldOnlyAboveFifteen();
+    void overlapsNothing();
 
 private:
     void setPressures(int rs, int rd, int ls, int ld);
@@ -283,6 +284,21 @@ void TestComparisonNote::boldOnlyAboveFifteen()
         QVERIFY(bold > regular);
         const bool closerToBold = std::abs(ink - bold) < std::abs(ink - regular);
         QCOMPARE(closerToBold, above);
+    }
+}
+
+void TestComparisonNote::overlapsNothing()
+{
+    // In the free band above the charts, right of the heading, under the
+    // command bar; only the frame along the window's edges spans it.
+    const QRect note = m_note->geometry();
+    QVERIFY(QRect(0, 0, 792, 566).contains(note));
+    for (QWidget *other :
+         m_program->window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other == m_note || other->objectName() == QLatin1String("Shape1") ||
+            !other->isVisible())
+            continue;
+        QVERIFY2(!other->geometry().intersects(note), qPrintable(other->objectName()));
     }
 }
 
