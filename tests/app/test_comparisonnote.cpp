@@ -112,9 +112,7 @@ void TestComparisonNote::initTestCase()
 
 void TestComparisonNote::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), 20000);
-    for (const QString &job : keptJobs())
-        QFile::remove(job);
+    QVERIFY(emptyPrintQueue());
     m_program = std::make_unique<ProgramHarness>();
     QVERIFY(m_program->show());
     m_note = m_program->child<ArmComparisonNote>(QStringLiteral("ComparisonNote"));

@@ -35,9 +35,7 @@ void TestPrintMainWindow::initTestCase()
 
 void TestPrintMainWindow::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), 20000);
-    for (const QString &f : QDir(keptJobsDir()).entryList(QDir::Files))
-        QFile::remove(QDir(keptJobsDir()).filePath(f));
+    QVERIFY(emptyPrintQueue());
 }
 
 void TestPrintMainWindow::printsTheSheetAsItStands_data()

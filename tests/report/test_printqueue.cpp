@@ -38,9 +38,7 @@ void TestPrintQueue::initTestCase()
 
 void TestPrintQueue::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), 20000);
-    for (const QString &f : QDir(keptJobsDir()).entryList(QDir::Files))
-        QFile::remove(QDir(keptJobsDir()).filePath(f));
+    QVERIFY(emptyPrintQueue());
 }
 
 void TestPrintQueue::printsOnePageOnTheDefaultPrinter_data()

@@ -111,9 +111,7 @@ void TestBadInput::initTestCase()
 
 void TestBadInput::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), 20000);
-    for (const QString &job : keptJobs())
-        QFile::remove(job);
+    QVERIFY(emptyPrintQueue());
     m_program = std::make_unique<ProgramHarness>();
     QVERIFY(m_program->show());
 }

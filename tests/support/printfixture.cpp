@@ -5,9 +5,11 @@
 #include "report/reportsheet_table.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -222,6 +224,21 @@ bool printQueueIdle()
     lpstat.waitForFinished(10000);
     return lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0 &&
            lpstat.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool emptyPrintQueue()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!printQueueIdle()) {
+        if (clock.elapsed() > 20000)
+            return false;
+        QThread::msleep(20);
+    }
+    const QDir jobs(keptJobsDir());
+    for (const QString &file : jobs.entryList(QDir::Files))
+        QFile::remove(jobs.filePath(file));
+    return true;
 }
 
 QString keptJobTitle(const QString &job)

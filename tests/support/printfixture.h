@@ -57,6 +57,9 @@ QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet);
 QString keptJobsDir();
 QStringList keptJobs();
 bool printQueueIdle();
+// Waits, up to 20 s, for the queue to have no job left, then clears the
+// kept documents and titles away; false when the queue stayed busy.
+bool emptyPrintQueue();
 // A kept job's title.
 QString keptJobTitle(const QString &job);
 
