@@ -57,7 +57,7 @@ void BenchCalculate::calculateAndRepaint_data()
     QTest::addColumn<int>("leftDiastolic");
     QTest::newRow("normal 125/80") << 125 << 80 << 125 << 80;
     QTest::newRow("grade 3 230/125") << 230 << 125 << 230 << 125;
-    QTest::newRow("arms 20 apart 145/90, 125/80") << 145 << 90 << 125 << 80;
+    QTest::newRow("arms 20 apart 145/90 and 125/80") << 145 << 90 << 125 << 80;
 }
 
 void BenchCalculate::calculateAndRepaint()

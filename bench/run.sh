@@ -96,7 +96,7 @@ sh "$top/tests/support/with-cupsd.sh" "$bin/bench_print" -csv -median "$median" 
 result() { awk -F, -v fn="\"$2\"" -v tag="\"$3\"" '$1 == fn && $2 == tag { printf "%.2f", $4 }' "$1"; }
 calc_normal=$(result "$work/calculate.csv" calculateAndRepaint "normal 125/80")
 calc_grade3=$(result "$work/calculate.csv" calculateAndRepaint "grade 3 230/125")
-calc_apart=$(result "$work/calculate.csv" calculateAndRepaint "arms 20 apart 145/90, 125/80")
+calc_apart=$(result "$work/calculate.csv" calculateAndRepaint "arms 20 apart 145/90 and 125/80")
 print_queue=$(result "$work/print.csv" printToQueue "")
 print_pdf=$(result "$work/print.csv" drawIntoPdf "")
 

@@ -27,6 +27,8 @@ struct Text {
 // opens: 125/80 and 120/70, both arms classed normal.
 const Text windowTexts[] = {
     {"Arial", 24, false, 30, 78, 425, 25, "Interprétation des chiffres tensionnels"},
+    {"Arial", 11, false, 456, 84, 315, 13, "Écart entre les bras : PAS 5 mmHg, PAD 10 mmHg"},
+    {"Arial", 11, false, 456, 98, 315, 13, "Écart systolique inférieur à 10 mmHg"},
     {"Arial", 19, false, 140, 506, 513, 25, "Logiciel conçu par le Dr Jean-Marc Delorme"},
     {"Arial", 19, false, 140, 528, 513, 25, "jm.delorme@pulsidor-cardio.fr"},
     {"Arial", 11, false, 431, 58, 57, 18, "Nouveau"},

@@ -192,6 +192,14 @@ void TestReportSheet::placesFromTheLayout()
     const Printable *banner = findPrintable(QStringLiteral("QRImage1"));
     QVERIFY(qAbs((band.top + banner->box.top + banner->box.height) / 10 - 294.16) < 0.01);
     QVERIFY(band.top + band.height > page().length - page().bottomMargin);
+    // The arms' comparison: a third block in the grid of the two arms, its
+    // heading as far below the left arm's as that one is below the right
+    // arm's, clear of the footer.
+    const auto top = [](const char *name) { return findPrintable(QLatin1String(name))->box.top; };
+    QCOMPARE(top("QRLabel44") - top("QRLabel6"), top("QRLabel6") - top("QRLabel26"));
+    QCOMPARE(top("QRLabel45") - top("QRLabel44"), top("QRLabel12") - top("QRLabel6"));
+    const Printable *last = findPrintable(QStringLiteral("QRLabel51"));
+    QVERIFY(last->box.top + last->box.height < top("QRLabel11"));
 
     TQuickReportImage sheet(showing(Examination{}));
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("layout")));
