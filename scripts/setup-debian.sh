@@ -7,8 +7,6 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo "$0" "$@"
 fi
 
-here=$(cd "$(dirname "$0")" && pwd)
-
 packages="
   build-essential cmake ninja-build pkg-config dpkg-dev file clang-format binutils
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libqt6svg6-dev libgl-dev
@@ -17,14 +15,10 @@ packages="
   cups cups-client cups-daemon cups-filters libcups2-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils hyperfine time
   desktop-file-utils appstream
+  debhelper lintian qt6-translations-l10n
 "
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 # shellcheck disable=SC2086
 apt-get install -y -qq --no-install-recommends $packages
-
-# Map the fonts the windows were designed with onto free ones.
-install -D -m 644 "$here/../resources/fonts/61-pulsidor-fonts.conf" \
-    /etc/fonts/conf.d/61-pulsidor-fonts.conf
-fc-cache -f >/dev/null 2>&1 || true

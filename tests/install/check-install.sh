@@ -1,15 +1,31 @@
 #!/bin/sh
-# Installs the build into a temporary prefix and checks the installed tree:
-# the files in their places, the launcher and the metainfo valid, and the
-# installed program, started headless, finding its help collection there.
+# Checks the installed tree: the files in their places, the launcher and the
+# metainfo valid, the manual pages readable, no run path, and the installed
+# program, started headless, finding its help there.
+#
+#   check-install.sh BUILD_DIR ID          the build installed into a
+#                                          temporary prefix (cmake --install)
+#   check-install.sh --package DEB ID      the Debian package unpacked into a
+#                                          temporary root, prefix /usr; also
+#                                          its copyright, changelog and a
+#                                          stripped program
 set -eu
-build=$1
-id=$2
-prefix=$(mktemp -d)
+root=$(mktemp -d)
 log=$(mktemp)
-trap 'rm -rf "$prefix" "$log"' EXIT
+trap 'rm -rf "$root" "$log"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [ "$1" = "--package" ]; then
+    package=$2
+    id=$3
+    dpkg-deb -x "$package" "$root"
+    prefix="$root/usr"
+else
+    package=
+    build=$1
+    id=$2
+    prefix="$root"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
 
 status=0
 need() {
@@ -23,7 +39,6 @@ need share/pulsidor/Pulsidor.qhc
 need share/pulsidor/Pulsidor.qch
 need "share/applications/$id.desktop"
 need "share/metainfo/$id.metainfo.xml"
-need share/doc/pulsidor/copyright
 need "share/icons/hicolor/scalable/apps/$id.svg"
 for size in 16 24 32 48 64 128 256; do
     need "share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -38,9 +53,49 @@ if readelf -d "$prefix/bin/pulsidor" | grep -qE '\((RUNPATH|RPATH)\)'; then
     echo "bin/pulsidor has a run path:"; readelf -d "$prefix/bin/pulsidor" | grep -E 'RUNPATH|RPATH'
     status=1
 fi
-copyright="$prefix/share/doc/pulsidor/copyright"
-if [ -f "$copyright" ] && ! grep -q "GNU GENERAL PUBLIC LICENSE" "$copyright"; then
-    echo "not the GPL: $copyright"; status=1
+
+# The manual page, in English and in French (compressed in the package),
+# each naming the program and read by man without a warning.
+show() {
+    if [ -n "$package" ]; then zcat "$1"; else cat "$1"; fi
+}
+for page in man1/pulsidor.1 fr/man1/pulsidor.1; do
+    source="$prefix/share/man/$page"
+    [ -n "$package" ] && source="$source.gz"
+    if [ ! -f "$source" ]; then
+        echo "missing: ${source#"$prefix"/}"; status=1; continue
+    fi
+    if ! show "$source" | grep -q '^\.TH PULSIDOR 1 '; then
+        echo "not the manual page of pulsidor(1): $source"; status=1
+    fi
+    if command -v man >/dev/null 2>&1; then
+        out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$source" 2>&1 >/dev/null)
+        if [ -n "$out" ]; then echo "$source:"; echo "$out"; status=1; fi
+    fi
+done
+
+if [ -n "$package" ]; then
+    # Debian's machine-readable copyright file, the project's licence.
+    copyright="$prefix/share/doc/pulsidor/copyright"
+    need share/doc/pulsidor/copyright
+    if [ -f "$copyright" ]; then
+        head -n 1 "$copyright" |
+            grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+            { echo "not machine-readable: $copyright"; status=1; }
+        grep -qx 'License: GPL-3+' "$copyright" || { echo "not the GPL 3 or later: $copyright"; status=1; }
+    fi
+    # The changelog, its latest entry the package's version.
+    version=$(dpkg-deb -f "$package" Version)
+    changelog="$prefix/share/doc/pulsidor/changelog.gz"
+    need share/doc/pulsidor/changelog.gz
+    if [ -f "$changelog" ] && ! zcat "$changelog" | head -n 1 | grep -q "^pulsidor ($version) "; then
+        echo "the changelog's latest entry is not $version:"; zcat "$changelog" | head -n 1
+        status=1
+    fi
+    # The program without its debug symbols (they are in the -dbgsym package).
+    if ! file "$prefix/bin/pulsidor" | grep -q ', stripped'; then
+        echo "not stripped: bin/pulsidor"; status=1
+    fi
 fi
 
 # The launcher and the metainfo: no error, no warning.
@@ -50,7 +105,7 @@ out=$(appstreamcli validate --no-net --no-color "$prefix/share/metainfo/$id.meta
 if echo "$out" | grep -qE '^(E|W):'; then echo "$out"; status=1; fi
 
 # The installed program finds the installed help, not the build tree's.
-cd "$prefix"
+cd "$root"
 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="pulsidor.help.info=true" \
     "$prefix/bin/pulsidor" >"$log" 2>&1 &
 pid=$!
