@@ -115,7 +115,7 @@ void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWid
             QStringLiteral("Le service d'impression ne répond pas : la fiche n'a pas été "
                            "imprimée."),
             QStringLiteral("Vérifiez que le service d'impression (CUPS) est en marche, puis "
-                           "imprimez de nouveau. Adresse du service : %1")
+                           "imprimez de nouveau.\nAdresse du service : %1")
                 .arg(sheet.printServer()));
         break;
     case TQuickReportImage::PrintResult::Held:

@@ -128,7 +128,7 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted_data()
     QTest::newRow("the print service does not answer")
         << 0 << true << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
         << QStringLiteral("Vérifiez que le service d'impression (CUPS) est en marche, puis "
-                          "imprimez de nouveau. Adresse du service : %1");
+                          "imprimez de nouveau.\nAdresse du service : %1");
 }
 
 void TestPrintNoPrinter::saysWhyNothingWasPrinted()
