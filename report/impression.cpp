@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 TQuickReportImage *QuickReportImage = nullptr;
@@ -96,9 +95,25 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
 {
     if (m_busy)
         return PrintResult::Busy;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    m_lastError.clear();
+    m_installedPrinters.clear();
+    m_printServer.clear();
+    const DefaultPrintQueue queue = findDefaultPrintQueue();
+    switch (queue.status) {
+    case DefaultPrintQueue::Status::Found:
+        break;
+    case DefaultPrintQueue::Status::NoPrinter:
         return PrintResult::NoPrinter;
+    case DefaultPrintQueue::Status::NoDefault:
+        m_installedPrinters = queue.installed;
+        return PrintResult::NoDefault;
+    case DefaultPrintQueue::Status::ServiceDown:
+        m_printServer = queue.server;
+        return PrintResult::ServiceDown;
+    case DefaultPrintQueue::Status::Unavailable:
+        m_lastError = queue.error;
+        return PrintResult::Failed;
+    }
     // The page is drawn into a PDF document, then handed to the default
     // printer's queue as one job, so that a queue refusing it is known.
     QTemporaryDir spool;
@@ -111,13 +126,12 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
     preparePrinter(printer);
     if (!printer.isValid())
         return PrintResult::Failed;
-    m_lastError.clear();
     const PrintResult result = run(printer, &printer, [&] {
-        return sendToPrintQueue(info.printerName(), document, reportTitle(), &m_lastError);
+        return sendToPrintQueue(queue.name, document, reportTitle(), &m_lastError);
     });
     // A stopped queue takes the job without a word and prints nothing: the
     // physician must know the page is not coming.
-    if (result == PrintResult::Printed && printQueueStopped(info.printerName(), &m_lastError))
+    if (result == PrintResult::Printed && printQueueStopped(queue.name, &m_lastError))
         return PrintResult::Held;
     return result;
 }

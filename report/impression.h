@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -56,11 +57,13 @@ public:
     static void CopyChartToReport(const ArmChart::State &source, ReportChartFrame *frame);
 
     enum class PrintResult {
-        Printed,   // the page went to the printer
-        Busy,      // the sheet was already printing: nothing printed
-        NoPrinter, // no printer installed: nothing printed
-        Failed,    // the job could not be started or did not complete
-        Held,      // the queue took the job but is stopped: it waits there
+        Printed,     // the page went to the printer
+        Busy,        // the sheet was already printing: nothing printed
+        NoPrinter,   // no printer installed: nothing printed
+        NoDefault,   // printers installed, none is the default: nothing printed
+        ServiceDown, // the print service does not answer: nothing printed
+        Failed,      // the job could not be started or did not complete
+        Held,        // the queue took the job but is stopped: it waits there
     };
     // Prints the sheet on the system's default printer: A4 portrait, one
     // copy, no dialog, no preview, no progress window.
@@ -73,8 +76,13 @@ public:
     // Counts the need-data calls, to follow the engine's protocol.
     int needDataCalls() const { return m_needDataCalls; }
     QString reportTitle() const;
-    // Why the last print failed, as the print system said it.
+    // Why the last print failed, as the print system said it; for a job
+    // held by a stopped queue, the reason the queue gives (if any).
     QString lastError() const { return m_lastError; }
+    // After NoDefault: the printers there are.
+    QStringList installedPrinters() const { return m_installedPrinters; }
+    // After ServiceDown: where the print service was looked for.
+    QString printServer() const { return m_printServer; }
 
     // Sets up `printer` with the sheet's page: A4 portrait, full page,
     // one copy, the report title as document name.
@@ -92,6 +100,8 @@ private:
     bool m_busy = false;
     int m_needDataCalls = 0;
     QString m_lastError;
+    QStringList m_installedPrinters;
+    QString m_printServer;
 };
 
 // The program's report sheet, created at start-up after the main window.

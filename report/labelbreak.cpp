@@ -27,7 +27,7 @@ QStringList wordsOf(const QString &text)
 
 } // namespace
 
-QStringList breakLabelText(const QString &text, int boxWidth, const TextExtent &extent)
+QStringList breakLabelText(const QString &text, double boxWidth, const TextExtent &extent)
 {
     const auto width = [&](const QString &piece) { return extent(piece) + 1; };
 

@@ -6,9 +6,11 @@
 #include <functional>
 
 // How a label of the printed sheet breaks its text into lines. The text is
-// measured at screen size: `extent` gives a piece of text's width in screen
-// pixels (the label's font at 96 dpi), and a piece counts as that width plus
-// one pixel, compared with the label's designer width in pixels.
+// measured as it prints: `extent` gives a piece of text's width in the
+// label's font as the page draws it, in pixels of 96 dpi with their
+// fractions, and a piece counts as that width plus one pixel, compared with
+// the width of the label's printed box in the same pixels. So what fits is
+// whole glyphs inside the box, with a pixel to spare.
 //
 // Line feeds are removed and a carriage return ends a line. A word ends
 // after a space, a hyphen or a carriage return, the separator staying with
@@ -19,8 +21,8 @@
 //
 // The lines keep their spaces (a line may end with one) but not their
 // carriage returns.
-using TextExtent = std::function<int(const QString &)>;
-QStringList breakLabelText(const QString &text, int boxWidth, const TextExtent &extent);
+using TextExtent = std::function<double(const QString &)>;
+QStringList breakLabelText(const QString &text, double boxWidth, const TextExtent &extent);
 
 // How many of `lineCount` lines, each `lineHeight` high, fit one under the
 // other in a box `boxHeight` high.

@@ -5,6 +5,8 @@
 #include "common/messages.h"
 #include "examination/examination.h"
 
+#include <QStringList>
+
 #include <iterator>
 
 QString printQuestion()
@@ -57,6 +59,25 @@ void tellNothingPrinted(QWidget *parent, const QString &why, const QString &deta
                    parent);
 }
 
+// What to do when printers are installed but none is the default: their
+// names, and the two ways of choosing one.
+QString howToChooseTheDefault(const QStringList &printers)
+{
+    if (printers.size() == 1)
+        return QStringLiteral("Une imprimante est installée : « %1 ». Choisissez-la comme "
+                              "imprimante par défaut dans les réglages d'imprimantes du bureau, "
+                              "ou avec la commande « lpoptions -d %1 », puis imprimez de "
+                              "nouveau.")
+            .arg(printers.first());
+    QStringList quoted;
+    for (const QString &printer : printers)
+        quoted << QStringLiteral("« %1 »").arg(printer);
+    return QStringLiteral("Imprimantes installées : %1. Choisissez l'imprimante par défaut dans "
+                          "les réglages d'imprimantes du bureau, ou avec la commande « lpoptions "
+                          "-d » suivie de son nom, puis imprimez de nouveau.")
+        .arg(quoted.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 void copyExaminationTexts(const Examination &examination, TQuickReportImage &sheet)
@@ -82,12 +103,29 @@ void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWid
         tellNothingPrinted(parent, QStringLiteral("Aucune imprimante n'est installée : la fiche "
                                                   "n'a pas été imprimée."));
         break;
+    case TQuickReportImage::PrintResult::NoDefault:
+        tellNothingPrinted(parent,
+                           QStringLiteral("Aucune imprimante n'est choisie par défaut : la fiche "
+                                          "n'a pas été imprimée."),
+                           howToChooseTheDefault(sheet.installedPrinters()));
+        break;
+    case TQuickReportImage::PrintResult::ServiceDown:
+        tellNothingPrinted(
+            parent,
+            QStringLiteral("Le service d'impression ne répond pas : la fiche n'a pas été "
+                           "imprimée."),
+            QStringLiteral("Vérifiez que le service d'impression (CUPS) est en marche, puis "
+                           "imprimez de nouveau.\nAdresse du service : %1")
+                .arg(sheet.printServer()));
+        break;
     case TQuickReportImage::PrintResult::Held:
         tellNothingPrinted(parent,
                            QStringLiteral("L'imprimante est arrêtée : la fiche attend dans sa "
                                           "file d'impression et ne sortira qu'à sa remise en "
                                           "marche."),
-                           sheet.lastError());
+                           sheet.lastError().isEmpty()
+                               ? QString()
+                               : QStringLiteral("Motif de l'arrêt : %1").arg(sheet.lastError()));
         break;
     case TQuickReportImage::PrintResult::Failed:
         tellNothingPrinted(parent,

@@ -16,8 +16,9 @@ using Confirmation = std::function<bool(const QString &question)>;
 // fourteen texts of the examination, as the sheet's source gives it, and
 // its comparison of the two arms into the sheet's value labels and prints
 // the sheet on the default printer.
-// When nothing could be printed (no printer, a job that could not be
-// started, a stopped queue) a warning box over `parent` says so.
+// When nothing could be printed (no printer, no default printer, the print
+// service not answering, a job that could not be started, a stopped queue)
+// a warning box over `parent` says so, and why.
 void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWidget *parent);
 
 // The copies: each of the fourteen texts of the examination into its value

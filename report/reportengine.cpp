@@ -6,11 +6,12 @@
 #include "common/fonts.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <cmath>
 
 using namespace ReportSheet;
 
@@ -38,13 +39,37 @@ QFont printFont(const Printable &p)
     return font;
 }
 
-// The same font as the designer's screen shows it, in whole pixels.
-QFont screenFont(const Printable &p)
+// What the lines of a label are measured on when no page is at hand: a
+// device of the page's own resolution, the 1200 dpi of the PDF document
+// that goes to the print queue.
+const QImage &pageResolution()
 {
-    QFont font(installedFamily(textOf(page().fontFamily)));
-    font.setPixelSize(screenPixelSize(p.pointSize));
-    font.setBold(p.bold);
-    return font;
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMetre = int(std::lround(1200 / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return device;
+}
+
+// How wide a piece of text prints in the label's font on `device`, in
+// pixels of 96 dpi.
+TextExtent printedExtent(const Printable &p, const QPaintDevice &device)
+{
+    const QFontMetricsF metrics(printFont(p), &device);
+    const double toScreenPixels = 96.0 / device.logicalDpiX();
+    return [metrics, toScreenPixels](const QString &piece) {
+        return metrics.horizontalAdvance(piece) * toScreenPixels;
+    };
+}
+
+// The lines of a label for `text`, measured with its font as `device`
+// draws it, against the width of its printed box.
+QStringList labelLines(const Printable &p, const QString &text, const QPaintDevice &device)
+{
+    return breakLabelText(text, p.box.width / tenthsPerScreenPixel, printedExtent(p, device));
 }
 
 // The banner as a picture of its natural 140 x 1044 pixels, rendered four
@@ -104,7 +129,7 @@ void paintLabel(QPainter &painter, QRectF box, const Printable &p, const QString
         const double width = metrics.horizontalAdvance(lines.first());
         box = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
     } else {
-        lines = reportLabelLines(QLatin1String(p.name), text);
+        lines = labelLines(p, text, *painter.device());
     }
 
     painter.fillRect(box, Qt::white);
@@ -145,10 +170,7 @@ QStringList reportLabelLines(const QString &labelName, const QString &text)
     const Printable *p = findPrintable(labelName);
     if (!p || p->kind != Kind::Label)
         return {};
-    const QFontMetrics screen(screenFont(*p));
-    return breakLabelText(text, p->designer.width, [&screen](const QString &piece) {
-        return screen.horizontalAdvance(piece);
-    });
+    return labelLines(*p, text, pageResolution());
 }
 
 void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportContent &content)

@@ -17,6 +17,6 @@ struct ReportContent {
 };
 void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportContent &content);
 
-// The lines a label of the sheet prints for `text`, broken as the designer
-// measured it.
+// The lines a label of the sheet prints for `text` on the page that goes to
+// the print queue, measured with the label's font as it prints there.
 QStringList reportLabelLines(const QString &labelName, const QString &text);

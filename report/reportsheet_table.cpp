@@ -3,7 +3,6 @@
 #include "common/config.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <iterator>
 
@@ -192,11 +191,6 @@ const Printable *findPrintable(const QString &name)
         if (name == QLatin1String(p.name))
             return &p;
     return nullptr;
-}
-
-int screenPixelSize(double pointSize)
-{
-    return int(std::lround(pointSize * 96.0 / 72.0));
 }
 
 } // namespace ReportSheet

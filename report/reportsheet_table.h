@@ -57,12 +57,8 @@ const Printable &printable(int index);
 // nullptr when no printable has that name.
 const Printable *findPrintable(const QString &name);
 
-// Millimetres of the picture's natural size: one picture pixel per screen
-// pixel at 96 dpi.
+// Tenths of a millimetre in one screen pixel at 96 dpi: the picture's
+// natural size, and the pixels in which label texts are measured.
 inline constexpr double tenthsPerScreenPixel = 254.0 / 96.0;
-
-// The screen pixel size of a font of the given point size, as the designer
-// measured it (whole pixels).
-int screenPixelSize(double pointSize);
 
 } // namespace ReportSheet

@@ -1,5 +1,6 @@
-// Breaking a label's text into lines, measured with a fixed-width stand-in
-// (10 px a character, so a piece of n characters counts 10n + 1 px).
+// Breaking a label's text into lines, measured with fixed-width stand-ins
+// (10 px a character, so a piece of n characters counts 10n + 1 px; then
+// 10.4 px, as printed glyphs measure in screen pixels).
 #include "report/labelbreak.h"
 
 #include <QtTest>
@@ -9,6 +10,8 @@ class TestLabelBreak : public QObject {
 private slots:
     void breaks_data();
     void breaks();
+    void fractionsOfAPixelCount_data();
+    void fractionsOfAPixelCount();
     void linesThatFitTheBox_data();
     void linesThatFitTheBox();
 };
@@ -45,6 +48,30 @@ void TestLabelBreak::breaks_data()
         << "AB ABCDEFGH XY" << 45 << QStringList{"AB ", "ABCD", "XY"};
     QTest::newRow("long number") << "86,6666666666667" << 65 << QStringList{"86,666"};
     QTest::newRow("date with blanks") << "  /  /    " << 201 << QStringList{"  /  /    "};
+}
+
+void TestLabelBreak::fractionsOfAPixelCount_data()
+{
+    // Printed glyphs are fractions of a screen pixel wide: 10.4 px a
+    // character here. Four measure 41.6 + 1 = 42.6 px, which a box of
+    // 42.3 px cannot hold, though rounding down would let them in.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("boxWidth");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("cut before the fourth") << "ABCDEFGH" << 42.3 << QStringList{"ABC"};
+    QTest::newRow("fourth fits a wider box") << "ABCDEFGH" << 42.7 << QStringList{"ABCD"};
+    QTest::newRow("word left for the next line") << "ABC DEF" << 72.5 << QStringList{"ABC ", "DEF"};
+    QTest::newRow("word joins a box just wide enough")
+        << "ABC DEF" << 73.9 << QStringList{"ABC DEF"};
+}
+
+void TestLabelBreak::fractionsOfAPixelCount()
+{
+    QFETCH(QString, text);
+    QFETCH(double, boxWidth);
+    QFETCH(QStringList, lines);
+    const auto tenPointFour = [](const QString &piece) { return 10.4 * double(piece.size()); };
+    QCOMPARE(breakLabelText(text, boxWidth, tenPointFour), lines);
 }
 
 void TestLabelBreak::breaks()

@@ -1,20 +1,83 @@
-// The Print command when the machine has no printer at all: the private
-// scheduler of with-cupsd.sh --no-queue, which holds no queue.
+// The Print command when nothing can be printed, each time for its own
+// reason: the private scheduler of with-cupsd.sh --no-queue, which holds no
+// queue at first; the test installs queues that are not the default, or
+// points the program at a print service that does not answer.
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
 
 #include "report/impression.h"
 #include "report/printcommand.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+// Runs a CUPS command; what it says is shown only when it fails.
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool ok = process.waitForFinished(20000) &&
+                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!ok)
+        qWarning("%s: %s", qPrintable(program), process.readAll().constData());
+    return ok;
+}
+
+// A queue of the private scheduler that keeps its jobs with the others,
+// made without choosing it as the default.
+bool installQueue(const QString &name)
+{
+    return run(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("pulsidor-keep:") + keptJobsDir()});
+}
+
+// A socket nobody listens on, as a print service that has stopped leaves
+// behind.
+bool makeDeadSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= int(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound =
+        ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+const QStringList extraQueues = {QStringLiteral("pulsidor-cabinet"),
+                                 QStringLiteral("pulsidor-secretariat")};
+
+} // namespace
 
 class TestPrintNoPrinter : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void fillsTheLabelsAndSaysNothingWasPrinted();
+    void cleanup();
+    void saysWhyNothingWasPrinted_data();
+    void saysWhyNothingWasPrinted();
+    void theAdviceOnTheDefaultWorks();
 };
 
 void TestPrintNoPrinter::initTestCase()
@@ -24,29 +87,110 @@ void TestPrintNoPrinter::initTestCase()
     QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
 }
 
-void TestPrintNoPrinter::fillsTheLabelsAndSaysNothingWasPrinted()
+void TestPrintNoPrinter::cleanup()
 {
+    // Back to the private scheduler, without a queue or a default.
+    cupsSetServer(nullptr);
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-p")});
+    QVERIFY(lpstat.waitForFinished(10000));
+    const QByteArray installed = lpstat.readAllStandardOutput();
+    for (const QString &queue : extraQueues)
+        if (installed.contains(queue.toUtf8() + ' '))
+            QVERIFY(run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
+    QFile::remove(QDir::home().filePath(QStringLiteral(".cups/lpoptions")));
+    QVERIFY(emptyPrintQueue());
+}
+
+void TestPrintNoPrinter::saysWhyNothingWasPrinted_data()
+{
+    QTest::addColumn<int>("queues"); // installed, none of them the default
+    QTest::addColumn<bool>("serviceDown");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail"); // %1: the service's address
+
+    const QString notPrinted = QStringLiteral(" : la fiche n'a pas été imprimée.");
+    QTest::newRow("no printer installed")
+        << 0 << false << QStringLiteral("Aucune imprimante n'est installée") + notPrinted
+        << QString();
+    QTest::newRow("a printer installed, not the default")
+        << 1 << false << QStringLiteral("Aucune imprimante n'est choisie par défaut") + notPrinted
+        << QStringLiteral("Une imprimante est installée : « pulsidor-cabinet ». Choisissez-la "
+                          "comme imprimante par défaut dans les réglages d'imprimantes du "
+                          "bureau, ou avec la commande « lpoptions -d pulsidor-cabinet », puis "
+                          "imprimez de nouveau.");
+    QTest::newRow("two printers installed, neither the default")
+        << 2 << false << QStringLiteral("Aucune imprimante n'est choisie par défaut") + notPrinted
+        << QStringLiteral("Imprimantes installées : « pulsidor-cabinet », "
+                          "« pulsidor-secretariat ». Choisissez l'imprimante par défaut dans les "
+                          "réglages d'imprimantes du bureau, ou avec la commande « lpoptions -d » "
+                          "suivie de son nom, puis imprimez de nouveau.");
+    QTest::newRow("the print service does not answer")
+        << 0 << true << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
+        << QStringLiteral("Vérifiez que le service d'impression (CUPS) est en marche, puis "
+                          "imprimez de nouveau.\nAdresse du service : %1");
+}
+
+void TestPrintNoPrinter::saysWhyNothingWasPrinted()
+{
+    QFETCH(int, queues);
+    QFETCH(bool, serviceDown);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+
+    for (int i = 0; i < queues; ++i)
+        QVERIFY(installQueue(extraQueues.at(i)));
+    QTemporaryDir elsewhere;
+    const QString deadSocket = elsewhere.filePath(QStringLiteral("cups.sock"));
+    if (serviceDown) {
+        QVERIFY(makeDeadSocket(deadSocket));
+        cupsSetServer(QFile::encodeName(deadSocket).constData());
+        detail = detail.arg(deadSocket);
+    }
+
     const Examination shown = startUpExamination();
     TQuickReportImage sheet([&shown] { return shown; });
-
     DialogAnswerer answerer(Reply::ok());
     runPrintCommand(sheet, answering(true), nullptr);
 
-    QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
-    const QString message = answerer.last().text;
-    QVERIFY2(message.contains(QStringLiteral("Aucune imprimante")), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("pas été imprimée")), qPrintable(message));
+    // One warning box, in the print messages' style, saying why.
+    QCOMPARE(answerer.seen().size(), 1);
+    const SeenBox box = answerer.last();
+    QCOMPARE(box.name, QLatin1String(printErrorBoxName));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.detail, detail);
+
+    // The labels filled all the same, nothing drawn, nothing sent.
     for (const ValueLabel &value : valueLabels())
         QCOMPARE(sheet.caption(QLatin1String(value.label)), value.text(shown));
     QCOMPARE(sheet.needDataCalls(), 0);
     QVERIFY(!sheet.isBusy());
-
-    // And the scheduler never saw a job.
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"),
                  {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
     QVERIFY(lpstat.waitForFinished(10000));
     QVERIFY(lpstat.readAllStandardOutput().trimmed().isEmpty());
+    QVERIFY(keptJobs().isEmpty());
+}
+
+void TestPrintNoPrinter::theAdviceOnTheDefaultWorks()
+{
+    // The box says how to choose the default: done so, the page prints.
+    QVERIFY(installQueue(extraQueues.first()));
+    TQuickReportImage sheet([] { return startUpExamination(); });
+    {
+        DialogAnswerer answerer(Reply::ok());
+        runPrintCommand(sheet, answering(true), nullptr);
+        QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
+        QVERIFY(answerer.last().detail.contains(
+            QStringLiteral("« lpoptions -d %1 »").arg(extraQueues.first())));
+    }
+    QVERIFY(run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), extraQueues.first()}));
+    DialogAnswerer answerer(Reply::ok());
+    runPrintCommand(sheet, answering(true), nullptr);
+    QCOMPARE(answerer.seen().size(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
 }
 
 QTEST_MAIN(TestPrintNoPrinter)

@@ -26,6 +26,8 @@ private slots:
     void printsOnePageOnTheDefaultPrinter();
     void answeringNoPrintsNothing();
     void twoPrintsGiveTwoIdenticalPages();
+    void overWideValuesPrintWholeGlyphsInsideTheirBoxes_data();
+    void overWideValuesPrintWholeGlyphsInsideTheirBoxes();
     void aRefusedJobIsReported();
 };
 
@@ -126,6 +128,88 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
     };
     QCOMPARE(words(jobs.at(0)), words(jobs.at(1)));
     QCOMPARE(sheet.needDataCalls(), 4);
+}
+
+void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes_data()
+{
+    // A text too wide for its box, in the field that fills it.
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first name, one long word")
+        << "QRLabel3"
+        << "Wolfeschlegelsteinhausenbergerdorffvoralternwaren";
+    QTest::newRow("surname, one long word") << "QRLabel2"
+                                            << "WOLFESCHLEGELSTEINHAUSENBERGERDORFF";
+    QTest::newRow("surname, the widest letters") << "QRLabel2" << QString(40, u'W');
+    // Many narrow glyphs, where a small error in each adds up.
+    QTest::newRow("first name, the narrowest letters") << "QRLabel3" << QString(90, u'i');
+    QTest::newRow("right systolic, 65 px") << "QRLabel7"
+                                           << "123456789";
+    QTest::newRow("right mean, 65 px") << "QRLabel18"
+                                       << "106,666666666667";
+    QTest::newRow("right index, 49 px") << "QRLabel31"
+                                        << "0,333333333333333";
+    QTest::newRow("left pulse pressure, 65 px") << "QRLabel40"
+                                                << "4444444444";
+    QTest::newRow("left mean, 65 px") << "QRLabel41"
+                                      << "86,6666666666667";
+    QTest::newRow("left index, 49 px") << "QRLabel36"
+                                       << "0,416666666666667";
+}
+
+void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    // The start-up sheet with the long text in that one label.
+    const Examination shown = startUpExamination();
+    TQuickReportImage sheet([&shown] { return shown; });
+    copyExaminationTexts(shown, sheet);
+    QVERIFY(sheet.setCaption(label, text));
+    QCOMPARE(sheet.print(), TQuickReportImage::PrintResult::Printed);
+
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    const QVector<PdfPage> pages = readPdfWords(keptJobs().first());
+    QCOMPARE(pages.size(), 1);
+    const PdfPage &page = pages.first();
+
+    // Its leading characters only, right-aligned, every word inside the box.
+    const QString line = reportLabelLines(label, text).value(0);
+    QVERIFY2(!line.trimmed().isEmpty() && line.size() < text.size(), qPrintable(line));
+    QVERIFY(text.startsWith(line));
+    const QString problem = checkLabelText(page, label, line);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(wordsInBox(page, label).join(u' '), line.simplified());
+    // And no word of the page reaches into the box from outside it.
+    const Printable *p = findPrintable(label);
+    const Box &band = ReportSheet::page().band;
+    const double left = (band.left + p->box.left) / 10.0;
+    const double right = left + p->box.width / 10.0;
+    const double top = (band.top + p->box.top) / 10.0;
+    const double bottom = top + p->box.height / 10.0;
+    for (const PdfWord &w : page.words) {
+        const bool sameRow = w.yMax > top && w.yMin < bottom;
+        constexpr double slack = 0.02; // mm
+        const bool crossesEdge = (w.xMin < left - slack && w.xMax > left + slack) ||
+                                 (w.xMin < right - slack && w.xMax > right + slack);
+        QVERIFY2(!(sameRow && crossesEdge),
+                 qPrintable(QStringLiteral("\"%1\" from %2 to %3 mm crosses the box, %4 to %5 mm")
+                                .arg(w.text)
+                                .arg(w.xMin)
+                                .arg(w.xMax)
+                                .arg(left)
+                                .arg(right)));
+    }
+    // A single word is cut only where the next character would not fit:
+    // the room left at the box's left edge is less than a glyph.
+    if (!line.contains(u' ')) {
+        double xMin = right;
+        for (const PdfWord &w : page.words)
+            if (w.text == line.trimmed())
+                xMin = qMin(xMin, w.xMin);
+        QVERIFY2(xMin - left < 3.6,
+                 qPrintable(QStringLiteral("%1 mm left empty").arg(xMin - left)));
+    }
 }
 
 void TestPrintQueue::aRefusedJobIsReported()

@@ -151,8 +151,9 @@ void TestReportSheet::aLongNamePrintsItsLeadingWords_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("firstLine");
+    // "CHAMBLY " with its space would print 0.4 mm left of the box.
     QTest::newRow("several words") << "DE LA TOUR DU PIN CHAMBLY DE LA CHARCE"
-                                   << "DE LA TOUR DU PIN CHAMBLY ";
+                                   << "DE LA TOUR DU PIN ";
     QTest::newRow("after a hyphen") << "MONTMORENCY-LAVAL-BOUTEVILLE"
                                     << "MONTMORENCY-LAVAL-";
     QTest::newRow("line feed removed, return ends the line") << "JEAN\r\nPIERRE"

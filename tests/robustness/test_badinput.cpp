@@ -152,6 +152,9 @@ void TestBadInput::identityPrintsWhatFits_data()
     QTest::newRow("surname typed, words joined by hyphens")
         << "EditNOM" << QString::fromUtf8("de-la-tour-d'auvergne-lauraguais-saint-hélier") << false
         << true;
+    QTest::newRow("first name typed, one word wider than its box")
+        << "EditPRENOM" << QStringLiteral("Wolfeschlegelsteinhausenbergerdorffvoralternwaren")
+        << false << true;
     QTest::newRow("first name typed, words joined by hyphens")
         << "EditPRENOM" << QStringLiteral("Jean-Marie-Pierre-Paul-Jacques") << false << true;
     QTest::newRow("tabs pasted in the surname")

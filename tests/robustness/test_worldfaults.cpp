@@ -1,7 +1,8 @@
 // The world failing around the program: the print queue stopped or refusing
-// jobs while a print runs, the help viewer killed while open, the help files
-// unreadable. Each time the user is told plainly, the program goes on, and
-// nothing of the sheet is lost.
+// jobs, the default printer gone or the print service gone while a print
+// runs, the help viewer killed while open, the help files unreadable. Each
+// time the user is told plainly, the program goes on, and nothing of the
+// sheet is lost.
 #include "support/dialoganswerer.h"
 #include "support/programharness.h"
 
@@ -18,6 +19,8 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
+
+#include <cups/cups.h>
 
 #include <csignal>
 #include <unistd.h>
@@ -51,6 +54,8 @@ private slots:
     void helpFilesUnreadable();
 
 private:
+    // Makes the print system fail in the way named in the table.
+    void breakTheWorld(const QString &fault);
     // A sheet with something typed on it and calculated.
     void fillSheet();
     // Whether the window still works: a Calculate changes its results.
@@ -58,6 +63,7 @@ private:
 
     std::unique_ptr<ProgramHarness> m_program;
     QString m_queue;
+    QTemporaryDir m_scratch;
 };
 
 void TestWorldFaults::initTestCase()
@@ -76,8 +82,10 @@ void TestWorldFaults::init()
 void TestWorldFaults::cleanup()
 {
     m_program.reset();
+    cupsSetServer(nullptr); // the private scheduler again
     if (m_queue.isEmpty())
         return;
+    QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue});
     QProcess::execute(QStringLiteral("cupsenable"), {m_queue});
     QProcess::execute(QStringLiteral("cupsaccept"), {m_queue});
     QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), m_queue});
@@ -105,37 +113,86 @@ bool TestWorldFaults::stillWorks()
 
 void TestWorldFaults::queueFailsWhilePrinting_data()
 {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("queue stopped") << "cupsdisable";
-    QTest::newRow("queue rejecting jobs") << "cupsreject";
+    // The fault, and the box's text and detail (a pattern) that say it.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail");
+    const QString stopped = QStringLiteral("L'imprimante est arrêtée : la fiche attend dans sa "
+                                           "file d'impression et ne sortira qu'à sa remise en "
+                                           "marche.");
+    QTest::newRow("queue stopped") << "stopped" << stopped << "^$";
+    QTest::newRow("queue stopped, with its reason")
+        << "stopped with a reason" << stopped << "^Motif de l'arrêt : papier coincé$";
+    QTest::newRow("queue rejecting jobs")
+        << "rejecting"
+        << "L'impression n'a pas pu être lancée : la fiche n'a pas été imprimée."
+        << ".";
+    QTest::newRow("default printer removed")
+        << "no default"
+        << "Aucune imprimante n'est choisie par défaut : la fiche n'a pas été imprimée."
+        << "« lpoptions -d pulsidor-test »";
+    QTest::newRow("print service gone")
+        << "service gone"
+        << "Le service d'impression ne répond pas : la fiche n'a pas été imprimée."
+        << "en marche";
+}
+
+void TestWorldFaults::breakTheWorld(const QString &fault)
+{
+    if (fault == QLatin1String("stopped")) {
+        QProcess::execute(QStringLiteral("cupsdisable"), {m_queue});
+    } else if (fault == QLatin1String("stopped with a reason")) {
+        QProcess::execute(QStringLiteral("cupsdisable"),
+                          {QStringLiteral("-r"), QStringLiteral("papier coincé"), m_queue});
+    } else if (fault == QLatin1String("rejecting")) {
+        QProcess::execute(QStringLiteral("cupsreject"), {m_queue});
+    } else if (fault == QLatin1String("no default")) {
+        // The default goes with the printer that was chosen as the
+        // default: the test queue stays, without being the default.
+        const QString spare = QStringLiteral("pulsidor-spare");
+        QProcess::execute(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), spare, QStringLiteral("-v"),
+                           QStringLiteral("pulsidor-keep:") + keptJobsDir()});
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), spare});
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), spare});
+    } else if (fault == QLatin1String("service gone")) {
+        // The program's print client now looks for the service where
+        // nothing answers.
+        cupsSetServer(QFile::encodeName(m_scratch.filePath(QStringLiteral("gone.sock"))));
+    }
 }
 
 void TestWorldFaults::queueFailsWhilePrinting()
 {
-    QFETCH(QString, command);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
     QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
     const QStringList before = m_program->snapshot();
     const int keptBefore = int(keptJobs().size());
 
-    // The queue fails once the print has begun: between the question and
+    // The world fails once the print has begun: between the question and
     // the job.
-    QString message;
+    QList<SeenBox> boxes;
     bool asked = false;
     DialogAnswerer answerer([&](const SeenBox &box) {
         if (box.name == QLatin1String(confirmationDialogName)) {
             asked = true;
-            QProcess::execute(command, {m_queue});
+            breakTheWorld(fault);
             return Reply::yes();
         }
-        message = box.name + u':' + box.text;
+        boxes << box;
         return Reply::ok();
     });
     QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
     answerer.stop();
 
     QVERIFY(asked);
-    QVERIFY2(message.startsWith(QLatin1String(printErrorBoxName) + u':'), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("fiche")), qPrintable(message));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().name, QLatin1String(printErrorBoxName));
+    QCOMPARE(boxes.first().text, message);
+    QVERIFY2(QRegularExpression(detail).match(boxes.first().detail).hasMatch(),
+             qPrintable(boxes.first().detail));
     QCOMPARE(m_program->snapshot(), before);
     QVERIFY(stillWorks());
     QTest::qWait(200);

@@ -126,7 +126,8 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
     const double top = (band.top + p->box.top) / 10.0;
     const double right = left + p->box.width / 10.0;
     const double bottom = top + p->box.height / 10.0;
-    constexpr double tolerance = 0.6; // mm
+    constexpr double tolerance = 0.6;        // mm, for the place of the text
+    constexpr double insideTolerance = 0.02; // mm, for the box's edges
 
     const QStringList wanted = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (wanted.isEmpty())
@@ -144,6 +145,19 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
             continue;
         const PdfWord &first = page.words.at(i);
         const PdfWord &last = page.words.at(i + wanted.size() - 1);
+        // Whole glyphs inside the box: nothing of the text reaches past an
+        // edge, where the box would clip it (the title fits its box to its
+        // text instead).
+        for (int k = 0; k < wanted.size() && !p->autoSize; ++k) {
+            const PdfWord &w = page.words.at(i + k);
+            if (w.xMin < left - insideTolerance || w.xMax > right + insideTolerance)
+                return QStringLiteral("%1: \"%2\" spans %3 to %4 mm, outside its box, %5 to %6 mm")
+                    .arg(name, w.text)
+                    .arg(w.xMin)
+                    .arg(w.xMax)
+                    .arg(left)
+                    .arg(right);
+        }
         const double textTop = first.yMin;
         if (std::abs(textTop - top) > tolerance)
             return QStringLiteral("%1: \"%2\" top at %3 mm, box top at %4 mm")

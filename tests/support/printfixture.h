@@ -41,8 +41,8 @@ struct PdfPage {
 QVector<PdfPage> readPdfWords(const QString &pdfFile);
 
 // Checks that `text` (one or several words) is printed in the label `name`
-// at its place on the sheet; returns an empty string when it is, or what is
-// wrong.
+// at its place on the sheet, every word of it inside the label's box;
+// returns an empty string when it is, or what is wrong.
 QString checkLabelText(const PdfPage &page, const QString &name, const QString &text);
 
 class TQuickReportImage;
