@@ -141,6 +141,8 @@ private slots:
     void dateOfBirthCheck();
     void dateOfBirthUnchangedIsNotChecked();
     void emptyDateReadsAsSpaces();
+    void escapeRestoresTheDateAsItWas_data();
+    void escapeRestoresTheDateAsItWas();
     void refusedCharacterChangesNothing_data();
     void refusedCharacterChangesNothing();
     void tabOrder();
@@ -698,6 +700,61 @@ void TestMainWindow::emptyDateReadsAsSpaces()
     QCOMPARE(field.fieldText(), QStringLiteral("  /  /    "));
     field.setDateText(QStringLiteral("31/02/1999"));
     QCOMPARE(field.fieldText(), QStringLiteral("31/02/1999")); // no calendar check
+    // What the field reads back, unfilled positions included, sets it back.
+    field.setDateText(QStringLiteral("12/ 9/1971"));
+    QCOMPARE(field.fieldText(), QStringLiteral("12/ 9/1971"));
+    QCOMPARE(field.displayText(), QStringLiteral("12/_9/1971"));
+}
+
+void TestMainWindow::escapeRestoresTheDateAsItWas_data()
+{
+    QTest::addColumn<bool>("fromEmpty");
+    QTest::addColumn<QString>("keys"); // '>' is the Right arrow
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("start date") << false << ""
+                                << "12/09/1971";
+    QTest::newRow("empty date") << true << ""
+                                << "__/__/____";
+    QTest::newRow("unfilled month digit") << true << "12>91971"
+                                          << "12/_9/1971";
+    QTest::newRow("unfilled day digit") << true << ">2091971"
+                                        << "_2/09/1971";
+    QTest::newRow("unfilled day and month digits") << true << ">2>31971"
+                                                   << "_2/_3/1971";
+}
+
+void TestMainWindow::escapeRestoresTheDateAsItWas()
+{
+    QFETCH(bool, fromEmpty);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    auto *date = child<DateField>("EditNAISSANCE");
+    if (fromEmpty)
+        newSheet();
+    date->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(date->hasFocus());
+    date->setCursorPosition(0);
+    for (const QChar key : keys) {
+        if (key == u'>')
+            QTest::keyClick(date, Qt::Key_Right);
+        else
+            QTest::keyClicks(date, QString(key));
+    }
+    QCOMPARE(date->displayText(), shown);
+    // Left (the year is whole) and taken again: Escape after a change
+    // brings back what it showed, every digit in its place.
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
+    QTest::qWait(20);
+    QVERIFY(!QApplication::activeModalWidget());
+    date->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("3"));
+    QCOMPARE(date->displayText(), QStringLiteral("3_/__/____"));
+    QTest::keyClick(date, Qt::Key_Escape);
+    QCOMPARE(date->displayText(), shown);
+    QVERIFY(!date->isModified());
 }
 
 void TestMainWindow::refusedCharacterChangesNothing_data()
