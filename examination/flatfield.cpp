@@ -23,10 +23,6 @@ public:
     }
 };
 
-} // namespace
-
-namespace {
-
 struct EditEntryWords {
     EditEntry entry;
     const char *words; // as the toolkit's line edit words the entry
