@@ -2,10 +2,17 @@
 
 #include "flatfield.h"
 
+#include <QClipboard>
+
 // A masked date field: two day digits, a separator, two month digits, a
 // separator, four year digits. Day and month digits are optional, the year
-// digits required; only digits can be typed and the caret skips over the
-// separators. No calendar check is made.
+// digits required; only the digits 0 to 9 can be typed and the caret skips
+// over the separators. No calendar check is made.
+//
+// Anything else typed changes nothing at all, whatever is selected: the
+// text, the selection and the caret stay as they were. Pasted or dropped
+// text gives its digits (a dot or a dash standing for the separator), and a
+// text without a digit changes nothing either.
 //
 // Read back (fieldText) the text holds the separators and a space for each
 // unfilled position: an empty date reads "  /  /    ".
@@ -44,8 +51,19 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void adjustEditMenu(QMenu *menu) override;
 
 private:
+    // What of a pasted, dropped or composed text the field takes: its
+    // digits and separators; empty when it holds no digit.
+    QString acceptedPart(const QString &input) const;
+    // Pastes through the mask what the field takes of the clipboard.
+    void pasteDigits(QClipboard::Mode mode);
     // Returns false (and acts on it) when the changed text lacks a year digit.
     bool checkOnLeaving();
     int firstUnfilledYearPosition() const;

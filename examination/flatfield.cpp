@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,7 +23,53 @@ public:
     }
 };
 
+struct EditEntryWords {
+    EditEntry entry;
+    const char *words; // as the toolkit's line edit words the entry
+    const char *name;
+};
+
+const EditEntryWords editEntryWords[] = {
+    {EditEntry::Undo, QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), "edit-undo"},
+    {EditEntry::Redo, QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), "edit-redo"},
+    {EditEntry::Cut, QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), "edit-cut"},
+    {EditEntry::Copy, QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), "edit-copy"},
+    {EditEntry::Paste, QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), "edit-paste"},
+    {EditEntry::Delete, QT_TRANSLATE_NOOP("QLineEdit", "Delete"), "edit-delete"},
+    {EditEntry::SelectAll, QT_TRANSLATE_NOOP("QLineEdit", "Select All"), "select-all"},
+};
+
+// Whether an entry's text is these words, with or without its shortcut.
+bool entryReads(const QAction *action, const char *words)
+{
+    const QString wording = QLineEdit::tr(words);
+    const QString text = action->text();
+    return text == wording || text.startsWith(wording + u'\t');
+}
+
 } // namespace
+
+QAction *editMenuEntry(QMenu *menu, EditEntry entry)
+{
+    for (const EditEntryWords &known : editEntryWords) {
+        if (known.entry != entry)
+            continue;
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == QLatin1String(known.name) ||
+                (!action->isSeparator() && !action->menu() && entryReads(action, known.words)))
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+void nameEditMenuEntries(QMenu *menu)
+{
+    for (const EditEntryWords &known : editEntryWords) {
+        if (QAction *action = editMenuEntry(menu, known.entry))
+            action->setObjectName(QLatin1String(known.name));
+    }
+}
 
 void startFieldDrag(QWidget *source)
 {
@@ -44,6 +92,15 @@ FlatField::FlatField(QWidget *parent) : QLineEdit(parent)
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
+
+    // Select all leaves the caret at the end, which scrolls a long text to
+    // its tail; a read-only field keeps the selection with the caret at the
+    // start.
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (isReadOnly() && hasSelectedText() && selectionStart() == 0 &&
+            selectionLength() == text().size() && cursorPosition() == text().size())
+            showTextStart();
+    });
 }
 
 QColor FlatField::borderColour()
@@ -137,9 +194,32 @@ void FlatField::mouseDoubleClickEvent(QMouseEvent *event)
     QLineEdit::mouseDoubleClickEvent(event);
 }
 
+void FlatField::showTextStart()
+{
+    const int length = int(text().size());
+    if (hasSelectedText() && selectionStart() == 0 && selectionLength() == length)
+        setSelection(length, -length);
+    else if (!hasSelectedText())
+        setCursorPosition(0);
+}
+
+void FlatField::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Back from a menu or another window the field is as it was left.
+    if (isReadOnly() && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::ActiveWindowFocusReason)
+        showTextStart();
+}
+
 void FlatField::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
-    QLineEdit::contextMenuEvent(event);
+    QMenu *menu = createStandardContextMenu();
+    nameEditMenuEntries(menu);
+    adjustEditMenu(menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+    menu->popup(event->globalPos());
 }

@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QRect>
 
+class QAction;
+class QMenu;
 class QPainter;
 
 // A flat single-line field of the examination sheet: a one-pixel grey-brown
@@ -13,6 +15,10 @@ class QPainter;
 // A "press-to-drag" field (the read-only ones) takes no focus and places no
 // caret on a left press: the press starts dragging the field itself, which
 // no place accepts. A right-click focuses any field and opens its edit menu.
+//
+// A read-only field shows the start of its text whatever gives it the focus
+// and when all of it is selected: a long result keeps its leading digits in
+// sight, not its tail.
 class FlatField : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString fieldText READ fieldText)
@@ -39,14 +45,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
+    // The edit menu about to open; a kind of field may change its entries.
+    virtual void adjustEditMenu(QMenu *menu) { Q_UNUSED(menu) }
+
 private:
+    // A read-only field: the caret to the start, a whole selection kept.
+    void showTextStart();
+
     bool m_pressToDrag = false;
     bool m_upperCase = false;
     bool m_dragArmed = false;
     QPoint m_pressPosition;
 };
+
+// The entries of a line edit's standard edit menu, found by the toolkit's
+// own words for them (in whatever language it speaks). Each entry found is
+// also given its object name ("edit-copy", "edit-paste", "select-all"...).
+enum class EditEntry { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
+QAction *editMenuEntry(QMenu *menu, EditEntry entry);
+void nameEditMenuEntries(QMenu *menu);
 
 // Outlines a rectangle with the fields' one-pixel border, its own pixels
 // at any screen density (four filled edges, where a pen would straddle

@@ -8,11 +8,13 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionSpinBox>
+#include <QWheelEvent>
 
 namespace {
 
@@ -27,6 +29,22 @@ const QColor buttonPressed(210, 205, 185);
 // subControlRect().
 class FlatSpinBoxStyle : public QProxyStyle {
 public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        switch (hint) {
+        case SH_SpinBox_StepModifier:
+            // No modifier makes a step of ten: every step is one mmHg.
+            return Qt::NoModifier;
+        case SH_SpinBox_SelectOnStep:
+            // A step selects the text only in the box that has the focus:
+            // a box without it shows no selection.
+            return widget && widget->hasFocus();
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    }
+
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
                          const QWidget *widget) const override
     {
@@ -152,10 +170,38 @@ void PressureSpinBox::keyPressEvent(QKeyEvent *event)
     QSpinBox::keyPressEvent(event);
 }
 
+void PressureSpinBox::wheelEvent(QWheelEvent *event)
+{
+    // The wheel is too easy to turn by mistake over a pressure.
+    event->ignore();
+}
+
+void PressureSpinBox::focusOutEvent(QFocusEvent *event)
+{
+    QSpinBox::focusOutEvent(event);
+    // The box's own menu keeps the selection it copies.
+    if (event->reason() != Qt::PopupFocusReason)
+        lineEdit()->deselect();
+}
+
 void PressureSpinBox::contextMenuEvent(QContextMenuEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    QSpinBox::contextMenuEvent(event);
+    // The text part's standard menu, in the toolkit's words, with only the
+    // entries that change nothing: copy, and select all after a separator.
+    QMenu *menu = lineEdit()->createStandardContextMenu();
+    nameEditMenuEntries(menu);
+    QAction *copy = editMenuEntry(menu, EditEntry::Copy);
+    QAction *selectAll = editMenuEntry(menu, EditEntry::SelectAll);
+    for (QAction *action : menu->actions()) {
+        if (action != copy && action != selectAll)
+            menu->removeAction(action);
+    }
+    if (copy && selectAll)
+        menu->insertSeparator(selectAll);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+    menu->popup(event->globalPos());
 }
 
 bool PressureSpinBox::eventFilter(QObject *watched, QEvent *event)

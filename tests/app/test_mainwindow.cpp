@@ -18,14 +18,98 @@
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
-// Records the quit requests that reach the application.
 // The application's font before any window was made.
 QFont desktopFont;
+
+// The widget a pointer over `field` talks to: a spin box's text part, or the
+// field itself.
+QWidget *pointerTarget(QWidget *field)
+{
+    if (auto *box = qobject_cast<QSpinBox *>(field))
+        return box->findChild<QLineEdit *>();
+    return field;
+}
+
+// Right-clicks the middle of a field and returns the menu that opens, still
+// open (nullptr when none does).
+QMenu *openEditMenu(QWidget *field)
+{
+    QWidget *receiver = pointerTarget(field);
+    const QPoint at = receiver->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+    QApplication::sendEvent(receiver, &event);
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+QAction *menuEntry(QMenu *menu, const QString &name)
+{
+    for (QAction *action : menu->actions())
+        if (action->objectName() == name)
+            return action;
+    return nullptr;
+}
+
+// Clicks an entry of an open menu, as the user would.
+void choose(QMenu *menu, QAction *action)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000);
+}
+
+// Where a line edit draws its first character now, in its own coordinates:
+// the left end of the caret rectangle at position 0 under the scroll of the
+// last paint. The caret and the selection are put back.
+int firstCharacterX(QLineEdit *field)
+{
+    field->repaint();
+    const int cursor = field->cursorPosition();
+    const int start = field->selectionStart();
+    const int length = field->selectedText().size();
+    const bool caretAtStart = start >= 0 && cursor == start;
+    field->setCursorPosition(0);
+    const int x = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    if (length > 0)
+        field->setSelection(caretAtStart ? start + length : start, caretAtStart ? -length : length);
+    else
+        field->setCursorPosition(cursor);
+    return x;
+}
+
+// How many pixels of a widget as drawn now have the selection's ground.
+int highlightedPixels(QWidget *widget, const QColor &highlight)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == highlight)
+                ++count;
+    return count;
+}
+
+// Sends one wheel notch (or several) to a widget at a point, as the
+// pointer over it would.
+void turnWheel(QWidget *target, QPoint at, int notches, Qt::KeyboardModifiers modifiers)
+{
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(),
+                          QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        // As from the window system: an ignored turn goes on to the parents.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::sendEvent(target, &wheel);
+    }
+}
 
 } // namespace
 
@@ -45,11 +129,25 @@ private slots:
     void spinBoxesStayInRange();
     void spinBoxesRefuseTyping();
     void spinBoxTextPartTakesNoFocus();
+    void wheelChangesNoPressure_data();
+    void wheelChangesNoPressure();
+    void keysStepByOne_data();
+    void keysStepByOne();
+    void pressureMenuChangesNothing_data();
+    void pressureMenuChangesNothing();
+    void boxWithoutFocusShowsNoSelection_data();
+    void boxWithoutFocusShowsNoSelection();
     void surnameTurnsToUpperCase();
     void dateOfBirthCheck();
     void dateOfBirthUnchangedIsNotChecked();
     void emptyDateReadsAsSpaces();
+    void escapeRestoresTheDateAsItWas_data();
+    void escapeRestoresTheDateAsItWas();
+    void refusedCharacterChangesNothing_data();
+    void refusedCharacterChangesNothing();
     void tabOrder();
+    void resultFieldShowsItsStart_data();
+    void resultFieldShowsItsStart();
     void quitQuestion_data();
     void quitQuestion();
     void rightClickOnBackgroundAsksToQuit_data();
@@ -341,6 +439,186 @@ void TestMainWindow::spinBoxTextPartTakesNoFocus()
     }
 }
 
+void TestMainWindow::wheelChangesNoPressure_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("overButtons");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focus"); // the field with the focus; empty: the box itself
+
+    QTest::newRow("over the text, focus in the date of birth")
+        << "EDITSYSTOLIQUE" << false << int(Qt::NoModifier) << "EditNAISSANCE";
+    QTest::newRow("Ctrl over the text, focus in the date of birth")
+        << "EDITSYSTOLIQUE" << false << int(Qt::ControlModifier) << "EditNAISSANCE";
+    QTest::newRow("Shift over the arrows, focus in the surname")
+        << "EDITDIASTOLIQUEG" << true << int(Qt::ShiftModifier) << "EditNOM";
+    QTest::newRow("over the arrows, no field focused")
+        << "EDITDIASTOLIQUE" << true << int(Qt::NoModifier) << "MMJPanel1";
+    QTest::newRow("box focused") << "EDITSYSTOLIQUEG" << false << int(Qt::NoModifier) << "";
+    QTest::newRow("Ctrl over the arrows, box focused")
+        << "EDITSYSTOLIQUEG" << true << int(Qt::ControlModifier) << "";
+}
+
+void TestMainWindow::wheelChangesNoPressure()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, overButtons);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focus);
+    auto *spin = child<QSpinBox>(box.toLatin1().constData());
+    QWidget *focused = focus.isEmpty() ? spin : child<QWidget>(focus.toLatin1().constData());
+    focused->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(focused->hasFocus());
+    const int before = spin->value();
+    QWidget *target = overButtons ? static_cast<QWidget *>(spin) : pointerTarget(spin);
+    const QPoint at = overButtons ? QPoint(spin->width() - 4, 3) : target->rect().center();
+    turnWheel(target, at, 3, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(spin->value(), before);
+    turnWheel(target, at, -3, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(spin->value(), before);
+    QCOMPARE(spin->text(), QString::number(before));
+    QVERIFY(focused->hasFocus());
+}
+
+void TestMainWindow::keysStepByOne_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("step");
+    QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier) << 1;
+    QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::NoModifier) << -1;
+    QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << int(Qt::ControlModifier) << 1;
+    QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << int(Qt::ControlModifier) << -1;
+    QTest::newRow("Shift+Up") << int(Qt::Key_Up) << int(Qt::ShiftModifier) << 1;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << int(Qt::NoModifier) << 0;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 0;
+}
+
+void TestMainWindow::keysStepByOne()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, step);
+    auto *box = child<QSpinBox>("EDITSYSTOLIQUE");
+    QMenu *menu = openEditMenu(box); // a right-click focuses the box
+    QVERIFY(menu);
+    menu->close();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box->value(), 125 + step);
+}
+
+void TestMainWindow::pressureMenuChangesNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("right systolic") << "EDITSYSTOLIQUE";
+    QTest::newRow("left diastolic") << "EDITDIASTOLIQUEG";
+}
+
+void TestMainWindow::pressureMenuChangesNothing()
+{
+    QFETCH(QString, box);
+    auto *spin = child<QSpinBox>(box.toLatin1().constData());
+    const int before = spin->value();
+
+    // The entries as the toolkit's own edit menu words them, in the
+    // language it was given.
+    QLineEdit reference(QStringLiteral("1"));
+    std::unique_ptr<QMenu> standard(reference.createStandardContextMenu());
+    QStringList standardTexts;
+    for (const QString &words : {QLineEdit::tr("&Copy"), QLineEdit::tr("Select All")}) {
+        for (QAction *action : standard->actions())
+            if (action->text().startsWith(words))
+                standardTexts << action->text();
+    }
+    QCOMPARE(standardTexts.size(), 2);
+
+    QMenu *menu = openEditMenu(spin);
+    QVERIFY(menu);
+    QStringList names;
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        names << action->objectName();
+        texts << action->text();
+        QVERIFY2(!action->menu(), qPrintable(action->text()));
+    }
+    QCOMPARE(names, (QStringList{"edit-copy", "select-all"}));
+    QCOMPARE(texts, standardTexts);
+    for (const QString &text : texts) {
+        QVERIFY(!text.contains(QAbstractSpinBox::tr("&Step up")));
+        QVERIFY(!text.contains(QAbstractSpinBox::tr("Step &down")));
+    }
+
+    // Select all, then copy: the value goes to the clipboard and stays.
+    choose(menu, menuEntry(menu, QStringLiteral("select-all")));
+    QCOMPARE(spin->value(), before);
+    QApplication::clipboard()->clear();
+    menu = openEditMenu(spin);
+    QVERIFY(menu);
+    QAction *copy = menuEntry(menu, QStringLiteral("edit-copy"));
+    QVERIFY(copy && copy->isEnabled());
+    choose(menu, copy);
+    QCOMPARE(QApplication::clipboard()->text(), QString::number(before));
+    QCOMPARE(spin->value(), before);
+    QCOMPARE(spin->text(), QString::number(before));
+}
+
+void TestMainWindow::boxWithoutFocusShowsNoSelection_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("arrows clicked on every box, then New") << "arrows, New";
+    QTest::newRow("an arrow clicked") << "arrow";
+    QTest::newRow("Up in the focused box, then a click in the surname") << "Up, click";
+    QTest::newRow("all selected from the menu, then a click in the surname") << "select all, click";
+}
+
+void TestMainWindow::boxWithoutFocusShowsNoSelection()
+{
+    QFETCH(QString, how);
+    const char *names[] = {"EDITSYSTOLIQUE", "EDITDIASTOLIQUE", "EDITSYSTOLIQUEG",
+                           "EDITDIASTOLIQUEG"};
+    auto clickArrow = [](QSpinBox *box, bool up) {
+        QTest::mouseClick(box, Qt::LeftButton, {},
+                          QPoint(box->width() - 4, up ? 3 : box->height() - 3));
+    };
+    auto *first = child<QSpinBox>("EDITSYSTOLIQUE");
+    if (how == QLatin1String("arrows, New")) {
+        for (const char *name : names) {
+            clickArrow(child<QSpinBox>(name), true);
+            clickArrow(child<QSpinBox>(name), false);
+        }
+        newSheet();
+    } else if (how == QLatin1String("arrow")) {
+        clickArrow(first, false);
+        QCOMPARE(first->value(), 124);
+    } else {
+        QMenu *menu = openEditMenu(first);
+        QVERIFY(menu);
+        if (how == QLatin1String("Up, click")) {
+            menu->close();
+            QTRY_VERIFY(first->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QCOMPARE(first->value(), 126);
+        } else {
+            choose(menu, menuEntry(menu, QStringLiteral("select-all")));
+        }
+        // While it has the focus, the box may show what is selected.
+        QVERIFY(first->hasFocus());
+        QVERIFY(first->findChild<QLineEdit *>()->hasSelectedText());
+        QTest::mouseClick(child<QWidget>("EditNOM"), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(child<QWidget>("EditNOM")->hasFocus());
+    }
+    for (const char *name : names) {
+        auto *box = child<QSpinBox>(name);
+        QLineEdit *edit = box->findChild<QLineEdit *>();
+        QVERIFY2(!box->hasFocus(), name);
+        QVERIFY2(!edit->hasSelectedText(), name);
+        QVERIFY2(highlightedPixels(box, edit->palette().color(QPalette::Highlight)) == 0, name);
+    }
+}
+
 void TestMainWindow::surnameTurnsToUpperCase()
 {
     auto *name = child<QLineEdit>("EditNOM");
@@ -422,6 +700,180 @@ void TestMainWindow::emptyDateReadsAsSpaces()
     QCOMPARE(field.fieldText(), QStringLiteral("  /  /    "));
     field.setDateText(QStringLiteral("31/02/1999"));
     QCOMPARE(field.fieldText(), QStringLiteral("31/02/1999")); // no calendar check
+    // What the field reads back, unfilled positions included, sets it back.
+    field.setDateText(QStringLiteral("12/ 9/1971"));
+    QCOMPARE(field.fieldText(), QStringLiteral("12/ 9/1971"));
+    QCOMPARE(field.displayText(), QStringLiteral("12/_9/1971"));
+}
+
+void TestMainWindow::escapeRestoresTheDateAsItWas_data()
+{
+    QTest::addColumn<bool>("fromEmpty");
+    QTest::addColumn<QString>("keys"); // '>' is the Right arrow
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("start date") << false << ""
+                                << "12/09/1971";
+    QTest::newRow("empty date") << true << ""
+                                << "__/__/____";
+    QTest::newRow("unfilled month digit") << true << "12>91971"
+                                          << "12/_9/1971";
+    QTest::newRow("unfilled day digit") << true << ">2091971"
+                                        << "_2/09/1971";
+    QTest::newRow("unfilled day and month digits") << true << ">2>31971"
+                                                   << "_2/_3/1971";
+}
+
+void TestMainWindow::escapeRestoresTheDateAsItWas()
+{
+    QFETCH(bool, fromEmpty);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    auto *date = child<DateField>("EditNAISSANCE");
+    if (fromEmpty)
+        newSheet();
+    date->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(date->hasFocus());
+    date->setCursorPosition(0);
+    for (const QChar key : keys) {
+        if (key == u'>')
+            QTest::keyClick(date, Qt::Key_Right);
+        else
+            QTest::keyClicks(date, QString(key));
+    }
+    QCOMPARE(date->displayText(), shown);
+    // Left (the year is whole) and taken again: Escape after a change
+    // brings back what it showed, every digit in its place.
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
+    QTest::qWait(20);
+    QVERIFY(!QApplication::activeModalWidget());
+    date->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("3"));
+    QCOMPARE(date->displayText(), QStringLiteral("3_/__/____"));
+    QTest::keyClick(date, Qt::Key_Escape);
+    QCOMPARE(date->displayText(), shown);
+    QVERIFY(!date->isModified());
+}
+
+void TestMainWindow::refusedCharacterChangesNothing_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("how"); // "type", "paste" (Ctrl+V) or "menu" (the menu's paste)
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected"); // empty: nothing changes
+
+    QTest::newRow("Ctrl+A, then x") << "Ctrl+A"
+                                    << "type"
+                                    << "x"
+                                    << "";
+    QTest::newRow("year selected, minus") << "year"
+                                          << "type"
+                                          << "-"
+                                          << "";
+    QTest::newRow("year selected, separator") << "year"
+                                              << "type"
+                                              << "/"
+                                              << "";
+    QTest::newRow("year selected, blank character") << "year"
+                                                    << "type"
+                                                    << "_"
+                                                    << "";
+    QTest::newRow("month selected, space") << "month"
+                                           << "type"
+                                           << " "
+                                           << "";
+    QTest::newRow("Ctrl+A, accented letter") << "Ctrl+A"
+                                             << "type" << QString::fromUtf8("é") << "";
+    QTest::newRow("Ctrl+A, superscript two") << "Ctrl+A"
+                                             << "type" << QString::fromUtf8("²") << "";
+    QTest::newRow("Ctrl+A, Arabic-Indic digit") << "Ctrl+A"
+                                                << "type" << QString::fromUtf8("٣") << "";
+    QTest::newRow("caret in the day, letter") << "caret"
+                                              << "type"
+                                              << "a"
+                                              << "";
+    QTest::newRow("letters pasted over all") << "Ctrl+A"
+                                             << "paste"
+                                             << "abc"
+                                             << "";
+    QTest::newRow("letters pasted from the menu over the year") << "year"
+                                                                << "menu"
+                                                                << "x-y"
+                                                                << "";
+    // What is taken still replaces the selection.
+    QTest::newRow("year selected, 2") << "year"
+                                      << "type"
+                                      << "2"
+                                      << "12/09/2   ";
+    QTest::newRow("Ctrl+A, 3") << "Ctrl+A"
+                               << "type"
+                               << "3"
+                               << "3 /  /    ";
+    QTest::newRow("date with dots pasted over all") << "Ctrl+A"
+                                                    << "paste"
+                                                    << "05.03.1950"
+                                                    << "05/03/1950";
+    QTest::newRow("date pasted from the menu over all") << "Ctrl+A"
+                                                        << "menu"
+                                                        << "28/02/2001"
+                                                        << "28/02/2001";
+}
+
+void TestMainWindow::refusedCharacterChangesNothing()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    auto *date = child<DateField>("EditNAISSANCE");
+    date->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(date->hasFocus());
+    if (selection == QLatin1String("Ctrl+A")) {
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    } else if (selection == QLatin1String("year")) {
+        date->setCursorPosition(6);
+        QTest::keyClick(date, Qt::Key_End, Qt::ShiftModifier);
+    } else if (selection == QLatin1String("month")) {
+        date->setSelection(3, 2);
+    } else {
+        date->setCursorPosition(1);
+    }
+    const QString textBefore = date->displayText();
+    const QString selectedBefore = date->selectedText();
+    const int cursorBefore = date->cursorPosition();
+    QVERIFY(selection == QLatin1String("caret") || !selectedBefore.isEmpty());
+
+    if (how == QLatin1String("type")) {
+        if (input.at(0).unicode() < 128)
+            QTest::keyClicks(date, input);
+        else
+            typeText(date, input);
+    } else {
+        QApplication::clipboard()->setText(input);
+        if (how == QLatin1String("paste")) {
+            QTest::keyClick(date, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QMenu *menu = openEditMenu(date);
+            QVERIFY(menu);
+            QAction *paste = menuEntry(menu, QStringLiteral("edit-paste"));
+            QVERIFY(paste && paste->isEnabled());
+            choose(menu, paste);
+            QTRY_VERIFY(date->hasFocus());
+        }
+    }
+
+    if (expected.isEmpty()) {
+        QCOMPARE(date->displayText(), textBefore);
+        QCOMPARE(date->fieldText(), QStringLiteral("12/09/1971"));
+        QCOMPARE(date->selectedText(), selectedBefore);
+        QCOMPARE(date->cursorPosition(), cursorBefore);
+        QVERIFY(!date->isModified());
+    } else {
+        QCOMPARE(date->fieldText(), expected);
+        QVERIFY(date->isModified());
+    }
 }
 
 void TestMainWindow::tabOrder()
@@ -437,6 +889,92 @@ void TestMainWindow::tabOrder()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, expected);
+}
+
+void TestMainWindow::resultFieldShowsItsStart_data()
+{
+    // The two index fields, the only results too long for their box: the
+    // left one at start-up (0,416666666666667), the right one after 110/100
+    // (0,0909090909090909).
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("left index, Tab") << "EDITRATIOG"
+                                     << "Tab";
+    QTest::newRow("left index, Shift+Tab from the surname") << "EDITRATIOG"
+                                                            << "Backtab";
+    QTest::newRow("right index, Tab") << "EDITRATIO"
+                                      << "Tab";
+    QTest::newRow("left index, right-click") << "EDITRATIOG"
+                                             << "right-click";
+    QTest::newRow("left index, focus given by the program") << "EDITRATIOG"
+                                                            << "program";
+    QTest::newRow("left index, Tab, then Ctrl+A") << "EDITRATIOG"
+                                                  << "Ctrl+A";
+    QTest::newRow("right index, all selected from the menu") << "EDITRATIO"
+                                                             << "menu";
+    QTest::newRow("left index, End, away and back with Tab") << "EDITRATIOG"
+                                                             << "End";
+}
+
+void TestMainWindow::resultFieldShowsItsStart()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    auto *result = child<QLineEdit>(field.toLatin1().constData());
+    const bool right = field == QLatin1String("EDITRATIO");
+    if (right) {
+        child<QSpinBox>("EDITSYSTOLIQUE")->setValue(110);
+        child<QSpinBox>("EDITDIASTOLIQUE")->setValue(100);
+        calculate();
+    }
+    const QString shown = result->text();
+    QVERIFY(shown.size() > 10);
+    // Before anything took the focus there, the field shows its start.
+    const int startX = firstCharacterX(result);
+    QVERIFY(result->fontMetrics().horizontalAdvance(shown) > result->width() - 6);
+
+    // The field just before it in the Tab order.
+    QWidget *previous = child<QWidget>(right ? "EDITMOYENNE" : "EDITPULSEEG");
+    auto tabInto = [&] {
+        previous->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(previous->hasFocus());
+        QTest::keyClick(previous, Qt::Key_Tab);
+        QTRY_VERIFY(result->hasFocus());
+    };
+    if (how == QLatin1String("Tab")) {
+        tabInto();
+    } else if (how == QLatin1String("Backtab")) {
+        child<QWidget>("EditNOM")->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(child<QWidget>("EditNOM")->hasFocus());
+        QTest::keyClick(child<QWidget>("EditNOM"), Qt::Key_Backtab);
+    } else if (how == QLatin1String("right-click")) {
+        QMenu *menu = openEditMenu(result);
+        QVERIFY(menu);
+        menu->close();
+    } else if (how == QLatin1String("program")) {
+        result->setFocus(Qt::OtherFocusReason);
+    } else if (how == QLatin1String("Ctrl+A")) {
+        tabInto();
+        QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
+    } else if (how == QLatin1String("menu")) {
+        QMenu *menu = openEditMenu(result);
+        QVERIFY(menu);
+        choose(menu, menuEntry(menu, QStringLiteral("select-all")));
+        QVERIFY(result->hasSelectedText());
+    } else {
+        tabInto();
+        QTest::keyClick(result, Qt::Key_End);
+        QVERIFY(firstCharacterX(result) < startX); // the caret's end shows
+        QTest::keyClick(result, Qt::Key_Backtab);
+        QTRY_VERIFY(!result->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTRY_VERIFY(result->hasFocus());
+    QCOMPARE(result->text(), shown);
+    QCOMPARE(firstCharacterX(result), startX);
+    // Copying still takes the whole value when all is selected.
+    if (result->hasSelectedText())
+        QCOMPARE(result->selectedText(), shown);
 }
 
 void TestMainWindow::quitQuestion_data()

@@ -1,7 +1,8 @@
 // What a user can put in the identity fields, each printed through the
 // real Print command on the private test queue and read back from the page:
 // very long names, hyphenated names, control characters and tabs pasted in,
-// right-to-left scripts, emoji; and the date of birth under random digits.
+// right-to-left scripts, emoji; and the date of birth under random digits,
+// with refused characters typed over parts of it.
 // The program must answer at once, keep on screen what was entered (the
 // surname in upper case), and print the one page with what fits.
 #include "support/dialoganswerer.h"
@@ -14,6 +15,7 @@
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 #include "support/printfixture.h"
+#include "support/typing.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -253,6 +255,8 @@ void TestBadInput::dateOfBirthUnderRandomDigits()
     QRandomGenerator rng(seed);
     auto *date = m_program->child<DateField>(QStringLiteral("EditNAISSANCE"));
     const int digitPositions[] = {0, 1, 3, 4, 6, 7, 8, 9};
+    const QStringList refusedCharacters = {
+        "x", "-", "/", " ", "_", ".", QString::fromUtf8("é"), QString::fromUtf8("²")};
 
     for (int round = 0; round < 6; ++round) {
         date->setFocus(Qt::MouseFocusReason);
@@ -278,6 +282,18 @@ void TestBadInput::dateOfBirthUnderRandomDigits()
         QVERIFY2(date->fieldText() == expected,
                  qPrintable(QStringLiteral("typed \"%1\": shows \"%2\", expected \"%3\"")
                                 .arg(typed, date->fieldText(), expected)));
+
+        // A refused character typed over a part of the date changes nothing,
+        // the selection included.
+        const int from = int(rng.bounded(DateField::length));
+        date->setSelection(from, 1 + int(rng.bounded(DateField::length - from)));
+        const QString selected = date->selectedText();
+        const QString refusedCharacter =
+            refusedCharacters.at(int(rng.bounded(refusedCharacters.size())));
+        typeText(date, refusedCharacter);
+        QVERIFY2(date->fieldText() == expected && date->selectedText() == selected,
+                 qPrintable(QStringLiteral("\"%1\" typed over \"%2\": shows \"%3\"")
+                                .arg(refusedCharacter, selected, date->fieldText())));
 
         // Printed while the field still has the focus: the page gets it as
         // it stands.
