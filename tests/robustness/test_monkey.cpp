@@ -331,9 +331,12 @@ bool TestMonkey::answerOpenDialog()
     ++m_dialogs;
     m_seen[modal == m_program->about.get() ? QStringLiteral("about box") : modal->objectName()]++;
     if (modal == m_program->about.get()) {
-        // Only a right-click closes the about box.
-        if (m_rng.bounded(4) == 0)
+        // Escape or a right-click closes the about box.
+        if (m_rng.bounded(4) == 0) {
             QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+            if (!modal->isVisible())
+                return true;
+        }
         rightClick(modal, randomPointIn(modal));
         return true;
     }
