@@ -9,6 +9,7 @@
 
 #include "app/confirmation.h"
 #include "app/errorbox.h"
+#include "app/startup.h"
 #include "common/config.h"
 #include "examination/datefield.h"
 #include "report/reportengine.h"
@@ -309,7 +310,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    nameTheApplication();
     TestBadInput test;
     return QTest::qExec(&test, argc, argv);
 }

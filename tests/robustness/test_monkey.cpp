@@ -18,6 +18,7 @@
 
 #include "app/confirmation.h"
 #include "app/errorbox.h"
+#include "app/startup.h"
 #include "common/config.h"
 #include "examination/numbertext.h"
 #include "report/printcommand.h"
@@ -525,7 +526,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    nameTheApplication();
     TestMonkey test;
     return QTest::qExec(&test, argc, argv);
 }

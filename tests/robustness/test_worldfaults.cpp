@@ -6,6 +6,7 @@
 #include "support/programharness.h"
 
 #include "app/confirmation.h"
+#include "app/startup.h"
 #include "common/config.h"
 #include "report/printcommand.h"
 #include "support/printfixture.h"
@@ -249,7 +250,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    nameTheApplication();
     TestWorldFaults test;
     return QTest::qExec(&test, argc, argv);
 }
