@@ -4,9 +4,8 @@
 #
 #   with-xvfb.sh COMMAND [ARGS...]
 #
-# Xvfb takes the first display number that is free and says which; the
-# command gets it in DISPLAY, with Qt's X11 platform plugin and a runtime
-# folder of its own.
+# The command gets the server's display in DISPLAY, with Qt's X11 platform
+# plugin and a runtime folder of its own.
 set -eu
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-x.XXXXXX")
@@ -27,17 +26,32 @@ stop() {
 trap stop EXIT
 trap 'exit 130' INT TERM HUP
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" \
-  >"$root/xvfb.log" 2>&1 &
-pid=$!
-tries=0
-until [ -s "$root/display" ]; do
-  tries=$((tries + 1))
-  if [ $tries -gt 200 ] || ! kill -0 "$pid" 2>/dev/null; then
+# Display numbers from 200 up, above those people start by hand; a number
+# taken meanwhile by another server makes Xvfb stop, and the next is tried.
+display=200
+while :; do
+  if [ $display -ge 300 ]; then
     echo "with-xvfb.sh: Xvfb did not start" >&2
     exit 1
   fi
-  sleep 0.05
+  if [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; then
+    display=$((display + 1))
+    continue
+  fi
+  : >"$root/display"
+  Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" \
+    >"$root/xvfb.log" 2>&1 &
+  pid=$!
+  tries=0
+  while [ ! -s "$root/display" ] && kill -0 "$pid" 2>/dev/null && [ $tries -le 200 ]; do
+    tries=$((tries + 1))
+    sleep 0.05
+  done
+  [ -s "$root/display" ] && break
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  display=$((display + 1))
 done
 display=$(head -n 1 "$root/display")
 mkdir -m 0700 "$root/runtime"
