@@ -56,4 +56,15 @@ done
 display=$(head -n 1 "$root/display")
 mkdir -m 0700 "$root/runtime"
 
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$root/runtime" "$@"
+# Qt's X11 keyboard (libxkbcommon-x11) hands strndup() atom names that are
+# not NUL-terminated: correct, but AddressSanitizer's strict string checks
+# take it for an overflow. They are left out for programs on this server.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+  export ASAN_OPTIONS
+fi
+
+# No session bus: nothing is started on the side for the command (the
+# D-Bus library would launch one for the display).
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$root/runtime" \
+  DBUS_SESSION_BUS_ADDRESS="disabled:" "$@"
