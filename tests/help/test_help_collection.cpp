@@ -364,7 +364,7 @@ void TestHelpCollection::aboutBoxSaysHowToClose_data()
 
 void TestHelpCollection::aboutBoxSaysHowToClose()
 {
-    // The index leads to the part of a page on the about box, which gives
+    // The index leads to the section of a page on the about box, which gives
     // the three ways out of it: it has no button.
     QFETCH(QString, keyword);
     const QList<QHelpLink> links = m_engine->documentsForKeyword(keyword);
@@ -374,11 +374,11 @@ void TestHelpCollection::aboutBoxSaysHowToClose()
     QUrl file = target;
     file.setFragment(QString());
     const QString html = QString::fromUtf8(m_engine->fileData(file));
-    const qsizetype part =
+    const qsizetype section =
         html.indexOf(QStringLiteral("id=\"") + target.fragment() + QLatin1Char('"'));
-    QVERIFY2(part >= 0, qPrintable(target.toString()));
-    const qsizetype end = html.indexOf(QStringLiteral("<h2"), part);
-    const QString about = html.mid(part, end < 0 ? -1 : end - part);
+    QVERIFY2(section >= 0, qPrintable(target.toString()));
+    const qsizetype end = html.indexOf(QStringLiteral("<h2"), section);
+    const QString about = html.mid(section, end < 0 ? -1 : end - section);
     for (const char *way : {"clic droit", "<span class=\"touche\">Menu</span>",
                             "<span class=\"touche\">Échap</span>"})
         QVERIFY2(about.contains(QString::fromUtf8(way)), way);

@@ -267,7 +267,7 @@ void TestHelpInViewer::pageFitsTheFirstWindow()
         m_current = page;
     }
 
-    // The pointer over the page area (the right part of the first window),
+    // The pointer over the page area (on the right of the first window),
     // then a few notches of the sideways wheel.
     const QString id = QString::number(m_window);
     const QString x = QString::number(m_size.width() - 48);
