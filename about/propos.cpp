@@ -159,9 +159,11 @@ void TProposForm::contextMenuEvent(QContextMenuEvent *event)
 
 void TProposForm::keyPressEvent(QKeyEvent *event)
 {
-    // Only the right-click and the context-menu key close the box.
-    if (event->key() == Qt::Key_Escape) {
+    // Escape closes the box as the right-click and the context-menu key do;
+    // no other key does anything here (the box has no buttons for Enter).
+    if (event->matches(QKeySequence::Cancel)) {
         event->accept();
+        PopupMenu1Popup();
         return;
     }
     QDialog::keyPressEvent(event);

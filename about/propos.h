@@ -17,7 +17,8 @@ class QLabel;
 // The about box: the product's logo over its background picture, the
 // author's credits, a line fading from one of the author's qualifications to
 // the next, and two links. Made once, hidden, at start-up and shown modally
-// over the main window on demand; a right-click anywhere closes it.
+// over the main window on demand; a right-click anywhere, the context-menu
+// key or Escape closes it.
 class TProposForm : public QDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,16 @@
 #include "textfader.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+
+namespace {
+
+// A line is centred across the box and wrapped at its words; "&" is shown
+// as itself (no flag turns it into a mnemonic).
+constexpr int lineFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+
+} // namespace
 
 TextFader::TextFader(QWidget *parent) : QWidget(parent)
 {
@@ -152,13 +161,19 @@ QImage TextFader::drawLine(const QImage &background, const QString &line, const 
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(colour);
-    const int width = image.width();
-    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
-    const int textHeight =
-        painter.fontMetrics().boundingRect(QRect(0, 0, width, 0), flags, line).height();
-    const int top = (image.height() - textHeight) / 2;
-    painter.drawText(QRect(0, top, width, textHeight), flags, line);
+    const QRect block = lineRect(line, painter.font(), image.size());
+    painter.drawText(QRect(0, block.top(), image.width(), block.height()), lineFlags, line);
     return image;
+}
+
+QRect TextFader::lineRect(const QString &line, const QFont &font, const QSize &box)
+{
+    // The height is measured with word wrapping at the box's width, then
+    // the block is centred vertically, rounding toward zero.
+    const QRect measured =
+        QFontMetrics(font).boundingRect(QRect(0, 0, box.width(), 0), lineFlags, line);
+    const int top = (box.height() - measured.height()) / 2;
+    return measured.translated(0, top);
 }
 
 QImage TextFader::composeFrame(const QImage &background, const QString &previous,

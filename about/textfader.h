@@ -72,6 +72,10 @@ public:
     // centred vertically (moved down by (height - text height) div 2).
     static QImage drawLine(const QImage &background, const QString &line, const QFont &font,
                            const QColor &colour);
+    // Where drawLine() lays a line out in a box of that size: the wrapped
+    // block's rectangle, centred across, moved down by (height - text
+    // height) div 2. What falls outside the box is cut off when drawn.
+    static QRect lineRect(const QString &line, const QFont &font, const QSize &box);
 
     // What lies beneath the control in its parent: the parent's own
     // background and the siblings stacked below this control.

@@ -11,14 +11,18 @@
 #include <QScreen>
 #include <QTimer>
 
-int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &started)
+void nameTheApplication()
 {
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pulsidor"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
     QApplication::setApplicationVersion(QString::fromLatin1(Program::version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(Program::applicationId));
     QApplication::setWindowIcon(programIcon());
+}
+
+int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &started)
+{
+    QApplication app(argc, argv);
+    nameTheApplication();
     // Where fontconfig has no alias for the fonts the windows were drawn with.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

@@ -16,6 +16,7 @@ packages="
   xvfb xauth x11-utils xdotool imagemagick poppler-utils hyperfine time
   desktop-file-utils appstream
   debhelper lintian qt6-translations-l10n
+  libxcb1-dev
 "
 
 export DEBIAN_FRONTEND=noninteractive

@@ -94,6 +94,10 @@ private slots:
     void rightClickCloses();
     void contextMenuEventCloses_data();
     void contextMenuEventCloses();
+    void keysThatClose_data();
+    void keysThatClose();
+    void qualificationsFitTheirBox_data();
+    void qualificationsFitTheirBox();
     void frameRing();
     void frameSettings_data();
     void frameSettings();
@@ -312,6 +316,86 @@ void TestPropos::contextMenuEventCloses()
         QApplication::sendEvent(receiver, &event);
     }));
     QVERIFY(!box->isVisible());
+}
+
+void TestPropos::keysThatClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("space") << int(Qt::Key_Space) << false;
+    QTest::newRow("F1") << int(Qt::Key_F1) << false;
+}
+
+void TestPropos::keysThatClose()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    MainStandIn main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QSignalSpy pressed(main.button, &QPushButton::clicked);
+    bool stillShown = false;
+    const bool closedByItself = runModal(*box, main, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        // Pressed as on the keyboard, through the window. (The context-menu
+        // key reaches the box as a context-menu event: contextMenuEventCloses.)
+        QTest::keyClick(box->windowHandle(), Qt::Key(key));
+        QTest::qWait(50);
+        stillShown = box->isVisible();
+        if (stillShown)
+            box->PopupMenu1Popup();
+    });
+    QVERIFY(closedByItself);
+    QCOMPARE(stillShown, !closes);
+    QVERIFY(!box->isVisible());
+    // The main window takes input again.
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, QPoint(70, 35));
+    QCOMPARE(pressed.size(), 1);
+}
+
+void TestPropos::qualificationsFitTheirBox_data()
+{
+    QTest::addColumn<QString>("line");
+    const TProposForm shown;
+    const QStringList lines = shown.TextFader1()->lines();
+    for (int i = 0; i < lines.size(); ++i)
+        QTest::addRow("line %d", i + 1) << lines.at(i);
+}
+
+void TestPropos::qualificationsFitTheirBox()
+{
+    // Each of the author's qualifications stands whole on one line of the
+    // fading text, in its font: nothing of it falls outside the box.
+    QFETCH(QString, line);
+    TextFader *fader = box->TextFader1();
+    QCOMPARE(fader->size(), QSize(349, 25));
+    const QRect whole(QPoint(0, 0), fader->size());
+    const QRect block = TextFader::lineRect(line, fader->font(), fader->size());
+    QVERIFY2(whole.contains(block), qPrintable(QStringLiteral("%1,%2 %3 x %4")
+                                                   .arg(block.x())
+                                                   .arg(block.y())
+                                                   .arg(block.width())
+                                                   .arg(block.height())));
+    QCOMPARE(block.height(), QFontMetrics(fader->font()).height());
+
+    // As drawn: the ink keeps clear of the box's edges, so no accent,
+    // descender or end of the line is cut.
+    QImage ground(fader->size(), QImage::Format_RGB32);
+    ground.fill(qRgb(36, 94, 36));
+    const QImage drawn = TextFader::drawLine(ground, line, fader->font(), Qt::white);
+    QVERIFY(drawn != ground);
+    for (int x = 0; x < drawn.width(); ++x) {
+        QCOMPARE(drawn.pixel(x, 0), ground.pixel(x, 0));
+        QCOMPARE(drawn.pixel(x, drawn.height() - 1), ground.pixel(x, 0));
+    }
+    for (int y = 0; y < drawn.height(); ++y) {
+        QCOMPARE(drawn.pixel(0, y), ground.pixel(0, 0));
+        QCOMPARE(drawn.pixel(drawn.width() - 1, y), ground.pixel(0, 0));
+    }
 }
 
 void TestPropos::frameRing()

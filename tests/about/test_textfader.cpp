@@ -136,8 +136,8 @@ void TestTextFader::lineLayout_data()
     QTest::newRow("short") << QStringLiteral("DU d'échocardiographie") << false;
     QTest::newRow("ampersand") << QStringLiteral("&") << false;
     QTest::newRow("wider than the box")
-        << QStringLiteral(
-               "Membre de la Société française d'hypertension artérielle & de cardiologie")
+        << QStringLiteral("Diplôme universitaire de cardiologie interventionnelle & de "
+                          "rythmologie")
         << true;
 }
 

@@ -5,6 +5,7 @@
 #include "support/printfixture.h"
 #include "support/programharness.h"
 
+#include "app/startup.h"
 #include "common/config.h"
 #include "common/fonts.h"
 #include "examination/armcomparisonnote.h"
@@ -304,7 +305,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    nameTheApplication();
     TestComparisonNote test;
     return QTest::qExec(&test, argc, argv);
 }

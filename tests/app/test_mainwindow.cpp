@@ -1,4 +1,5 @@
 #include "app/principal.h"
+#include "app/startup.h"
 #include "examination/armchart.h"
 #include "examination/datefield.h"
 #include "examination/flatfield.h"
@@ -1286,7 +1287,7 @@ int main(int argc, char *argv[])
     qputenv("LC_ALL", "fr_FR.UTF-8");
     qputenv("LANG", "fr_FR.UTF-8");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR 1.3"));
+    nameTheApplication();
     desktopFont = QApplication::font();
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);

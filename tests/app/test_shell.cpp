@@ -1,4 +1,5 @@
 #include "app/errorbox.h"
+#include "app/startup.h"
 #include "common/fonts.h"
 #include "common/linklabel.h"
 #include "support/dialoganswerer.h"
@@ -164,7 +165,7 @@ void TestShell::designFamilies()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR 1.3"));
+    nameTheApplication();
     TestShell test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,7 +1,7 @@
 // The compiled help, read as the viewer reads it: F1's identifier leads to a
-// topic, the index knows every class, and the numbers that the pages show
-// are the program's own. The page on the gap between the arms is in the
-// contents and the index, and its tables give the note's exact texts.
+// topic, the index knows every class, the numbers that the pages show are
+// the program's own, and the about box's ways out are told. The page on the gap between the arms is
+// in the contents and the index, and its tables give the note's exact texts.
 #include "examination/classification.h"
 #include "examination/numbertext.h"
 
@@ -26,25 +26,30 @@ QUrl topic(const QString &page)
     return QUrl(QStringLiteral("qthelp://pulsidor.aide/aide/html/") + page);
 }
 
-// The rows of every table of a page, each as its cells' plain texts.
+// The rows of every table of a page, each as its cells' plain texts; the
+// lines of a cell broken by <br> are kept apart by "\n".
 QList<QStringList> tableRows(const QString &html)
 {
     static const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"),
                                         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"),
                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"));
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     QList<QStringList> rows;
     for (auto r = row.globalMatch(html); r.hasNext();) {
         QStringList cells;
         const QString inner = r.next().captured(1);
         for (auto c = cell.globalMatch(inner); c.hasNext();) {
-            QString text = c.next().captured(1);
-            text.remove(tag);
-            text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-            text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-            cells.append(text.simplified());
+            QStringList lines = c.next().captured(1).split(lineBreak);
+            for (QString &text : lines) {
+                text.remove(tag);
+                text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+                text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+                text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+                text = text.simplified();
+            }
+            cells.append(lines.join(QLatin1Char('\n')));
         }
         if (!cells.isEmpty())
             rows.append(cells);
@@ -128,6 +133,8 @@ private slots:
     void pagesLinkToTheGapPage_data();
     void pagesLinkToTheGapPage();
     void calculateRowLinksToTheGapPage();
+    void aboutBoxSaysHowToClose_data();
+    void aboutBoxSaysHowToClose();
 
 private:
     QString page(const QString &name);
@@ -215,16 +222,18 @@ void TestHelpCollection::thresholdsAreTheProgramsThresholds()
 
 void TestHelpCollection::indexExamplesAreTheProgramsNumbers()
 {
+    // Each row "S / D | the three results, one a line".
     int examples = 0;
     for (const QStringList &cells : tableRows(page(QStringLiteral("indices.html")))) {
         int s = 0, d = 0;
-        if (cells.size() != 4 || !reading(cells[0], s, d))
+        if (cells.size() != 2 || !reading(cells[0], s, d))
             continue;
         ++examples;
         const QChar comma(QLatin1Char(','));
-        QCOMPARE(cells[1], pulsePressureText(s, d, comma));
-        QCOMPARE(cells[2], meanPressureText(s, d, comma));
-        QCOMPARE(cells[3], pulsePressureIndexText(s, d, comma));
+        QCOMPARE(cells[1].split(QLatin1Char('\n')),
+                 QStringList({QStringLiteral("Pression pulsée : ") + pulsePressureText(s, d, comma),
+                              QStringLiteral("Pression moyenne : ") + meanPressureText(s, d, comma),
+                              QStringLiteral("Indice : ") + pulsePressureIndexText(s, d, comma)}));
     }
     QVERIFY(examples > 0);
 }
@@ -344,6 +353,44 @@ void TestHelpCollection::calculateRowLinksToTheGapPage()
     QVERIFY(!row.isEmpty());
     QVERIFY(row.contains(QStringLiteral("<a href=\"ecart.html\">")));
     QVERIFY(row.contains(QStringLiteral("compare aussi les deux bras"), Qt::CaseInsensitive));
+}
+
+void TestHelpCollection::aboutBoxSaysHowToClose_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("about") << "A propos";
+    QTest::newRow("closing") << "Fermer la fenêtre A propos";
+}
+
+void TestHelpCollection::aboutBoxSaysHowToClose()
+{
+    // The index leads to the section of a page on the about box, which gives
+    // the three ways out of it: it has no button.
+    QFETCH(QString, keyword);
+    const QList<QHelpLink> links = m_engine->documentsForKeyword(keyword);
+    QCOMPARE(links.size(), 1);
+    const QUrl target = links.first().url;
+    QVERIFY2(!target.fragment().isEmpty(), qPrintable(target.toString()));
+    QUrl file = target;
+    file.setFragment(QString());
+    const QString html = QString::fromUtf8(m_engine->fileData(file));
+    const qsizetype section =
+        html.indexOf(QStringLiteral("id=\"") + target.fragment() + QLatin1Char('"'));
+    QVERIFY2(section >= 0, qPrintable(target.toString()));
+    const qsizetype end = html.indexOf(QStringLiteral("<h2"), section);
+    const QString about = html.mid(section, end < 0 ? -1 : end - section);
+    for (const char *way : {"clic droit", "<span class=\"touche\">Menu</span>",
+                            "<span class=\"touche\">Échap</span>"})
+        QVERIFY2(about.contains(QString::fromUtf8(way)), way);
+
+    // The keyboard page says it too.
+    const QString keys = page(QStringLiteral("clavier.html"));
+    for (const QString &key : {QStringLiteral("Échap"), QStringLiteral("Menu")}) {
+        const QString row = rawRow(keys, QStringLiteral("<span class=\"touche\">") + key +
+                                             QStringLiteral("</span>"));
+        QVERIFY2(row.contains(QStringLiteral("Ferme la fenêtre «&nbsp;A propos&nbsp;»")),
+                 qPrintable(key));
+    }
 }
 
 QTEST_MAIN(TestHelpCollection)

@@ -10,6 +10,7 @@
 
 #include "app/confirmation.h"
 #include "app/errorbox.h"
+#include "app/startup.h"
 #include "common/config.h"
 #include "examination/datefield.h"
 #include "report/reportengine.h"
@@ -328,7 +329,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    nameTheApplication();
     TestBadInput test;
     return QTest::qExec(&test, argc, argv);
 }

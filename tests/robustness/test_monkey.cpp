@@ -18,6 +18,7 @@
 
 #include "app/confirmation.h"
 #include "app/errorbox.h"
+#include "app/startup.h"
 #include "common/config.h"
 #include "examination/numbertext.h"
 #include "report/printcommand.h"
@@ -331,9 +332,12 @@ bool TestMonkey::answerOpenDialog()
     ++m_dialogs;
     m_seen[modal == m_program->about.get() ? QStringLiteral("about box") : modal->objectName()]++;
     if (modal == m_program->about.get()) {
-        // Only a right-click closes the about box.
-        if (m_rng.bounded(4) == 0)
+        // Escape or a right-click closes the about box.
+        if (m_rng.bounded(4) == 0) {
             QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+            if (!modal->isVisible())
+                return true;
+        }
         rightClick(modal, randomPointIn(modal));
         return true;
     }
@@ -522,7 +526,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    nameTheApplication();
     TestMonkey test;
     return QTest::qExec(&test, argc, argv);
 }

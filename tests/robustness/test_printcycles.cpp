@@ -10,6 +10,7 @@
 #include "support/programharness.h"
 
 #include "app/confirmation.h"
+#include "app/startup.h"
 #include "common/config.h"
 #include "report/printcommand.h"
 #include "support/printfixture.h"
@@ -153,7 +154,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    nameTheApplication();
     TestPrintCycles test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "support/programharness.h"
 
 #include "app/confirmation.h"
+#include "app/startup.h"
 #include "common/config.h"
 #include "report/printcommand.h"
 #include "support/printfixture.h"
@@ -306,7 +307,7 @@ int main(int argc, char *argv[])
 {
     useFrenchSettings();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    nameTheApplication();
     TestWorldFaults test;
     return QTest::qExec(&test, argc, argv);
 }

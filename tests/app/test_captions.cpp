@@ -1,0 +1,250 @@
+// The caption of every window and box, as a window manager reads it from the
+// X server: the program runs as its start-up builds it, on a private X
+// server (support/with-xvfb.sh), and the test reads WM_NAME and _NET_WM_NAME
+// of each window through a connection of its own.
+
+#include "about/help/hhcomp.h"
+#include "about/propos.h"
+#include "app/errorbox.h"
+#include "app/principal.h"
+#include "app/startup.h"
+#include "common/config.h"
+#include "common/messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// A connection of the test's own to the X server the program draws on.
+class XServer {
+public:
+    XServer() : m_connection(xcb_connect(nullptr, nullptr)) {}
+    ~XServer() { xcb_disconnect(m_connection); }
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    bool isConnected() const { return xcb_connection_has_error(m_connection) == 0; }
+
+    xcb_atom_t atom(const char *name) const
+    {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name);
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // The bytes of a property of a window (8-bit formats only) and their
+    // type; empty with type none when the window has no such property.
+    QByteArray bytes(xcb_window_t window, const char *property, xcb_atom_t *type = nullptr) const
+    {
+        const xcb_get_property_cookie_t cookie = xcb_get_property(
+            m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(m_connection, cookie, nullptr), &std::free);
+        const bool found = reply && reply->type != XCB_ATOM_NONE && reply->format == 8;
+        if (type)
+            *type = found ? reply->type : xcb_atom_t(XCB_ATOM_NONE);
+        if (!found)
+            return QByteArray();
+        return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                          xcb_get_property_value_length(reply.get()));
+    }
+
+    // A text property of a window decoded by its type; a null string when
+    // the window has none.
+    QString text(xcb_window_t window, const char *property) const
+    {
+        xcb_atom_t type = XCB_ATOM_NONE;
+        const QByteArray stored = bytes(window, property, &type);
+        if (type == XCB_ATOM_NONE)
+            return QString();
+        if (type == atom("UTF8_STRING"))
+            return QString::fromUtf8(stored);
+        if (type == XCB_ATOM_STRING)
+            return QString::fromLatin1(stored);
+        // Compound text holding only Latin-1 has no escape sequence.
+        if (type == atom("COMPOUND_TEXT") && !stored.contains('\x1b'))
+            return QString::fromLatin1(stored);
+        return QStringLiteral("(type %1) ").arg(type) + QString::fromLatin1(stored.toHex());
+    }
+
+private:
+    xcb_connection_t *m_connection;
+};
+
+struct Caption {
+    QString wmName;
+    QString netWmName;
+};
+
+// The window's two captions, once both read `expected` or after a while:
+// what the window system holds may lag a little behind the window.
+Caption captionOf(const XServer &server, const QWidget *window, const QString &expected)
+{
+    const auto id = xcb_window_t(window->winId());
+    Caption caption;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents();
+        caption = {server.text(id, "WM_NAME"), server.text(id, "_NET_WM_NAME")};
+        if (caption.wmName == expected && caption.netWmName == expected)
+            break;
+        QTest::qWait(20);
+    } while (waited.elapsed() < 3000);
+    return caption;
+}
+
+enum class Box { MainWindow, QuitQuestion, ErrorBox, HelpWarning, AboutBox };
+
+} // namespace
+
+class TestCaptions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void caption_data();
+    void caption();
+    void desktopKnowsTheProgram();
+
+private:
+    void click(const char *icon);
+    // Opens the box as the user does, reads its captions while it is open
+    // and closes it; returns once it is closed.
+    Caption openAndRead(Box box, const QString &expected);
+
+    XServer m_server;
+    QTemporaryDir m_noHelp;
+};
+
+void TestCaptions::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"),
+             "the captions are read from an X server");
+    QVERIFY(m_server.isConnected());
+    QVERIFY(Form1 && ProposForm);
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    // The help is looked for in an empty folder: the "Aide" command then
+    // says, in a warning box, that it could not open.
+    QVERIFY(m_noHelp.isValid());
+    Form1->HHComp1->setSearchFolders({m_noHelp.path()});
+}
+
+void TestCaptions::click(const char *icon)
+{
+    auto *button = Form1->findChild<QAbstractButton *>(QLatin1String(icon));
+    QVERIFY(button);
+    button->click();
+}
+
+Caption TestCaptions::openAndRead(Box box, const QString &expected)
+{
+    if (box == Box::MainWindow)
+        return captionOf(m_server, Form1, expected);
+
+    Caption caption;
+    bool read = false;
+    // The box runs its own loop: a timer waits for it, reads it and closes it.
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *shown = QApplication::activeModalWidget();
+        if (!read && shown && shown != Form1 && shown->isVisible()) {
+            poll.stop();
+            if (QTest::qWaitForWindowExposed(shown))
+                caption = captionOf(m_server, shown, expected);
+            read = true;
+            shown->close();
+            return;
+        }
+        if (waited.elapsed() > 10000) {
+            poll.stop();
+            if (shown && shown != Form1)
+                shown->close();
+        }
+    });
+    poll.start(10);
+    switch (box) {
+    case Box::QuitQuestion:
+        click("Image3");
+        break;
+    case Box::ErrorBox:
+        ErrorBox::guard([] { throw std::runtime_error("Erreur d'essai"); });
+        break;
+    case Box::HelpWarning:
+        click("Image8");
+        break;
+    case Box::AboutBox:
+        click("Image7");
+        break;
+    case Box::MainWindow:
+        break;
+    }
+    if (!read)
+        caption = {QStringLiteral("(no box opened)"), QStringLiteral("(no box opened)")};
+    return caption;
+}
+
+void TestCaptions::caption_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("main window") << int(Box::MainWindow) << QStringLiteral("PULSIDOR 1.3");
+    QTest::newRow("quit question") << int(Box::QuitQuestion) << QStringLiteral("Confirmation");
+    QTest::newRow("error box") << int(Box::ErrorBox) << QStringLiteral("PULSIDOR 1.3");
+    QTest::newRow("help warning") << int(Box::HelpWarning) << QStringLiteral("PULSIDOR 1.3");
+    // The about box's caption is never drawn (it has no title bar) but is
+    // what the task switcher shows.
+    QTest::newRow("about box") << int(Box::AboutBox) << QStringLiteral(" A propos");
+}
+
+void TestCaptions::caption()
+{
+    QFETCH(int, box);
+    QFETCH(QString, expected);
+    const Caption caption = openAndRead(Box(box), expected);
+    QCOMPARE(caption.wmName, expected);
+    QCOMPARE(caption.netWmName, expected);
+    // Whatever opened is closed again and the main window is back.
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(!ProposForm->isVisible());
+}
+
+void TestCaptions::desktopKnowsTheProgram()
+{
+    // The launcher's StartupWMClass and the desktop file name tie the
+    // windows to the program's launcher and icon.
+    const QList<QByteArray> wmClass =
+        m_server.bytes(xcb_window_t(Form1->winId()), "WM_CLASS").split('\0');
+    QVERIFY2(wmClass.size() >= 2, wmClass.join(' ').constData());
+    QCOMPARE(wmClass.at(1), QByteArray("pulsidor"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(Program::applicationId));
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+}
+
+int main(int argc, char *argv[])
+{
+    int status = 1;
+    runPulsidor(argc, argv, [&](TForm1 &) {
+        TestCaptions test;
+        status = QTest::qExec(&test, argc, argv);
+        QApplication::quit();
+    });
+    return status;
+}
+
+#include "test_captions.moc"

@@ -1,0 +1,299 @@
+// Every help page as the user first sees it: in the real help viewer (Qt
+// Assistant), in the window it opens with when it has never been opened
+// before, on a private X server (support/with-xvfb.sh). A page fits when it
+// cannot be scrolled sideways: no table, picture or word is wider than the
+// viewer's page area.
+//
+// When a page does not fit, its two pictures (before and after the attempt
+// to scroll it) are left in the folder PULSIDOR_HELP_PICTURES, if set.
+
+#include "about/help/hhcomp.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// A connection of the test's own to the X server the viewer draws on.
+class XServer {
+public:
+    XServer() : m_connection(xcb_connect(nullptr, nullptr)) {}
+    ~XServer() { xcb_disconnect(m_connection); }
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    bool isConnected() const { return xcb_connection_has_error(m_connection) == 0; }
+
+    xcb_window_t root() const
+    {
+        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+
+    xcb_atom_t atom(const char *name) const
+    {
+        const Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(m_connection,
+                                  xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    // The first 32-bit value of a window's property, if it has one.
+    std::optional<quint32> cardinal(xcb_window_t window, const char *property) const
+    {
+        const Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(
+                m_connection,
+                xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 1),
+                nullptr),
+            &std::free);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+            return std::nullopt;
+        return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    }
+
+    // The shown top-level window of a process, with its size; 0 while there
+    // is none.
+    xcb_window_t shownWindowOf(qint64 pid, QSize *size) const
+    {
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root()), nullptr),
+            &std::free);
+        if (!tree)
+            return 0;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        xcb_window_t found = 0;
+        int largest = 0;
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const std::optional<quint32> owner = cardinal(children[i], "_NET_WM_PID");
+            if (!owner || qint64(*owner) != pid)
+                continue;
+            const Reply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(
+                    m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr),
+                &std::free);
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+                attributes->override_redirect)
+                continue;
+            const Reply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]),
+                                       nullptr),
+                &std::free);
+            if (geometry && geometry->width * geometry->height > largest) {
+                largest = geometry->width * geometry->height;
+                found = children[i];
+                *size = QSize(geometry->width, geometry->height);
+            }
+        }
+        return found;
+    }
+
+    // What the window shows now.
+    QImage picture(xcb_window_t window, const QSize &size) const
+    {
+        const Reply<xcb_get_image_reply_t> reply(
+            xcb_get_image_reply(m_connection,
+                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              uint16_t(size.width()), uint16_t(size.height()), ~0u),
+                                nullptr),
+            &std::free);
+        if (!reply || reply->depth != 24 ||
+            xcb_get_image_data_length(reply.get()) < size.width() * size.height() * 4)
+            return QImage();
+        return QImage(xcb_get_image_data(reply.get()), size.width(), size.height(),
+                      size.width() * 4, QImage::Format_RGB32)
+            .copy();
+    }
+
+private:
+    xcb_connection_t *m_connection;
+};
+
+// The pages of the help project, in its order.
+QStringList helpPages()
+{
+    QFile project(QStringLiteral(HELP_PROJECT));
+    if (!project.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression file(QStringLiteral("<file>html/([^<]+\\.html)</file>"));
+    QStringList pages;
+    for (auto m = file.globalMatch(QString::fromUtf8(project.readAll())); m.hasNext();)
+        pages.append(m.next().captured(1));
+    return pages;
+}
+
+} // namespace
+
+class TestHelpInViewer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pageFitsTheFirstWindow_data();
+    void pageFitsTheFirstWindow();
+
+private:
+    void send(const QString &command);
+    // The window's picture once it has stopped changing (and, when `unlike`
+    // is given, once it differs from it); a null image after `timeoutMs`.
+    QImage settled(const QImage &unlike = QImage(), int timeoutMs = 15000);
+    bool pointer(const QStringList &arguments);
+    void keepPictures(const QString &page, const QImage &before, const QImage &after);
+
+    XServer m_server;
+    QTemporaryDir m_home;
+    QProcess m_viewer;
+    xcb_window_t m_window = 0;
+    QSize m_size;
+    QImage m_shown;
+    // The page shown: at first the collection's start page.
+    QString m_current = QStringLiteral("presentation.html");
+};
+
+void TestHelpInViewer::initTestCase()
+{
+    QVERIFY(m_server.isConnected());
+    QVERIFY(m_home.isValid());
+    const QString viewer = HHComp::findViewer();
+    QVERIFY2(!viewer.isEmpty(), "Qt Assistant is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+             "xdotool is not installed");
+
+    // The collection as the program installs it, in a home of its own: the
+    // viewer has never been opened there, so it opens with its first window.
+    for (const char *name : {"Pulsidor.qhc", "Pulsidor.qch"})
+        QVERIFY2(QFile::copy(QStringLiteral(BUILT_HELP_DIR "/") + QLatin1String(name),
+                             m_home.filePath(QLatin1String(name))),
+                 name);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    m_viewer.setProcessEnvironment(environment);
+    m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_viewer.setStandardOutputFile(QProcess::nullDevice());
+    m_viewer.start(viewer, {QStringLiteral("-collectionFile"),
+                            m_home.filePath(QStringLiteral("Pulsidor.qhc")),
+                            QStringLiteral("-enableRemoteControl")});
+    QVERIFY(m_viewer.waitForStarted(10000));
+
+    QTRY_VERIFY_WITH_TIMEOUT((m_window = m_server.shownWindowOf(m_viewer.processId(), &m_size)),
+                             20000);
+    // Its start page, drawn.
+    m_shown = settled();
+    QVERIFY(!m_shown.isNull());
+    qInfo("the viewer's first window: %d x %d", m_size.width(), m_size.height());
+}
+
+void TestHelpInViewer::cleanupTestCase()
+{
+    if (m_viewer.state() != QProcess::NotRunning) {
+        m_viewer.terminate();
+        if (!m_viewer.waitForFinished(5000))
+            m_viewer.kill();
+        m_viewer.waitForFinished(5000);
+    }
+}
+
+void TestHelpInViewer::send(const QString &command)
+{
+    m_viewer.write((command + QLatin1Char('\n')).toUtf8());
+    m_viewer.waitForBytesWritten(3000);
+}
+
+QImage TestHelpInViewer::settled(const QImage &unlike, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QImage last;
+    while (waited.elapsed() < timeoutMs) {
+        QTest::qWait(250);
+        const QImage now = m_server.picture(m_window, m_size);
+        if (!now.isNull() && now == last && (unlike.isNull() || now != unlike))
+            return now;
+        last = now;
+    }
+    return QImage();
+}
+
+bool TestHelpInViewer::pointer(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+void TestHelpInViewer::keepPictures(const QString &page, const QImage &before, const QImage &after)
+{
+    const QString folder = qEnvironmentVariable("PULSIDOR_HELP_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    before.save(QDir(folder).filePath(page + QStringLiteral("-shown.png")));
+    after.save(QDir(folder).filePath(page + QStringLiteral("-scrolled.png")));
+}
+
+void TestHelpInViewer::pageFitsTheFirstWindow_data()
+{
+    QTest::addColumn<QString>("page");
+    const QStringList pages = helpPages();
+    QVERIFY(pages.size() >= 7);
+    for (const QString &page : pages)
+        QTest::newRow(qPrintable(page)) << page;
+}
+
+void TestHelpInViewer::pageFitsTheFirstWindow()
+{
+    QFETCH(QString, page);
+    if (page != m_current) {
+        send(QStringLiteral("setSource qthelp://pulsidor.aide/aide/html/") + page);
+        QVERIFY2(!settled(m_shown).isNull(), "the page did not show");
+        m_current = page;
+    }
+
+    // The pointer over the page area (on the right of the first window),
+    // then a few notches of the sideways wheel.
+    const QString id = QString::number(m_window);
+    const QString x = QString::number(m_size.width() - 48);
+    const QString y = QString::number(m_size.height() / 2);
+    QVERIFY(pointer({QStringLiteral("mousemove"), QStringLiteral("--window"), id, x, y}));
+    const QImage before = settled();
+    QVERIFY(!before.isNull());
+    QVERIFY(pointer({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("4"),
+                     QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("7")}));
+    const QImage after = settled();
+    QVERIFY(!after.isNull());
+    m_shown = after;
+    if (before != after) {
+        keepPictures(page, before, after);
+        // Back to the left edge for the next page.
+        pointer({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("40"),
+                 QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("6")});
+        m_shown = settled();
+    }
+    QVERIFY2(before == after,
+             qPrintable(QStringLiteral("%1 scrolls sideways in the viewer's first window "
+                                       "(%2 x %3)")
+                            .arg(page)
+                            .arg(m_size.width())
+                            .arg(m_size.height())));
+}
+
+QTEST_GUILESS_MAIN(TestHelpInViewer)
+#include "test_help_in_viewer.moc"

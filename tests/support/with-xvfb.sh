@@ -1,0 +1,70 @@
+#!/bin/sh
+# Runs one command on a private X server of its own, then stops that
+# server, whether the command passed or failed.
+#
+#   with-xvfb.sh COMMAND [ARGS...]
+#
+# The command gets the server's display in DISPLAY, with Qt's X11 platform
+# plugin and a runtime folder of its own.
+set -eu
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-x.XXXXXX")
+pid=
+stop() {
+  status=$?
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  if [ $status -ne 0 ] && [ -s "$root/xvfb.log" ]; then
+    echo "--- Xvfb log ---" >&2
+    tail -n 20 "$root/xvfb.log" >&2 || true
+  fi
+  rm -rf "$root"
+  exit $status
+}
+trap stop EXIT
+trap 'exit 130' INT TERM HUP
+
+# Display numbers from 200 up, above those people start by hand; a number
+# taken meanwhile by another server makes Xvfb stop, and the next is tried.
+display=200
+while :; do
+  if [ $display -ge 300 ]; then
+    echo "with-xvfb.sh: Xvfb did not start" >&2
+    exit 1
+  fi
+  if [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; then
+    display=$((display + 1))
+    continue
+  fi
+  : >"$root/display"
+  Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" \
+    >"$root/xvfb.log" 2>&1 &
+  pid=$!
+  tries=0
+  while [ ! -s "$root/display" ] && kill -0 "$pid" 2>/dev/null && [ $tries -le 200 ]; do
+    tries=$((tries + 1))
+    sleep 0.05
+  done
+  [ -s "$root/display" ] && break
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=
+  display=$((display + 1))
+done
+display=$(head -n 1 "$root/display")
+mkdir -m 0700 "$root/runtime"
+
+# Qt's X11 keyboard (libxkbcommon-x11) hands strndup() atom names that are
+# not NUL-terminated: correct, but AddressSanitizer's strict string checks
+# take it for an overflow. They are left out for programs on this server.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+  export ASAN_OPTIONS
+fi
+
+# No session bus: nothing is started on the side for the command (the
+# D-Bus library would launch one for the display).
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$root/runtime" \
+  DBUS_SESSION_BUS_ADDRESS="disabled:" "$@"
