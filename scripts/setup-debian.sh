@@ -17,6 +17,7 @@ packages="
   cups cups-client cups-daemon cups-filters libcups2-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils hyperfine time
   desktop-file-utils appstream
+  weston qt6-wayland libweston-10-dev xkb-data
 "
 
 export DEBIAN_FRONTEND=noninteractive
