@@ -21,6 +21,7 @@
 # platform or the seat module is missing.
 set -eu
 
+here=$(cd "$(dirname "$0")" && pwd)
 seat=
 screenshots=
 while [ $# -gt 0 ]; do
@@ -104,6 +105,11 @@ export XDG_RUNTIME_DIR="$runtime"
 export WAYLAND_DISPLAY="$name"
 export QT_QPA_PLATFORM=wayland
 unset DISPLAY
+# In the sanitizers' build: what Qt's Wayland platform leaves at exit is not
+# the program's. The EGL driver it tries unloads itself again: only the slow
+# unwinder still names the driver's callers in such a leak's stack.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/wayland-leaks.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 set +e
 "$@"
 status=$?
