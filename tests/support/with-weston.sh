@@ -58,6 +58,8 @@ pid=
 watchdog=
 stop() {
   status=$?
+  # A reader of the log gone (a pipe closed) must not keep the folder.
+  trap '' PIPE
   if [ -n "$watchdog" ]; then
     kill "$watchdog" 2>/dev/null || true
   fi
