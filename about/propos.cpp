@@ -2,12 +2,14 @@
 #include "ui_propos.h"
 
 #include "common/fonts.h"
+#include "common/windowplacement.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -139,9 +141,16 @@ QImage TProposForm::withTransparentGround(const QImage &picture)
 
 void TProposForm::showModalOver(QWidget *mainWindow)
 {
-    if (!m_placed && mainWindow) {
-        move(firstPlace(mainWindow->frameGeometry()));
-        m_placed = true;
+    if (mainWindow) {
+        // The box belongs to the main window: the window system keeps it
+        // above that window, and places it there where it places windows.
+        if (!windowHandle())
+            create();
+        windowHandle()->setTransientParent(mainWindow->window()->windowHandle());
+        if (!m_placed && windowsPlaceThemselves()) {
+            move(firstPlace(mainWindow->frameGeometry()));
+            m_placed = true;
+        }
     }
     exec();
 }

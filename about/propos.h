@@ -25,8 +25,9 @@ public:
     explicit TProposForm(QWidget *parent = nullptr);
     ~TProposForm() override;
 
-    // Shows the box modally and returns when it is closed. The first showing
-    // centres it on mainWindow; later showings keep that place.
+    // Shows the box modally over mainWindow, its transient parent, and
+    // returns when it is closed. The first showing centres it on mainWindow;
+    // later showings keep that place. Under Wayland the compositor places it.
     void showModalOver(QWidget *mainWindow);
 
     // Where the box goes at its first showing over a main window with this

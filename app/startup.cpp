@@ -4,6 +4,7 @@
 #include "app/principal.h"
 #include "common/config.h"
 #include "common/picture.h"
+#include "common/windowplacement.h"
 #include "report/impression.h"
 
 #include <QApplication>
@@ -34,7 +35,10 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     TQuickReportImage reportSheet([&mainWindow] { return mainWindow.examination(); });
     QuickReportImage = &reportSheet;
 
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    // Centred on the screen, where the window system lets a window place
+    // itself; under Wayland the compositor places it.
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && windowsPlaceThemselves()) {
         QRect frame = mainWindow.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         mainWindow.move(frame.topLeft());

@@ -17,6 +17,7 @@ packages="
   desktop-file-utils appstream
   debhelper lintian qt6-translations-l10n
   libxcb1-dev
+  weston qt6-wayland libweston-10-dev xkb-data
 "
 
 export DEBIAN_FRONTEND=noninteractive

@@ -2,14 +2,17 @@
 #include "about/propos.h"
 #include "about/textfader.h"
 #include "common/linklabel.h"
+#include "common/windowplacement.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -89,7 +92,8 @@ private slots:
     void logoGroundIsTransparent();
     void firstPlace_data();
     void firstPlace();
-    void secondOpeningKeepsPlaceAndCycle();
+    void secondOpeningKeepsPlace();
+    void cycleGoesOnWhileHidden();
     void rightClickCloses_data();
     void rightClickCloses();
     void contextMenuEventCloses_data();
@@ -217,13 +221,35 @@ void TestPropos::firstPlace()
     QCOMPARE(TProposForm::firstPlace(mainWindow), expected);
 }
 
-void TestPropos::secondOpeningKeepsPlaceAndCycle()
+void TestPropos::secondOpeningKeepsPlace()
 {
+    if (!windowsPlaceThemselves())
+        QSKIP("Under Wayland the compositor places the about box: a window cannot place itself");
     MainStandIn main;
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(runModal(*box, main, [&] {
         QCOMPARE(box->pos(), QPoint(315, 255));
+        box->PopupMenu1Popup();
+    }));
+    QVERIFY(!box->isVisible());
+
+    main.move(300, 200);
+    QVERIFY(runModal(*box, main, [&] {
+        QCOMPARE(box->pos(), QPoint(315, 255));
+        box->PopupMenu1Popup();
+    }));
+}
+
+void TestPropos::cycleGoesOnWhileHidden()
+{
+    MainStandIn main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // Each showing belongs to the main window: the window system keeps the
+    // box above it.
+    QVERIFY(runModal(*box, main, [&] {
+        QCOMPARE(box->windowHandle()->transientParent(), main.windowHandle());
         box->PopupMenu1Popup();
     }));
     QVERIFY(!box->isVisible());
@@ -239,9 +265,8 @@ void TestPropos::secondOpeningKeepsPlaceAndCycle()
     const int index = fader->currentIndex();
     const int level = fader->level();
 
-    main.move(300, 200);
     QVERIFY(runModal(*box, main, [&] {
-        QCOMPARE(box->pos(), QPoint(315, 255));
+        QCOMPARE(box->windowHandle()->transientParent(), main.windowHandle());
         QCOMPARE(fader->currentIndex(), index);
         QCOMPARE(fader->level(), level);
         QCOMPARE(fader->previousLine(), fader->lines().at(index - 1));
@@ -467,6 +492,12 @@ void TestPropos::linksHoverThroughTheFrame()
     const QPoint over = link->geometry().center();
     QCOMPARE(box->childAt(over), link);
 
+    // The pointer comes into the box, as the window system tells a window
+    // (the headless platform says it by itself whenever a window shows;
+    // under Wayland only a real pointer crossing the box does), then moves.
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10),
+                      box->windowHandle()->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(box->windowHandle(), &enter);
     QTest::mouseMove(box->windowHandle(), QPoint(10, 10));
     QTest::mouseMove(box->windowHandle(), over);
     QTRY_VERIFY(link->isHovered());

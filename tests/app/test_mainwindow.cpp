@@ -4,6 +4,7 @@
 #include "examination/datefield.h"
 #include "examination/flatfield.h"
 #include "examination/pressurespinbox.h"
+#include "support/activation.h"
 #include "support/dialoganswerer.h"
 #include "support/quitfilter.h"
 #include "support/typing.h"
@@ -197,8 +198,7 @@ void TestMainWindow::init()
     Form1 = window;
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(waitUntilActive(window));
     quitWatcher = std::make_unique<QuitFilter>();
 }
 

@@ -2,6 +2,7 @@
 // recording stand-in, and once the real Qt Assistant), what the fields of the
 // form see of F1, and the messages when the help cannot be opened.
 #include "about/help/hhcomp.h"
+#include "support/activation.h"
 #include "support/dialoganswerer.h"
 
 #include <QApplication>
@@ -182,8 +183,7 @@ void TestHHComp::init()
     m_help->setViewerProgram(QStringLiteral(FAKE_VIEWER));
     m_help->load();
     m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(waitUntilActive(m_form));
 }
 
 void TestHHComp::cleanup()
@@ -280,8 +280,7 @@ void TestHHComp::f1InAnotherWindowDoesNothing()
         static_cast<QDialog *>(window.get())->setModal(true);
     auto *field = new RecordingLineEdit(window.get());
     window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(waitUntilActive(window.get()));
     field->setFocus();
 
     QTest::keyClick(field, Qt::Key_F1);

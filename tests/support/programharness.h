@@ -4,6 +4,7 @@
 // sheet, the program-wide references set), for tests that drive it as a
 // user would, with the help pointed at the recording stand-in viewer.
 
+#include "activation.h"
 #include "dialoganswerer.h"
 #include "printfixture.h"
 #include "quitfilter.h"
@@ -73,8 +74,7 @@ public:
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return false;
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
+        return waitUntilActive(window.get());
     }
 
     template <typename T = QWidget> T *child(const QString &name) const
@@ -104,8 +104,7 @@ public:
         QTest::mouseClick(child(QStringLiteral("Image11")), Qt::LeftButton);
         answerer.stop();
         // The headless platform does not give the activation back by itself.
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!waitUntilActive(window.get()))
             qWarning("the main window did not become active again");
         QElapsedTimer clock;
         clock.start();

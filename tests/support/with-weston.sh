@@ -1,0 +1,119 @@
+#!/bin/sh
+# Runs one command on a private Wayland desktop of its own, then stops that
+# desktop, whether the command passed or failed.
+#
+#   with-weston.sh --seat=MODULE [--screenshots] COMMAND [ARGS...]
+#
+# The desktop is weston's headless back end (no screen, no input device,
+# drawn in memory by its CPU renderer) with its usual desktop shell. It has
+# its own runtime folder (XDG_RUNTIME_DIR, mode 0700) in a fresh temporary
+# folder and its own socket there; it reads no weston.ini. MODULE is the
+# weston module built from weston-seat.c: it gives the desktop the seat
+# (a keyboard and a pointer) that the headless back end lacks, so that the
+# keyboard focus, and with it the active window, follow the compositor's
+# rules as on a desktop. The command runs with WAYLAND_DISPLAY on that
+# socket, QT_QPA_PLATFORM=wayland and no X display: a Qt program reaches
+# the compositor or does not start at all, nothing falls back to X11 or to
+# the offscreen platform. --screenshots lets weston-screenshooter take the
+# desktop's picture (weston's debug protocols).
+#
+# Ends with status 77 (a skipped test for CTest) when weston, Qt's Wayland
+# platform or the seat module is missing.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+seat=
+screenshots=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --seat=*) seat=${1#--seat=} ;;
+    --screenshots) screenshots=--debug ;;
+    *) break ;;
+  esac
+  shift
+done
+
+weston=${WESTON:-weston}
+if ! command -v "$weston" >/dev/null 2>&1; then
+  echo "with-weston.sh: weston is not installed (Debian package weston)" >&2
+  exit 77
+fi
+if ! ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 &&
+   ! ls /usr/lib/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1; then
+  echo "with-weston.sh: Qt's Wayland platform is not installed (Debian package qt6-wayland)" >&2
+  exit 77
+fi
+
+if [ -z "$seat" ] || [ ! -f "$seat" ]; then
+  echo "with-weston.sh: no seat module ${seat:+at $seat }(it is built when weston's" \
+    "development files, Debian package libweston-10-dev, are installed)" >&2
+  exit 77
+fi
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-weston.XXXXXX")
+runtime="$root/runtime"
+mkdir -m 0700 "$runtime"
+name="pulsidor-wl-$$"
+pid=
+watchdog=
+stop() {
+  status=$?
+  # A reader of the log gone (a pipe closed) must not keep the folder.
+  trap '' PIPE
+  if [ -n "$watchdog" ]; then
+    kill "$watchdog" 2>/dev/null || true
+  fi
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  if [ $status -ne 0 ] && [ -f "$root/weston.log" ]; then
+    echo "--- private weston log ---" >&2
+    tail -n 40 "$root/weston.log" >&2 || true
+  fi
+  rm -rf "$root"
+  exit $status
+}
+trap stop EXIT
+trap 'exit 130' INT TERM HUP
+
+# 1280 x 1024: room for the main window and its dialogs under the shell's
+# panel. --idle-time=0: the desktop never blanks nor locks itself.
+# shellcheck disable=SC2086
+XDG_RUNTIME_DIR="$runtime" "$weston" --backend=headless-backend.so --use-pixman \
+  --width=1280 --height=1024 --shell=desktop-shell.so --no-config --idle-time=0 \
+  --modules="$seat" --socket="$name" --log="$root/weston.log" $screenshots </dev/null >/dev/null 2>&1 &
+pid=$!
+# Should this script itself be killed outright (a test run's time limit),
+# the compositor still goes with it.
+(
+  trap - EXIT INT TERM HUP
+  while kill -0 $$ 2>/dev/null; do sleep 1; done
+  kill "$pid" 2>/dev/null
+) >/dev/null 2>&1 &
+watchdog=$!
+
+tries=0
+until [ -S "$runtime/$name" ] && grep -q "pulsidor seat: one seat" "$root/weston.log" 2>/dev/null; do
+  tries=$((tries + 1))
+  if [ $tries -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; then
+    echo "with-weston.sh: the private weston did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+export XDG_RUNTIME_DIR="$runtime"
+export WAYLAND_DISPLAY="$name"
+export QT_QPA_PLATFORM=wayland
+unset DISPLAY
+# In the sanitizers' build: what Qt's Wayland platform leaves at exit is not
+# the program's. The EGL driver it tries unloads itself again: only the slow
+# unwinder still names the driver's callers in such a leak's stack.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/wayland-leaks.supp"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+set +e
+"$@"
+status=$?
+set -e
+exit $status

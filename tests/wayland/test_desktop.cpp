@@ -1,0 +1,437 @@
+// The whole program as its start-up makes it (the real main loop, the real
+// help viewer, the private print queue of with-cupsd.sh), driven through
+// its commands on the desktop it is given: the headless platform in the
+// usual run, a Wayland compositor in the Wayland run (with-weston.sh),
+// where the compositor, not the program, places the windows and gives the
+// keyboard focus.
+
+#include "about/help/hhcomp.h"
+#include "about/propos.h"
+#include "app/confirmation.h"
+#include "app/principal.h"
+#include "app/startup.h"
+#include "common/messages.h"
+#include "common/windowplacement.h"
+#include "examination/armchart.h"
+#include "support/activation.h"
+#include "support/printfixture.h"
+#include "support/programharness.h"
+#include "support/quitfilter.h"
+#include "support/typing.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+// Every warning the program gave, from its start-up on.
+QStringList &warnings()
+{
+    static QStringList list;
+    return list;
+}
+QtMessageHandler &chainedHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // Not the program's: what the headless platform cannot do, and a
+    // session with no runtime folder (a test run's, not a desktop's).
+    const bool fromTheTestRun =
+        message.startsWith(QLatin1String("This plugin does not support")) ||
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+    if (type != QtDebugMsg && type != QtInfoMsg && !fromTheTestRun)
+        warnings() << message;
+    if (chainedHandler())
+        chainedHandler()(type, context, message);
+}
+void recordMessages()
+{
+    chainedHandler() = qInstallMessageHandler(recordMessage);
+}
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool processIsGone(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+// Bytes written to a process's standard input that it has not read yet.
+int unreadInput(qint64 pid)
+{
+    const QByteArray path = QByteArray("/proc/") + QByteArray::number(pid) + "/fd/0";
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    int unread = -1;
+    if (::ioctl(fd, FIONREAD, &unread) != 0)
+        unread = -1;
+    ::close(fd);
+    return unread;
+}
+
+// One variable of a running process's environment.
+QByteArray environmentOf(qint64 pid, const QByteArray &name)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &entry : file.readAll().split('\0'))
+        if (entry.startsWith(name + '='))
+            return entry.mid(name.size() + 1);
+    return {};
+}
+
+// Runs `command`, which opens a modal window; once that window is shown,
+// `whileShown` runs on it and is to close it (should it not, it is closed
+// after). Returns whether a modal window came.
+bool withModal(const std::function<void()> &command,
+               const std::function<void(QWidget *)> &whileShown)
+{
+    bool came = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (came || !modal || !modal->isVisible())
+            return;
+        came = true;
+        poll.stop();
+        whileShown(modal);
+        if (modal->isVisible())
+            modal->close();
+    });
+    poll.start();
+    command();
+    return came;
+}
+
+// The middle of a spin box's up or down arrow.
+QPoint arrow(QSpinBox *box, QStyle::SubControl control)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame |
+                         QStyle::SC_SpinBoxEditField;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return box->style()->subControlRect(QStyle::CC_SpinBox, &option, control, box).center();
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+public:
+    explicit TestDesktop(TForm1 &window) : m_window(window) {}
+
+    // The help viewer the tests started, 0 when none.
+    qint64 viewer() const { return m_viewer; }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void runsOnTheDesktopItWasGiven();
+    void windowPlacedFramelessAndFixed();
+    void newThenCalculate();
+    void printGoesToTheQueue();
+    void aboutBoxModalOverTheWindow();
+    void helpOpensInTheRealViewer();
+    void quitAnsweredNoKeepsRunning();
+    void nothingWarned();
+
+private:
+    template <typename T = QWidget> T *child(const char *name) const
+    {
+        return m_window.findChild<T *>(QLatin1String(name));
+    }
+    QString text(const char *name) const
+    {
+        QWidget *w = child(name);
+        return w ? w->property("fieldText").toString() : QString();
+    }
+    void click(const char *name) const { QTest::mouseClick(child(name), Qt::LeftButton); }
+    void stepTo(const char *name, int value) const
+    {
+        auto *box = child<QSpinBox>(name);
+        while (box->value() != value) {
+            const int before = box->value();
+            QTest::mouseClick(
+                box, Qt::LeftButton, {},
+                arrow(box, value > before ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown));
+            if (box->value() == before)
+                return;
+        }
+    }
+    // What a modal window of the program has to be on this desktop: over the
+    // main window, which it belongs to and which takes no input meanwhile,
+    // with the keyboard focus.
+    void checkModalOverTheWindow(QWidget *modal)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(modal));
+        QCOMPARE(QApplication::activeModalWidget(), modal);
+        QCOMPARE(modal->windowHandle()->transientParent(), m_window.windowHandle());
+        QVERIFY(waitUntilActive(modal));
+        const QString surname = text("EditNOM");
+        QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {},
+                          child("Image5")->geometry().center());
+        QCOMPARE(text("EditNOM"), surname);
+    }
+
+    TForm1 &m_window;
+    QtMessageHandler m_outerHandler = nullptr;
+    std::unique_ptr<QuitFilter> m_quits;
+    QTemporaryDir m_scratch;
+    qint64 m_viewer = 0;
+};
+
+void TestDesktop::initTestCase()
+{
+    // Over the test library's own handler, for the time of the tests.
+    m_outerHandler = chainedHandler();
+    recordMessages();
+    m_quits = std::make_unique<QuitFilter>();
+    QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
+}
+
+void TestDesktop::cleanupTestCase()
+{
+    m_quits.reset();
+    qInstallMessageHandler(chainedHandler());
+    chainedHandler() = m_outerHandler;
+}
+
+void TestDesktop::runsOnTheDesktopItWasGiven()
+{
+    // The platform asked for, with no fallback: under with-weston.sh that
+    // is Wayland, on the compositor's socket.
+    QCOMPARE(QGuiApplication::platformName(), QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM")));
+    if (onWayland())
+        QVERIFY(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    QVERIFY(m_window.windowHandle()->isExposed());
+    // Under Wayland a window cannot take the focus: the compositor gives it.
+    QVERIFY(waitUntilActive(&m_window));
+    // The start-up's Calculate ran over the start values.
+    QCOMPARE(text("EDITPULSEE"), QStringLiteral("45"));
+    QCOMPARE(m_window.rightChart().title(), QStringLiteral("Pression normale"));
+    QCOMPARE(QApplication::focusWidget(), child("MMJPanel1"));
+}
+
+void TestDesktop::windowPlacedFramelessAndFixed()
+{
+    QWindow *handle = m_window.windowHandle();
+    QCOMPARE(m_window.size(), QSize(792, 566));
+    // Nothing lets the user resize it, and no frame is drawn around it.
+    QCOMPARE(handle->minimumSize(), QSize(792, 566));
+    QCOMPARE(handle->maximumSize(), QSize(792, 566));
+    QVERIFY(handle->flags() & Qt::FramelessWindowHint);
+    QCOMPARE(handle->frameMargins(), QMargins());
+    if (windowsPlaceThemselves()) {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        QRect centred(QPoint(), m_window.frameGeometry().size());
+        centred.moveCenter(screen->availableGeometry().center());
+        QCOMPARE(m_window.frameGeometry().topLeft(), centred.topLeft());
+    } else {
+        // The compositor placed it: the program asked for no place.
+        QVERIFY(!m_window.testAttribute(Qt::WA_Moved));
+    }
+}
+
+void TestDesktop::newThenCalculate()
+{
+    click("Image5");
+    QCOMPARE(text("EditNOM"), QString());
+    QCOMPARE(text("EDITPULSEE"), QString());
+    QVERIFY(child("EditNOM")->hasFocus());
+    typeText(child("EditNOM"), QStringLiteral("Dupré"));
+    QCOMPARE(text("EditNOM"), QStringLiteral("DUPRÉ"));
+    QTest::keyClick(child("EditNOM"), Qt::Key_Tab);
+    QVERIFY(child("EditPRENOM")->hasFocus());
+    typeText(child("EditPRENOM"), QStringLiteral("Hélène"));
+
+    stepTo("EDITSYSTOLIQUE", 80);
+    stepTo("EDITDIASTOLIQUE", 80);
+    stepTo("EDITSYSTOLIQUEG", 61);
+    stepTo("EDITDIASTOLIQUEG", 36);
+    click("Image10");
+    QStringList results;
+    for (const char *name :
+         {"EDITPULSEE", "EDITRATIO", "EDITMOYENNE", "EDITPULSEEG", "EDITRATIOG", "EDITMOYENNEG"})
+        results << text(name);
+    QCOMPARE(results, (QStringList{"0", "0", "80", "25", "0,40983606557377", "44,3333333333333"}));
+    QCOMPARE(m_window.rightChart().title(), QStringLiteral("Hypotension artérielle"));
+    QCOMPARE(m_window.leftChart().title(), QStringLiteral("Hypotension artérielle"));
+}
+
+void TestDesktop::printGoesToTheQueue()
+{
+    QVERIFY(emptyPrintQueue());
+    QString asked;
+    QVERIFY(withModal([this] { click("Image11"); },
+                      [&](QWidget *modal) {
+                          auto *box = qobject_cast<QMessageBox *>(modal);
+                          QVERIFY(box);
+                          QCOMPARE(box->objectName(), QLatin1String(confirmationDialogName));
+                          asked = box->text();
+                          checkModalOverTheWindow(box);
+                          // Enter answers "&Oui", the default button.
+                          QTest::keyClick(box, Qt::Key_Return);
+                      }));
+    QCOMPARE(asked, QStringLiteral("Imprimer le contenu de la fiche en cours ?         "));
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    const QVector<PdfPage> pages = readPdfWords(keptJobs().constFirst());
+    QCOMPARE(pages.size(), 1);
+    QString nameLabel;
+    for (const ValueLabel &label : valueLabels())
+        if (QLatin1String(label.field) == QLatin1String("EditNOM"))
+            nameLabel = QLatin1String(label.label);
+    QCOMPARE(checkLabelText(pages.constFirst(), nameLabel, QStringLiteral("DUPRÉ")), QString());
+    QVERIFY(waitUntilActive(&m_window));
+}
+
+void TestDesktop::aboutBoxModalOverTheWindow()
+{
+    QVERIFY(withModal(
+        [this] { click("Image7"); },
+        [&](QWidget *modal) {
+            QCOMPARE(modal, static_cast<QWidget *>(ProposForm));
+            checkModalOverTheWindow(modal);
+            QCOMPARE(modal->windowHandle()->frameMargins(), QMargins());
+            if (windowsPlaceThemselves())
+                QCOMPARE(modal->pos(), TProposForm::firstPlace(m_window.frameGeometry()));
+            else
+                QVERIFY(!modal->testAttribute(Qt::WA_Moved));
+            // A right-click closes it.
+            QTest::mouseClick(modal->windowHandle(), Qt::RightButton, {}, QPoint(20, 100));
+            QTRY_VERIFY(!modal->isVisible());
+        }));
+    QVERIFY(!ProposForm->isVisible());
+    QVERIFY(waitUntilActive(&m_window));
+}
+
+void TestDesktop::helpOpensInTheRealViewer()
+{
+    if (HHComp::findViewer().isEmpty())
+        QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
+    // Assistant keeps its copy of the collection under the data home: a
+    // scratch one here.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_scratch.path()));
+    m_window.HHComp1->setViewerProgram(QString());
+    m_window.HHComp1->setSearchFolders({QStringLiteral(BUILT_HELP_DIR)});
+
+    click("Image8");
+    m_viewer = m_window.HHComp1->viewerProcessId();
+    QVERIFY(m_viewer > 0);
+    // It opened the collection and read its orders: it got past reaching
+    // its display, where a Qt program that cannot reach it ends.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(m_viewer), 0, 30000);
+    // On the same desktop as the program.
+    QCOMPARE(environmentOf(m_viewer, "QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM"));
+    QCOMPARE(environmentOf(m_viewer, "WAYLAND_DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+
+    // (The viewer's window has the keyboard focus now, if it is shown.)
+    QTest::keyClick(child("EditPRENOM"), Qt::Key_F1);
+    QCOMPARE(m_window.HHComp1->viewerProcessId(), m_viewer);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(m_viewer), 0, 30000);
+    QVERIFY(m_window.HHComp1->isViewerRunning());
+}
+
+void TestDesktop::quitAnsweredNoKeepsRunning()
+{
+    QString asked;
+    QVERIFY(withModal([this] { click("Image3"); },
+                      [&](QWidget *modal) {
+                          auto *box = qobject_cast<QMessageBox *>(modal);
+                          QVERIFY(box);
+                          asked = box->text();
+                          checkModalOverTheWindow(box);
+                          auto *no = box->findChild<QAbstractButton *>(
+                              QLatin1String(Messages::noButtonName));
+                          QVERIFY(no);
+                          QTest::mouseClick(no, Qt::LeftButton);
+                      }));
+    QCOMPARE(asked, TForm1::quitQuestion());
+    QCOMPARE(m_quits->quits, 0);
+    QVERIFY(m_window.isVisible());
+    QCOMPARE(text("EditNOM"), QStringLiteral("DUPRÉ"));
+}
+
+void TestDesktop::nothingWarned()
+{
+    QVERIFY2(warnings().isEmpty(), qPrintable(warnings().join(u'\n')));
+}
+
+// The tests run inside the program's own main loop, started as the
+// program starts; then the Quit command, answered "&Oui", ends it.
+int main(int argc, char *argv[])
+{
+    useFrenchSettings();
+    recordMessages();
+    int failures = -1;
+    qint64 viewer = 0;
+    bool quitAsked = false;
+    bool stuck = false;
+    const int status = runPulsidor(argc, argv, [&](TForm1 &window) {
+        {
+            TestDesktop test(window);
+            failures = QTest::qExec(&test, argc, argv);
+            viewer = test.viewer();
+        }
+        quitAsked = withModal(
+            [&] {
+                QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Image3")),
+                                  Qt::LeftButton);
+            },
+            [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); });
+        // The quit request ends the loop; should it not, the run fails.
+        QTimer::singleShot(20000, qApp, [&] {
+            stuck = true;
+            QCoreApplication::exit(1);
+        });
+    });
+    if (failures != 0)
+        return failures < 0 ? 1 : failures;
+    if (!quitAsked || stuck || status != 0) {
+        fprintf(stderr, "FAIL: the Quit command answered yes did not end the program (%d)\n",
+                status);
+        return 1;
+    }
+    if (viewer > 0 && !processIsGone(viewer)) {
+        fprintf(stderr, "FAIL: the help viewer outlived the program\n");
+        return 1;
+    }
+    if (!warnings().isEmpty()) {
+        fprintf(stderr, "FAIL: warnings at the end:\n%s\n", qPrintable(warnings().join(u'\n')));
+        return 1;
+    }
+    printf("PASS: the Quit command answered yes ended the program with status 0\n");
+    return 0;
+}
+
+#include "test_desktop.moc"
