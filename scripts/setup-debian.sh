@@ -17,6 +17,7 @@ packages="
   cups cups-client cups-daemon cups-filters libcups2-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils hyperfine time
   desktop-file-utils appstream
+  qt6-translations-l10n dbus at-spi2-core
 "
 
 export DEBIAN_FRONTEND=noninteractive
