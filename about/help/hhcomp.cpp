@@ -267,7 +267,7 @@ bool HHComp::ensureViewer(const QString &collection)
     const pid_t programId = ::getpid();
     m_viewer->setChildProcessModifier([programId] {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        // The program died before the request was made.
+        // The program died already, before the viewer asked to follow it.
         if (::getppid() != programId)
             ::_exit(127);
     });
