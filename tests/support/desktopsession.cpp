@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +24,14 @@ constexpr int dbusTimeoutMs = 5000;
 // starts end together.
 void ownProcessGroup(QProcess &process)
 {
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    const pid_t test = ::getpid();
+    process.setChildProcessModifier([test] {
+        ::setpgid(0, 0);
+        // Should the test die without its own end, its helpers go too.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != test)
+            ::_exit(127);
+    });
 }
 
 void endProcessGroup(QProcess &process)
@@ -362,6 +370,18 @@ ProgramProcess::ProgramProcess(const QProcessEnvironment &environment)
     m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Built with the sanitizers, the program meets on a real X server and a
+    // session bus libraries that trip them in code of their own.
+    const QString asan = m_environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (m_environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        m_environment.insert(
+            QStringLiteral("ASAN_OPTIONS"),
+            asan + QStringLiteral(":suppressions=" PULSIDOR_SUPPORT_DIR "/x-libraries.asan.supp"));
+    const QString lsan = m_environment.value(QStringLiteral("LSAN_OPTIONS"));
+    m_environment.insert(
+        QStringLiteral("LSAN_OPTIONS"),
+        (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
+            QStringLiteral("suppressions=" PULSIDOR_SUPPORT_DIR "/x-libraries.lsan.supp"));
     m_environment.insert(environment);
 }
 
