@@ -234,6 +234,11 @@ void HHComp::closeViewer()
 
 bool HHComp::ensureViewer(const QString &collection)
 {
+    // A viewer that ended since the last request (closed by the user,
+    // killed) may not have been seen to go yet: look now, without waiting,
+    // so that the request goes to a new viewer rather than to a dead one.
+    if (isViewerRunning())
+        m_viewer->waitForFinished(0);
     if (isViewerRunning() && m_viewerCollection == collection)
         return true;
     closeViewer();

@@ -11,6 +11,7 @@
 #include "support/printfixture.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -172,8 +174,12 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
 
     QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
     if (beforeNoticed) {
-        // Asked again before the program has seen the viewer go.
-        QTRY_VERIFY(isZombie(first));
+        // Asked again before the program has seen the viewer go: no event
+        // is handled meanwhile.
+        QDeadlineTimer deadline(10000);
+        while (!isZombie(first) && !deadline.hasExpired())
+            QThread::msleep(1);
+        QVERIFY(isZombie(first));
     } else {
         QTRY_VERIFY(!help->isViewerRunning());
     }
