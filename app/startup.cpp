@@ -1,8 +1,10 @@
 #include "startup.h"
 
 #include "about/propos.h"
+#include "app/endsignals.h"
 #include "app/principal.h"
 #include "common/config.h"
+#include "common/frenchtexts.h"
 #include "common/picture.h"
 #include "common/windowplacement.h"
 #include "report/impression.h"
@@ -24,9 +26,21 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
 {
     QApplication app(argc, argv);
     nameTheApplication();
+    // The whole interface is French: so are the edit menus and the standard
+    // buttons that Qt draws, whatever the system's language.
+    FrenchTexts::installQtTranslation();
     // Where fontconfig has no alias for the fonts the windows were drawn with.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+
+    // Ended by the session (SIGTERM, SIGHUP) or from a terminal (SIGINT), the
+    // program ends as when the desktop closes its window: no question, every
+    // loop left (a box that is open answers as if closed), the windows
+    // destroyed (the help viewer with them), exit status 0. Made before the
+    // windows, so that it is still there while they go.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::endRequested, &app,
+                     [] { QCoreApplication::exit(0); });
 
     TForm1 mainWindow;
     Form1 = &mainWindow;

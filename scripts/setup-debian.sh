@@ -18,6 +18,7 @@ packages="
   debhelper lintian qt6-translations-l10n
   libxcb1-dev
   weston qt6-wayland libweston-10-dev xkb-data
+  dbus at-spi2-core
 "
 
 export DEBIAN_FRONTEND=noninteractive

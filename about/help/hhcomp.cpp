@@ -1,17 +1,25 @@
 #include "hhcomp.h"
 
 #include "common/config.h"
+#include "common/frenchtexts.h"
 #include "common/messages.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEngineCore>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QWidget>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 const QString HHComp::contextZeroIdentifier = QStringLiteral("context-0");
 
@@ -38,6 +46,17 @@ bool isExecutableFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.isFile() && info.isExecutable();
+}
+
+QString notFound(const QString &fileName)
+{
+    return QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(fileName);
+}
+
+QString damaged(const QString &fileName)
+{
+    return QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est illisible ou abîmé.")
+        .arg(fileName);
 }
 
 } // namespace
@@ -128,12 +147,43 @@ void HHComp::showContext(int context)
     request(QStringLiteral("activateIdentifier ") + contextIdentifier(context));
 }
 
+QString HHComp::collectionProblem(const QString &collection)
+{
+    const QFileInfo info(collection);
+    if (!info.isFile())
+        return notFound(info.fileName());
+    if (!info.isReadable())
+        return damaged(info.fileName());
+    // Read only: the collection is never written (installed, it is the
+    // system's), and the viewer works on a copy of its own.
+    QHelpEngineCore engine(info.absoluteFilePath());
+    engine.setReadOnly(true);
+    if (!engine.setupData())
+        return damaged(info.fileName());
+    const QStringList registered = engine.registeredDocumentations();
+    // Any file opens as an empty collection: one that registers nothing is
+    // no collection of ours.
+    if (registered.isEmpty())
+        return damaged(info.fileName());
+    // The viewer registers each documentation file again from the path the
+    // collection gives (relative to the collection's folder), and stops
+    // when one is missing.
+    for (const QString &name : registered) {
+        const QFileInfo documentation(engine.documentationFileName(name));
+        if (!documentation.isFile())
+            return notFound(documentation.fileName());
+        if (!documentation.isReadable() ||
+            QHelpEngineCore::namespaceName(documentation.absoluteFilePath()) != name)
+            return damaged(documentation.fileName());
+    }
+    return QString();
+}
+
 void HHComp::request(const QString &commands)
 {
     const QString collection = collectionPath();
     if (collection.isEmpty()) {
-        showError(
-            QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(m_helpFile));
+        showError(notFound(m_helpFile));
         return;
     }
     if (!ensureViewer(collection))
@@ -168,6 +218,8 @@ void HHComp::closeViewer()
 {
     if (!m_viewer)
         return;
+    // Its end is ours, not a failure to report.
+    disconnect(m_viewer, nullptr, this, nullptr);
     if (m_viewer->state() != QProcess::NotRunning) {
         m_viewer->terminate();
         if (!m_viewer->waitForFinished(viewerCloseTimeoutMs)) {
@@ -182,10 +234,20 @@ void HHComp::closeViewer()
 
 bool HHComp::ensureViewer(const QString &collection)
 {
+    // A viewer that ended since the last request (closed by the user,
+    // killed) may not have been seen to go yet: look now, without waiting,
+    // so that the request goes to a new viewer rather than to a dead one.
+    if (isViewerRunning())
+        m_viewer->waitForFinished(0);
     if (isViewerRunning() && m_viewerCollection == collection)
         return true;
     closeViewer();
 
+    const QString problem = collectionProblem(collection);
+    if (!problem.isEmpty()) {
+        showError(problem);
+        return false;
+    }
     const QString program = m_viewerProgram.isEmpty() ? findViewer() : m_viewerProgram;
     if (program.isEmpty() || !isExecutableFile(program)) {
         showError(QStringLiteral("la visionneuse d'aide (Qt Assistant) n'est pas installée."));
@@ -199,6 +261,28 @@ bool HHComp::ensureViewer(const QString &collection)
     m_viewer->setWorkingDirectory(QFileInfo(collection).absolutePath());
     m_viewer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_viewer->setStandardOutputFile(QProcess::nullDevice());
+    // The viewer takes its language from the locale: French is asked first,
+    // as everywhere in the program.
+    m_viewer->setProcessEnvironment(
+        FrenchTexts::forHelperProgram(QProcessEnvironment::systemEnvironment()));
+#ifdef Q_OS_LINUX
+    // Should the program die without its own end (killed, crashed), the
+    // system ends the viewer too. Run in the child, between fork and exec:
+    // system calls only.
+    const pid_t programId = ::getpid();
+    m_viewer->setChildProcessModifier([programId] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The program died already, before the viewer asked to follow it.
+        if (::getppid() != programId)
+            ::_exit(127);
+    });
+#endif
+    QProcess *viewer = m_viewer;
+    connect(viewer, &QProcess::finished, this,
+            [this, viewer](int exitCode, QProcess::ExitStatus status) {
+                viewerFinished(viewer, exitCode, status);
+            });
+    m_viewerClock.start();
     m_viewer->start();
     if (!m_viewer->waitForStarted(viewerStartTimeoutMs)) {
         delete m_viewer;
@@ -208,6 +292,24 @@ bool HHComp::ensureViewer(const QString &collection)
     }
     m_viewerCollection = collection;
     return true;
+}
+
+void HHComp::viewerFinished(QProcess *viewer, int exitCode, int exitStatus)
+{
+    if (viewer != m_viewer)
+        return;
+    const bool failed = exitStatus == QProcess::CrashExit || exitCode != 0;
+    if (!failed || m_viewerClock.elapsed() >= m_earlyExitWindowMs)
+        return;
+    // Said once the current handler is done: the end may be seen while a
+    // request is being written.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            showError(QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son "
+                                     "démarrage."));
+        },
+        Qt::QueuedConnection);
 }
 
 void HHComp::sendCommands(const QString &commands)

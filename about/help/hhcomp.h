@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -23,8 +24,15 @@ class QWidget;
 //
 // The help collection is looked for in the program's own folders only (beside
 // the executable, then the installed data folder), never in the working
-// folder. When the collection or the viewer cannot be found, or the viewer
-// does not start, a short message says so and the program carries on.
+// folder. Before the viewer is started, the collection and the documentation
+// file it registers (Pulsidor.qch) are checked as the viewer reads them. When
+// one of them is missing or damaged, when the viewer cannot be found or does
+// not start, or when it ends with an error right after its start, a short
+// message says so and the program carries on.
+//
+// The viewer is asked for French whatever the user's language, and does not
+// outlive the program: it is closed at the end, and on Linux it is ended by
+// the system should the program die without an end of its own.
 class HHComp : public QObject {
     Q_OBJECT
 
@@ -81,6 +89,18 @@ public:
     void setViewerProgram(const QString &program) { m_viewerProgram = program; }
     static QString findViewer();
 
+    // What keeps the viewer from showing the collection at that path: the
+    // reason, said to the user after "L'aide n'a pas pu être ouverte : ",
+    // or empty when the collection and every documentation file it
+    // registers are there and readable.
+    static QString collectionProblem(const QString &collection);
+
+    // A viewer that ends with an error (a status other than 0, or a crash)
+    // within this time of its start is said to have failed at its start.
+    // 10 seconds unless set.
+    int earlyExitWindow() const { return m_earlyExitWindowMs; }
+    void setEarlyExitWindow(int milliseconds) { m_earlyExitWindowMs = milliseconds; }
+
     bool isViewerRunning() const;
     qint64 viewerProcessId() const;
 
@@ -92,6 +112,7 @@ protected:
 
 private:
     bool ensureViewer(const QString &collection);
+    void viewerFinished(QProcess *viewer, int exitCode, int exitStatus);
     // Opens the viewer on the collection if need be, then sends it the commands.
     void request(const QString &commands);
     void sendCommands(const QString &commands);
@@ -107,6 +128,8 @@ private:
 
     QProcess *m_viewer = nullptr;
     QString m_viewerCollection;
+    QElapsedTimer m_viewerClock;
+    int m_earlyExitWindowMs = 10000;
 
     // A key press that no one consumes travels up from the focused field to
     // its parents, and the application's filter sees it at each step; the

@@ -3,9 +3,15 @@
 // each, as the component hands it over:
 //   start <pid>
 //   arg <argument>            (one line per command-line argument)
+//   env <NAME>=<value>        (the language settings it was started with)
 //   command <line>            (one line per line read on standard input)
 //   terminated                (on SIGTERM, then it exits)
 // Like the real viewer it stays up after its input ends, until it is closed.
+//
+// PULSIDOR_FAKE_VIEWER_FAIL makes it fail right after its start, as the real
+// viewer does when it cannot register the documentation or reach the
+// display: a number is the exit status it ends with (after a line on its
+// error output), "abort" makes it crash.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +56,17 @@ int main(int argc, char **argv)
     writeLine("start " + std::to_string(getpid()));
     for (int i = 1; i < argc; ++i)
         writeLine(std::string("arg ") + argv[i]);
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char *value = std::getenv(name))
+            writeLine(std::string("env ") + name + "=" + value);
+    }
+
+    if (const char *fail = std::getenv("PULSIDOR_FAKE_VIEWER_FAIL")) {
+        if (std::strcmp(fail, "abort") == 0)
+            std::abort();
+        std::fprintf(stderr, "fake viewer: failing at start as asked\n");
+        return std::atoi(fail);
+    }
 
     std::string line;
     while (std::getline(std::cin, line))

@@ -3,6 +3,7 @@
 // form see of F1, and the messages when the help cannot be opened.
 #include "about/help/hhcomp.h"
 #include "support/activation.h"
+#include "support/builthelp.h"
 #include "support/dialoganswerer.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -120,6 +122,9 @@ private slots:
     void emptyHelpFileConsumesF1AndSendsNothing();
     void oneViewerServesEveryRequest();
     void deadViewerIsStartedAgain();
+    void viewerClosedSoonAfterItsStartSaysNothing();
+    void viewerAskedForFrench_data();
+    void viewerAskedForFrench();
     void viewerClosedWithTheForm();
     void collectionPlantedInWorkingFolderIsNotUsed_data();
     void collectionPlantedInWorkingFolderIsNotUsed();
@@ -169,10 +174,8 @@ void TestHHComp::init()
     m_programDir = std::make_unique<QTemporaryDir>();
     m_scratch = std::make_unique<QTemporaryDir>();
     QVERIFY(m_programDir->isValid() && m_scratch->isValid());
-    // The stand-in viewer does not read the collection: an empty file will do.
-    QFile collection(m_programDir->filePath(QStringLiteral("Pulsidor.qhc")));
-    QVERIFY(collection.open(QIODevice::WriteOnly));
-    collection.close();
+    // The help as built: the component checks it before it starts a viewer.
+    QVERIFY(copyBuiltHelp(m_programDir->path()));
     m_logPath = m_scratch->filePath(QStringLiteral("viewer.log"));
     qputenv("PULSIDOR_FAKE_VIEWER_LOG", QFile::encodeName(m_logPath));
 
@@ -347,11 +350,15 @@ void TestHHComp::oneViewerServesEveryRequest()
 
 void TestHHComp::deadViewerIsStartedAgain()
 {
+    // A viewer that dies after it has been open a while is no failure of
+    // its start.
+    m_help->setEarlyExitWindow(200);
+    DialogAnswerer answerer(Reply::ok());
     m_help->display();
     const qint64 first = m_help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(commands().size(), 1);
-    // The user closed the viewer (here: it died).
+    QTest::qWait(300);
     QCOMPARE(::kill(static_cast<pid_t>(first), SIGKILL), 0);
     QTRY_VERIFY(!m_help->isViewerRunning());
 
@@ -360,6 +367,66 @@ void TestHHComp::deadViewerIsStartedAgain()
     QTRY_COMPARE(commands().size(), 2);
     QCOMPARE(starts(), 2);
     QVERIFY(m_help->viewerProcessId() != first);
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
+}
+
+void TestHHComp::viewerClosedSoonAfterItsStartSaysNothing()
+{
+    // Closed by the user at once: it ends with status 0, which is no failure.
+    DialogAnswerer answerer(Reply::ok());
+    m_help->display();
+    const qint64 pid = m_help->viewerProcessId();
+    QVERIFY(pid > 0);
+    QTRY_COMPARE(commands().size(), 1);
+    QCOMPARE(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+    QTRY_VERIFY(!m_help->isViewerRunning());
+    QTest::qWait(100);
+
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
+}
+
+void TestHHComp::viewerAskedForFrench_data()
+{
+    QTest::addColumn<QByteArray>("language"); // the user's LANGUAGE; null: unset
+    QTest::addColumn<QString>("viewerLanguage");
+
+    QTest::newRow("no LANGUAGE") << QByteArray() << QStringLiteral("fr");
+    QTest::newRow("empty LANGUAGE") << QByteArray("") << QStringLiteral("fr");
+    QTest::newRow("English") << QByteArray("en_US:en") << QStringLiteral("fr:en_US:en");
+    QTest::newRow("French further down") << QByteArray("de:fr") << QStringLiteral("fr:de");
+    QTest::newRow("a French of the user's own")
+        << QByteArray("fr_CA:en") << QStringLiteral("fr_CA:en");
+}
+
+void TestHHComp::viewerAskedForFrench()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QString, viewerLanguage);
+    const QByteArray before = qgetenv("LANGUAGE");
+    const bool wasSet = qEnvironmentVariableIsSet("LANGUAGE");
+    const QByteArray lcAll = qgetenv("LC_ALL");
+    if (language.isNull())
+        qunsetenv("LANGUAGE");
+    else
+        qputenv("LANGUAGE", language);
+    qputenv("LC_ALL", "en_US.UTF-8");
+
+    m_help->display();
+
+    if (wasSet)
+        qputenv("LANGUAGE", before);
+    else
+        qunsetenv("LANGUAGE");
+    if (lcAll.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", lcAll);
+    QTRY_COMPARE(commands().size(), 1);
+    const QStringList env = logLines(QStringLiteral("env "));
+    QVERIFY2(env.contains(QStringLiteral("LANGUAGE=") + viewerLanguage),
+             qPrintable(env.join(u' ')));
+    // The user's other settings are left as they were.
+    QVERIFY2(env.contains(QStringLiteral("LC_ALL=en_US.UTF-8")), qPrintable(env.join(u' ')));
 }
 
 void TestHHComp::viewerClosedWithTheForm()
@@ -411,49 +478,102 @@ void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed()
 void TestHHComp::messageWhenHelpCannotOpen_data()
 {
     QTest::addColumn<bool>("byF1");
-    QTest::addColumn<bool>("collectionThere");
-    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
 
-    const QString fake = QStringLiteral(FAKE_VIEWER);
-    const QString missingFile =
-        QStringLiteral("le fichier d'aide «\u00a0Pulsidor.qhc\u00a0» est introuvable.");
+    const auto notFound = [](const char *file) {
+        return QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.")
+            .arg(QLatin1String(file));
+    };
+    const auto damaged = [](const char *file) {
+        return QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est illisible ou abîmé.")
+            .arg(QLatin1String(file));
+    };
     const QString notInstalled =
         QStringLiteral("la visionneuse d'aide (Qt Assistant) n'est pas installée.");
-    QTest::newRow("Aide, no collection") << false << false << fake << missingFile;
-    QTest::newRow("F1, no collection") << true << false << fake << missingFile;
-    QTest::newRow("Aide, no viewer")
-        << false << true << QStringLiteral("/nonexistent/assistant") << notInstalled;
-    QTest::newRow("F1, no viewer")
-        << true << true << QStringLiteral("/nonexistent/assistant") << notInstalled;
-    QTest::newRow("Aide, viewer not executable")
-        << false << true << QStringLiteral("plain") << notInstalled;
+    const QString endedAtOnce =
+        QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son démarrage.");
+
+    QTest::newRow("Aide, no collection") << false << "no collection" << notFound("Pulsidor.qhc");
+    QTest::newRow("F1, no collection") << true << "no collection" << notFound("Pulsidor.qhc");
+    QTest::newRow("Aide, empty collection") << false << "empty qhc" << damaged("Pulsidor.qhc");
+    QTest::newRow("Aide, collection is no collection")
+        << false << "junk qhc" << damaged("Pulsidor.qhc");
+    // What the collection registers, checked as the viewer reads it.
+    QTest::newRow("Aide, no documentation file") << false << "no qch" << notFound("Pulsidor.qch");
+    QTest::newRow("F1, no documentation file") << true << "no qch" << notFound("Pulsidor.qch");
+    QTest::newRow("Aide, documentation file cut short")
+        << false << "short qch" << damaged("Pulsidor.qch");
+    QTest::newRow("Aide, documentation file of another help")
+        << false << "other qch" << damaged("Pulsidor.qch");
+    QTest::newRow("Aide, no viewer") << false << "no viewer" << notInstalled;
+    QTest::newRow("F1, no viewer") << true << "no viewer" << notInstalled;
+    QTest::newRow("Aide, viewer not executable") << false << "plain viewer" << notInstalled;
     QTest::newRow("Aide, viewer cannot start")
-        << false << true << QStringLiteral("broken")
-        << QStringLiteral("la visionneuse d'aide n'a pas pu démarrer.");
+        << false << "broken viewer" << QStringLiteral("la visionneuse d'aide n'a pas pu démarrer.");
+    // The viewer fails right after its start, as when it cannot reach the
+    // display.
+    QTest::newRow("Aide, viewer ends at once with an error")
+        << false << "viewer fails 1" << endedAtOnce;
+    QTest::newRow("F1, viewer ends at once with an error")
+        << true << "viewer fails 3" << endedAtOnce;
+    QTest::newRow("Aide, viewer crashes at once") << false << "viewer fails abort" << endedAtOnce;
 }
 
 void TestHHComp::messageWhenHelpCannotOpen()
 {
     QFETCH(bool, byF1);
-    QFETCH(bool, collectionThere);
-    QFETCH(QString, viewer);
+    QFETCH(QString, fault);
     QFETCH(QString, reason);
 
-    if (!collectionThere)
-        QVERIFY(QFile::remove(m_programDir->filePath(QStringLiteral("Pulsidor.qhc"))));
-    if (viewer == QLatin1String("plain") || viewer == QLatin1String("broken")) {
+    const QString qhc = m_programDir->filePath(QStringLiteral("Pulsidor.qhc"));
+    const QString qch = m_programDir->filePath(QStringLiteral("Pulsidor.qch"));
+    const auto writeFile = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size();
+    };
+    if (fault == QLatin1String("no collection")) {
+        QVERIFY(QFile::remove(qhc));
+    } else if (fault == QLatin1String("empty qhc")) {
+        QVERIFY(writeFile(qhc, QByteArray()));
+    } else if (fault == QLatin1String("junk qhc")) {
+        QVERIFY(writeFile(qhc, "not a help collection\n"));
+    } else if (fault == QLatin1String("no qch")) {
+        QVERIFY(QFile::remove(qch));
+    } else if (fault == QLatin1String("short qch")) {
+        // A copy broken off: the file's header is there, not its tables.
+        QFile file(qch);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(4096);
+        file.close();
+        QVERIFY(writeFile(qch, head));
+    } else if (fault == QLatin1String("other qch")) {
+        // A sound help file of another namespace, under our file's name.
+        QTemporaryDir other;
+        const QString project = other.filePath(QStringLiteral("other.qhp"));
+        QVERIFY(writeFile(other.filePath(QStringLiteral("page.html")), "<html></html>"));
+        QVERIFY(writeFile(project,
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<QtHelpProject version=\"1.0\"><namespace>other.help</namespace>"
+                          "<virtualFolder>doc</virtualFolder><filterSection><files>"
+                          "<file>page.html</file></files></filterSection></QtHelpProject>\n"));
+        QVERIFY(QFile::remove(qch));
+        QCOMPARE(QProcess::execute(QStringLiteral(QHELPGENERATOR),
+                                   {QStringLiteral("-s"), project, QStringLiteral("-o"), qch}),
+                 0);
+    } else if (fault == QLatin1String("no viewer")) {
+        m_help->setViewerProgram(QStringLiteral("/nonexistent/assistant"));
+    } else if (fault.endsWith(QLatin1String(" viewer"))) {
         // A file that is no program: without, then with, the execute bit.
         const QString path = m_scratch->filePath(QStringLiteral("assistant"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("\x01\x02 not a program\n");
-        file.close();
-        if (viewer == QLatin1String("broken"))
-            QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
-        viewer = path;
+        QVERIFY(writeFile(path, "\x01\x02 not a program\n"));
+        if (fault == QLatin1String("broken viewer"))
+            QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
+        m_help->setViewerProgram(path);
+    } else if (fault.startsWith(QLatin1String("viewer fails "))) {
+        qputenv("PULSIDOR_FAKE_VIEWER_FAIL", fault.mid(13).toUtf8());
     }
-    m_help->setViewerProgram(viewer);
     // The box opens for real: its caption, icon and button are those drawn.
     DialogAnswerer answerer(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
 
@@ -462,7 +582,9 @@ void TestHHComp::messageWhenHelpCannotOpen()
     else
         m_help->display();
 
-    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
+    // A viewer that fails at its start is told of once its end is seen.
+    QTRY_COMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
+    qunsetenv("PULSIDOR_FAKE_VIEWER_FAIL");
     QCOMPARE(answerer.last().caption, QStringLiteral("PULSIDOR 1.3"));
     QCOMPARE(answerer.last().icon, QMessageBox::Warning);
     QCOMPARE(answerer.last().buttons.size(), 1);
@@ -470,10 +592,18 @@ void TestHHComp::messageWhenHelpCannotOpen()
              QStringLiteral("L'aide n'a pas pu être ouverte\u00a0: ") + reason);
     QVERIFY(!m_form->systolique->sawKey(Qt::Key_F1));
     QVERIFY(!m_help->isViewerRunning());
+    // The viewer was started only when what it needs is there.
+    QCOMPARE(starts(), fault.startsWith(QLatin1String("viewer fails ")) ? 1 : 0);
     // The program carries on: the form is there and takes its keys.
     QVERIFY(m_form->isVisible());
     QTest::keyClick(m_form->systolique, Qt::Key_Up);
     QCOMPARE(m_form->systolique->value(), 126);
+    // Once the fault is gone, the help opens (no new box).
+    if (fault.startsWith(QLatin1String("viewer fails "))) {
+        m_help->display();
+        QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
+        QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
+    }
 }
 
 void TestHHComp::realAssistantStartsTakesCommandsAndCloses()

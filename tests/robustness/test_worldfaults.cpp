@@ -13,11 +13,15 @@
 #include "support/printfixture.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -53,6 +57,8 @@ private slots:
     void helpViewerKilledWhileOpen();
     void helpFilesUnreadable_data();
     void helpFilesUnreadable();
+    void helpCannotOpen_data();
+    void helpCannotOpen();
 
 private:
     // Makes the print system fail in the way named in the table.
@@ -215,16 +221,23 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
     QFETCH(bool, byF1);
     QFETCH(bool, beforeNoticed);
     HHComp *help = m_program->window->HHComp1;
+    // Killed once it has been open a while: no failure of its start.
+    help->setEarlyExitWindow(200);
     QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
     const qint64 first = help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(m_program->viewerLogLines(QStringLiteral("command ")).size(), 1);
+    QTest::qWait(300);
     const QStringList before = m_program->snapshot();
 
     QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
     if (beforeNoticed) {
-        // Asked again before the program has seen the viewer go.
-        QTRY_VERIFY(isZombie(first));
+        // Asked again before the program has seen the viewer go: no event
+        // is handled meanwhile.
+        QDeadlineTimer deadline(10000);
+        while (!isZombie(first) && !deadline.hasExpired())
+            QThread::msleep(1);
+        QVERIFY(isZombie(first));
     } else {
         QTRY_VERIFY(!help->isViewerRunning());
     }
@@ -299,6 +312,94 @@ void TestWorldFaults::helpFilesUnreadable()
                  qPrintable(box));
     QVERIFY(!help->isViewerRunning());
     QCOMPARE(m_program->viewerLogLines(QStringLiteral("start ")).size(), 0);
+    QCOMPARE(m_program->snapshot(), before);
+    QVERIFY(stillWorks());
+}
+
+void TestWorldFaults::helpCannotOpen_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no Pulsidor.qch")
+        << "no qch"
+        << QStringLiteral("le fichier d'aide «\u00a0Pulsidor.qch\u00a0» est introuvable.");
+    QTest::newRow("no Pulsidor.qhc")
+        << "no qhc"
+        << QStringLiteral("le fichier d'aide «\u00a0Pulsidor.qhc\u00a0» est introuvable.");
+    QTest::newRow("Pulsidor.qch damaged")
+        << "damaged qch"
+        << QStringLiteral("le fichier d'aide «\u00a0Pulsidor.qch\u00a0» est illisible ou abîmé.");
+    QTest::newRow("viewer missing")
+        << "no viewer"
+        << QStringLiteral("la visionneuse d'aide (Qt Assistant) n'est pas installée.");
+    QTest::newRow("viewer ends at once")
+        << "viewer fails"
+        << QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son démarrage.");
+    QTest::newRow("Qt Assistant cannot reach the display")
+        << "assistant without display"
+        << QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son démarrage.");
+}
+
+void TestWorldFaults::helpCannotOpen()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    HHComp *help = m_program->window->HHComp1;
+    const QString qch = m_program->helpDir.filePath(QStringLiteral("Pulsidor.qch"));
+    const QString scratch = m_program->scratch.path();
+    // What the viewer is started with, put back at the end.
+    QList<QPair<const char *, QByteArray>> savedEnvironment;
+    const auto restoreEnvironment = qScopeGuard([&savedEnvironment] {
+        qunsetenv("PULSIDOR_FAKE_VIEWER_FAIL");
+        for (const auto &[name, value] : savedEnvironment) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    });
+    if (fault == QLatin1String("no qch")) {
+        QVERIFY(QFile::remove(qch));
+    } else if (fault == QLatin1String("no qhc")) {
+        QVERIFY(QFile::remove(m_program->helpDir.filePath(QStringLiteral("Pulsidor.qhc"))));
+    } else if (fault == QLatin1String("damaged qch")) {
+        QFile file(qch);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 3));
+    } else if (fault == QLatin1String("no viewer")) {
+        help->setViewerProgram(QDir(scratch).filePath(QStringLiteral("no-such-assistant")));
+    } else if (fault == QLatin1String("viewer fails")) {
+        qputenv("PULSIDOR_FAKE_VIEWER_FAIL", "1");
+    } else {
+        if (HHComp::findViewer().isEmpty())
+            QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
+        // The real viewer, sent to a display that is not there: it gives up
+        // as soon as it starts.
+        help->setSearchFolders({QStringLiteral(PULSIDOR_BUILT_HELP_DIR)});
+        help->setViewerProgram(QString());
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "XDG_DATA_HOME"})
+            savedEnvironment.append({name, qgetenv(name)});
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", ":98765");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(scratch));
+    }
+    const QStringList before = m_program->snapshot();
+
+    QStringList boxes;
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        boxes << box.name + u':' + box.text;
+        return Reply::ok();
+    });
+    QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 20000);
+    QTest::keyClick(m_program->window.get(), Qt::Key_F1);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 2, 20000);
+    answerer.stop();
+
+    for (const QString &box : boxes)
+        QCOMPARE(box,
+                 QStringLiteral("HelpErrorBox:L'aide n'a pas pu être ouverte\u00a0: ") + reason);
+    QVERIFY(!help->isViewerRunning());
     QCOMPARE(m_program->snapshot(), before);
     QVERIFY(stillWorks());
 }

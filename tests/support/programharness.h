@@ -5,6 +5,7 @@
 // user would, with the help pointed at the recording stand-in viewer.
 
 #include "activation.h"
+#include "builthelp.h"
 #include "dialoganswerer.h"
 #include "printfixture.h"
 #include "quitfilter.h"
@@ -47,10 +48,9 @@ public:
         // A click on a link is written down here, not handed to the desktop.
         LinkLabel::setOpener([this](const QUrl &address) { opened << address.toString(); });
 
-        // The stand-in viewer does not read the collection: an empty file.
-        QFile collection(helpDir.filePath(QStringLiteral("Pulsidor.qhc")));
-        if (collection.open(QIODevice::WriteOnly))
-            collection.close();
+        // The help as built, which the program checks before it starts the
+        // stand-in viewer.
+        copyBuiltHelp(helpDir.path());
         qputenv("PULSIDOR_FAKE_VIEWER_LOG", QFile::encodeName(viewerLog()));
         window->HHComp1->setSearchFolders({helpDir.path()});
 #ifdef FAKE_VIEWER

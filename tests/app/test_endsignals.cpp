@@ -1,0 +1,124 @@
+// The program as built, ended by the signals a desktop session or a terminal
+// sends, with the real help viewer open: on SIGTERM, SIGHUP and SIGINT it
+// ends as when the desktop closes its window (no question, status 0) and the
+// viewer goes with it; killed outright, it takes the viewer along all the
+// same.
+#include "support/desktopsession.h"
+
+#include <QLibraryInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class TestEndSignals : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void programEndsWithItsViewer_data();
+    void programEndsWithItsViewer();
+
+private:
+    std::unique_ptr<PrivateXServer> m_server;
+    std::unique_ptr<PrivateAccessibilityBus> m_session;
+    QTemporaryDir m_runtime;
+};
+
+void TestEndSignals::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("assistant"),
+                                       {QLibraryInfo::path(QLibraryInfo::BinariesPath)})
+            .isEmpty() &&
+        QStandardPaths::findExecutable(QStringLiteral("assistant-qt6")).isEmpty())
+        QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
+    // A viewer left behind by the program comes to the test, which can then
+    // tell a viewer the program closed itself (gone) from one the system
+    // ended after the program (dead, waiting for the test).
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    m_server = std::make_unique<PrivateXServer>();
+    QString error = m_server->start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // The session bus of a desktop session (and its accessibility bus).
+    m_session = std::make_unique<PrivateAccessibilityBus>();
+    error = m_session->start(m_server->display(), m_runtime.path());
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestEndSignals::cleanupTestCase()
+{
+    m_session.reset();
+    m_server.reset();
+    // What of the session's helpers came to the test when they ended.
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+}
+
+void TestEndSignals::programEndsWithItsViewer_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("openBox"); // what is open over the main window
+    QTest::addColumn<bool>("cleanEnd");
+
+    QTest::newRow("SIGTERM") << int(SIGTERM) << QString() << true;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << QString() << true;
+    QTest::newRow("SIGINT") << int(SIGINT) << QString() << true;
+    QTest::newRow("SIGKILL") << int(SIGKILL) << QString() << false;
+    // The end asks nothing and waits for no answer.
+    QTest::newRow("SIGTERM, quit question open") << int(SIGTERM) << "question" << true;
+    QTest::newRow("SIGHUP, about box open") << int(SIGHUP) << "about" << true;
+}
+
+void TestEndSignals::programEndsWithItsViewer()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QString, openBox);
+    QFETCH(bool, cleanEnd);
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DISPLAY"), m_server->display());
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
+    ProgramProcess program(environment);
+    const QString error = program.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const qint64 viewer = program.openHelp();
+    QVERIFY2(viewer > 0, "the help viewer did not open");
+
+    if (openBox == QLatin1String("question")) {
+        // A right click on the window's background asks the quit question.
+        QVERIFY(program.clickInWindow(785, 300, 3));
+    } else if (openBox == QLatin1String("about")) {
+        // "A propos", the fourth icon (48 x 48 at 604, 10).
+        QVERIFY(program.clickInWindow(628, 34));
+    }
+    if (!openBox.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(program.visibleWindows().size(), 2, 20000);
+
+    QCOMPARE(::kill(pid_t(program.pid()), signalNumber), 0);
+
+    QVERIFY2(program.process().waitForFinished(20000), "the program did not end");
+    if (cleanEnd) {
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+        // The program closed its viewer and waited for it before its end.
+        QVERIFY2(processName(viewer).isEmpty(), "the program did not close its help viewer");
+    } else {
+        QCOMPARE(program.process().exitStatus(), QProcess::CrashExit);
+        // The system ends the viewer of a program that died.
+        QTRY_VERIFY2_WITH_TIMEOUT(processHasEnded(viewer), "the help viewer outlived the program",
+                                  5000);
+        QCOMPARE(::waitpid(pid_t(viewer), nullptr, 0), pid_t(viewer));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestEndSignals)
+#include "test_endsignals.moc"

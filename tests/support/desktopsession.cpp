@@ -1,0 +1,547 @@
+#include "desktopsession.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int dbusTimeoutMs = 5000;
+
+// Runs a helper in a process group of its own, so that it and whatever it
+// starts end together.
+void ownProcessGroup(QProcess &process)
+{
+    const pid_t test = ::getpid();
+    process.setChildProcessModifier([test] {
+        ::setpgid(0, 0);
+        // Should the test die without its own end, its helpers go too.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != test)
+            ::_exit(127);
+    });
+}
+
+void endProcessGroup(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    const auto group = pid_t(process.processId());
+    ::kill(-group, SIGTERM);
+    if (!process.waitForFinished(5000)) {
+        ::kill(-group, SIGKILL);
+        process.waitForFinished(5000);
+    }
+    // Whatever of the group outlived its leader.
+    ::kill(-group, SIGKILL);
+}
+
+// Reads the first line a helper writes on its standard output.
+QString firstLine(QProcess &process, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!process.canReadLine() && !deadline.hasExpired() && process.state() == QProcess::Running)
+        process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    return QString::fromLocal8Bit(process.readLine()).trimmed();
+}
+
+QString findProgram(const QString &name, const QStringList &folders = {})
+{
+    const QString found = QStandardPaths::findExecutable(name, folders);
+    return found.isEmpty() && !folders.isEmpty() ? QStandardPaths::findExecutable(name) : found;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+PrivateXServer::~PrivateXServer()
+{
+    endProcessGroup(m_server);
+}
+
+QString PrivateXServer::start()
+{
+    const QString xvfb = findProgram(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return QStringLiteral("Xvfb is not installed (Debian package xvfb)");
+    ownProcessGroup(m_server);
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    m_server.start(xvfb,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server.waitForStarted(10000))
+        return QStringLiteral("Xvfb did not start");
+    const QString number = firstLine(m_server, 20000);
+    if (number.isEmpty())
+        return QStringLiteral("Xvfb gave no display");
+    m_display = QLatin1Char(':') + number;
+    return QString();
+}
+
+// ---------------------------------------------------------------------------
+
+PrivateAccessibilityBus::~PrivateAccessibilityBus()
+{
+    endProcessGroup(m_launcher);
+    endProcessGroup(m_sessionBus);
+}
+
+QString PrivateAccessibilityBus::start(const QString &display, const QString &runtimeFolder)
+{
+    const QString daemon = findProgram(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        return QStringLiteral("dbus-daemon is not installed (Debian package dbus)");
+    const QString launcher =
+        findProgram(QStringLiteral("at-spi-bus-launcher"),
+                    {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
+    if (launcher.isEmpty())
+        return QStringLiteral("at-spi-bus-launcher is not installed (Debian package at-spi2-core)");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+
+    ownProcessGroup(m_sessionBus);
+    m_sessionBus.setProcessEnvironment(environment);
+    m_sessionBus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1")});
+    if (!m_sessionBus.waitForStarted(10000))
+        return QStringLiteral("the session bus did not start");
+    m_sessionAddress = firstLine(m_sessionBus, 20000);
+    if (m_sessionAddress.isEmpty())
+        return QStringLiteral("the session bus gave no address");
+
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionAddress);
+    ownProcessGroup(m_launcher);
+    m_launcher.setProcessEnvironment(environment);
+    m_launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_launcher.setStandardOutputFile(QProcess::nullDevice());
+    m_launcher.start(launcher,
+                     {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1")});
+    if (!m_launcher.waitForStarted(10000))
+        return QStringLiteral("at-spi-bus-launcher did not start");
+    QDeadlineTimer deadline(20000);
+    while (accessibilityBusAddress().isEmpty()) {
+        if (deadline.hasExpired() || m_launcher.state() != QProcess::Running)
+            return QStringLiteral("the accessibility bus did not come up");
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+QString PrivateAccessibilityBus::accessibilityBusAddress() const
+{
+    const QString name = QStringLiteral("pulsidor-test-session-%1").arg(quintptr(this));
+    QString address;
+    {
+        QDBusConnection session = QDBusConnection::connectToBus(m_sessionAddress, name);
+        if (session.isConnected()) {
+            const QDBusMessage reply =
+                session.call(QDBusMessage::createMethodCall(
+                                 QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                 QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                             QDBus::Block, dbusTimeoutMs);
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                address = reply.arguments().constFirst().toString();
+        }
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return address;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+
+} // namespace
+
+AccessibilityReader::AccessibilityReader(const QString &accessibilityBusAddress)
+    : m_connectionName(QStringLiteral("pulsidor-test-a11y-%1").arg(quintptr(this)))
+{
+    m_bus = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(accessibilityBusAddress, m_connectionName));
+}
+
+AccessibilityReader::~AccessibilityReader()
+{
+    m_bus.reset();
+    QDBusConnection::disconnectFromBus(m_connectionName);
+}
+
+bool AccessibilityReader::isConnected() const
+{
+    return m_bus && m_bus->isConnected();
+}
+
+QList<AccessibilityReader::Node> AccessibilityReader::applications() const
+{
+    return children({QStringLiteral("org.a11y.atspi.Registry"),
+                     QStringLiteral("/org/a11y/atspi/accessible/root")});
+}
+
+AccessibilityReader::Node AccessibilityReader::applicationOfProcess(qint64 pid) const
+{
+    for (const Node &application : applications()) {
+        const QDBusMessage reply =
+            m_bus->call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("GetConnectionUnixProcessID"))
+                            << application.service,
+                        QDBus::Block, dbusTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+            reply.arguments().constFirst().toLongLong() == pid)
+            return application;
+    }
+    return {};
+}
+
+QString AccessibilityReader::name(const Node &node) const
+{
+    const QDBusMessage reply =
+        m_bus->call(QDBusMessage::createMethodCall(
+                        node.service, node.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("Get"))
+                        << accessibleInterface << QStringLiteral("Name"),
+                    QDBus::Block, dbusTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QString();
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toString();
+}
+
+QString AccessibilityReader::roleName(const Node &node) const
+{
+    const QDBusMessage reply =
+        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path, accessibleInterface,
+                                                   QStringLiteral("GetRoleName")),
+                    QDBus::Block, dbusTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QString();
+    return reply.arguments().constFirst().toString();
+}
+
+QString AccessibilityReader::localizedRoleName(const Node &node) const
+{
+    const QDBusMessage reply =
+        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path, accessibleInterface,
+                                                   QStringLiteral("GetLocalizedRoleName")),
+                    QDBus::Block, dbusTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QString();
+    return reply.arguments().constFirst().toString();
+}
+
+QStringList AccessibilityReader::actionNames(const Node &node) const
+{
+    QStringList names;
+    const QDBusMessage reply =
+        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path,
+                                                   QStringLiteral("org.a11y.atspi.Action"),
+                                                   QStringLiteral("GetActions")),
+                    QDBus::Block, dbusTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return names;
+    // An array of (name, description, key binding).
+    const auto list = reply.arguments().constFirst().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString name, description, keys;
+        list.beginStructure();
+        list >> name >> description >> keys;
+        list.endStructure();
+        names << name;
+    }
+    list.endArray();
+    return names;
+}
+
+QList<AccessibilityReader::Node> AccessibilityReader::children(const Node &node) const
+{
+    QList<Node> nodes;
+    if (!isConnected())
+        return nodes;
+    const QDBusMessage reply =
+        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path, accessibleInterface,
+                                                   QStringLiteral("GetChildren")),
+                    QDBus::Block, dbusTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return nodes;
+    // An array of (bus name, object path).
+    const auto list = reply.arguments().constFirst().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString service;
+        QDBusObjectPath path;
+        list.beginStructure();
+        list >> service >> path;
+        list.endStructure();
+        nodes.append({service, path.path()});
+    }
+    list.endArray();
+    return nodes;
+}
+
+QRect AccessibilityReader::extents(const Node &node) const
+{
+    // Coordinates of the screen (ATSPI_COORD_TYPE_SCREEN).
+    const QDBusMessage reply =
+        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path,
+                                                   QStringLiteral("org.a11y.atspi.Component"),
+                                                   QStringLiteral("GetExtents"))
+                        << quint32(0),
+                    QDBus::Block, dbusTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QRect();
+    const auto box = reply.arguments().constFirst().value<QDBusArgument>();
+    int x = 0, y = 0, width = 0, height = 0;
+    box.beginStructure();
+    box >> x >> y >> width >> height;
+    box.endStructure();
+    return QRect(x, y, width, height);
+}
+
+AccessibilityReader::Node AccessibilityReader::find(const Node &root,
+                                                    const std::function<bool(const Node &)> &match,
+                                                    int depth) const
+{
+    if (match(root))
+        return root;
+    if (depth <= 0)
+        return {};
+    for (const Node &child : children(root)) {
+        const Node found = find(child, match, depth - 1);
+        if (found.isValid())
+            return found;
+    }
+    return {};
+}
+
+QStringList AccessibilityReader::childNamesOfRole(const Node &root, const QString &role,
+                                                  int depth) const
+{
+    const Node found = find(
+        root, [&](const Node &node) { return roleName(node) == role; }, depth);
+    QStringList names;
+    if (!found.isValid())
+        return names;
+    for (const Node &child : children(found))
+        names << name(child);
+    return names;
+}
+
+// ---------------------------------------------------------------------------
+
+ProgramProcess::ProgramProcess(const QProcessEnvironment &environment)
+{
+    m_environment = QProcessEnvironment::systemEnvironment();
+    // Nothing of the test's own session.
+    for (const char *name :
+         {"DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
+          "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        m_environment.remove(QLatin1String(name));
+    const QDir home(m_home.path());
+    for (const char *folder : {"data", "config", "cache", "run"})
+        home.mkpath(QLatin1String(folder));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_environment.insert(QStringLiteral("HOME"), home.path());
+    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                         home.filePath(QStringLiteral("config")));
+    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Built with the sanitizers, the program meets on a real X server and a
+    // session bus libraries that trip them in code of their own.
+    const QString asan = m_environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (m_environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        m_environment.insert(
+            QStringLiteral("ASAN_OPTIONS"),
+            asan + QStringLiteral(":suppressions=" PULSIDOR_SUPPORT_DIR "/x-libraries.asan.supp"));
+    const QString lsan = m_environment.value(QStringLiteral("LSAN_OPTIONS"));
+    m_environment.insert(
+        QStringLiteral("LSAN_OPTIONS"),
+        (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
+            QStringLiteral("suppressions=" PULSIDOR_SUPPORT_DIR "/x-libraries.lsan.supp"));
+    m_environment.insert(environment);
+}
+
+ProgramProcess::~ProgramProcess()
+{
+    const QList<qint64> viewers = viewerProcesses();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    for (const qint64 viewer : viewers)
+        ::kill(pid_t(viewer), SIGKILL);
+}
+
+QString ProgramProcess::runtimeFolder() const
+{
+    return QDir(m_home.path()).filePath(QStringLiteral("run"));
+}
+
+QString ProgramProcess::start()
+{
+    m_process.setProcessEnvironment(m_environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.start(QStringLiteral(PULSIDOR_PROGRAM), {});
+    if (!m_process.waitForStarted(10000))
+        return QStringLiteral("the program did not start");
+    QDeadlineTimer deadline(60000);
+    while (m_window.isEmpty()) {
+        const QStringList windows = visibleWindows();
+        if (!windows.isEmpty())
+            m_window = windows.constFirst();
+        else if (deadline.hasExpired() || m_process.state() != QProcess::Running)
+            return QStringLiteral("the program showed no window");
+        else
+            QThread::msleep(100);
+    }
+    return QString();
+}
+
+QString ProgramProcess::xdotool(const QStringList &arguments, bool *ok) const
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_environment.value(QStringLiteral("DISPLAY")));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    const bool finished = tool.waitForFinished(20000);
+    if (!finished)
+        tool.kill();
+    if (ok)
+        *ok = finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+QStringList ProgramProcess::visibleWindows() const
+{
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(pid())})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool ProgramProcess::clickInWindow(int x, int y, int button)
+{
+    bool ok = false;
+    // Above the help viewer, which may have opened over it.
+    xdotool({QStringLiteral("windowraise"), m_window});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
+             QString::number(y), QStringLiteral("click"), QString::number(button)},
+            &ok);
+    return ok;
+}
+
+bool ProgramProcess::clickOnScreen(int x, int y, int button)
+{
+    bool ok = false;
+    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+             QStringLiteral("click"), QString::number(button)},
+            &ok);
+    return ok;
+}
+
+bool ProgramProcess::pressKey(const QString &key)
+{
+    bool ok = false;
+    xdotool({QStringLiteral("key"), key}, &ok);
+    return ok;
+}
+
+qint64 ProgramProcess::openHelp(int timeoutMs)
+{
+    // "Aide", the fifth icon of the command bar (48 x 48 at 660, 10).
+    if (!clickInWindow(684, 34))
+        return 0;
+    QDeadlineTimer deadline(timeoutMs);
+    qint64 viewer = 0;
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        if (!viewer)
+            viewer = viewerProcesses().value(0);
+        if (viewer && !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                QStringLiteral("--pid"), QString::number(viewer)})
+                           .trimmed()
+                           .isEmpty())
+            return viewer;
+        QThread::msleep(100);
+    }
+    return 0;
+}
+
+QList<qint64> ProgramProcess::viewerProcesses() const
+{
+    QList<qint64> viewers;
+    const qint64 program = pid();
+    if (program <= 0)
+        return viewers;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 candidate = entry.toLongLong(&number);
+        if (number && parentProcess(candidate) == program &&
+            processName(candidate).startsWith(QLatin1String("assistant")) &&
+            !processHasEnded(candidate))
+            viewers << candidate;
+    }
+    return viewers;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The fields of /proc/<pid>/stat after the command name: state, parent...
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    const auto close = line.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    return line.mid(close + 2).split(' ');
+}
+
+} // namespace
+
+bool processHasEnded(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    return fields.isEmpty() || fields.constFirst() == "Z" || fields.constFirst() == "X";
+}
+
+qint64 parentProcess(qint64 pid)
+{
+    return statFields(pid).value(1).toLongLong();
+}
+
+QString processName(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
