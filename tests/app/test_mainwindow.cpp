@@ -1079,7 +1079,9 @@ void TestMainWindow::rightClickInFieldOpensEditMenu()
     QApplication::sendEvent(receiver, &event);
     QTRY_VERIFY(menuSeen);
     QVERIFY(!questionSeen);
-    QVERIFY(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()));
+    // The window takes the keyboard back once the menu has closed: at once on
+    // X11, when the compositor says so under Wayland.
+    QTRY_VERIFY(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()));
 }
 
 void TestMainWindow::accessibleNames()
