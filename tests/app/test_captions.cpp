@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "common/config.h"
 #include "common/messages.h"
+#include "support/xconnection.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,72 +19,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 
 namespace {
-
-// A connection of the test's own to the X server the program draws on.
-class XServer {
-public:
-    XServer() : m_connection(xcb_connect(nullptr, nullptr)) {}
-    ~XServer() { xcb_disconnect(m_connection); }
-    XServer(const XServer &) = delete;
-    XServer &operator=(const XServer &) = delete;
-
-    bool isConnected() const { return xcb_connection_has_error(m_connection) == 0; }
-
-    xcb_atom_t atom(const char *name) const
-    {
-        const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name);
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-
-    // The bytes of a property of a window (8-bit formats only) and their
-    // type; empty with type none when the window has no such property.
-    QByteArray bytes(xcb_window_t window, const char *property, xcb_atom_t *type = nullptr) const
-    {
-        const xcb_get_property_cookie_t cookie = xcb_get_property(
-            m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(m_connection, cookie, nullptr), &std::free);
-        const bool found = reply && reply->type != XCB_ATOM_NONE && reply->format == 8;
-        if (type)
-            *type = found ? reply->type : xcb_atom_t(XCB_ATOM_NONE);
-        if (!found)
-            return QByteArray();
-        return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                          xcb_get_property_value_length(reply.get()));
-    }
-
-    // A text property of a window decoded by its type; a null string when
-    // the window has none.
-    QString text(xcb_window_t window, const char *property) const
-    {
-        xcb_atom_t type = XCB_ATOM_NONE;
-        const QByteArray stored = bytes(window, property, &type);
-        if (type == XCB_ATOM_NONE)
-            return QString();
-        if (type == atom("UTF8_STRING"))
-            return QString::fromUtf8(stored);
-        if (type == XCB_ATOM_STRING)
-            return QString::fromLatin1(stored);
-        // Compound text holding only Latin-1 has no escape sequence.
-        if (type == atom("COMPOUND_TEXT") && !stored.contains('\x1b'))
-            return QString::fromLatin1(stored);
-        return QStringLiteral("(type %1) ").arg(type) + QString::fromLatin1(stored.toHex());
-    }
-
-private:
-    xcb_connection_t *m_connection;
-};
 
 struct Caption {
     QString wmName;
@@ -92,7 +31,7 @@ struct Caption {
 
 // The window's two captions, once both read `expected` or after a while:
 // what the window system holds may lag a little behind the window.
-Caption captionOf(const XServer &server, const QWidget *window, const QString &expected)
+Caption captionOf(const XConnection &server, const QWidget *window, const QString &expected)
 {
     const auto id = xcb_window_t(window->winId());
     Caption caption;
@@ -126,7 +65,7 @@ private:
     // and closes it; returns once it is closed.
     Caption openAndRead(Box box, const QString &expected);
 
-    XServer m_server;
+    XConnection m_server;
     QTemporaryDir m_noHelp;
 };
 

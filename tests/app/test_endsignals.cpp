@@ -5,9 +5,6 @@
 // same.
 #include "support/desktopsession.h"
 
-#include <QLibraryInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -26,37 +23,28 @@ private slots:
     void programEndsWithItsViewer();
 
 private:
-    std::unique_ptr<PrivateXServer> m_server;
-    std::unique_ptr<PrivateAccessibilityBus> m_session;
-    QTemporaryDir m_runtime;
+    std::unique_ptr<DesktopSession> m_session;
 };
 
 void TestEndSignals::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("assistant"),
-                                       {QLibraryInfo::path(QLibraryInfo::BinariesPath)})
-            .isEmpty() &&
-        QStandardPaths::findExecutable(QStringLiteral("assistant-qt6")).isEmpty())
-        QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed");
+    const QString missing = DesktopSession::missingTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
     // A viewer left behind by the program comes to the test, which can then
     // tell a viewer the program closed itself (gone) from one the system
     // ended after the program (dead, waiting for the test).
     QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    m_server = std::make_unique<PrivateXServer>();
-    QString error = m_server->start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    // The session bus of a desktop session (and its accessibility bus).
-    m_session = std::make_unique<PrivateAccessibilityBus>();
-    error = m_session->start(m_server->display(), m_runtime.path());
+    // An X server, and the session bus of a desktop session (and its
+    // accessibility bus).
+    m_session = std::make_unique<DesktopSession>();
+    const QString error = m_session->start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestEndSignals::cleanupTestCase()
 {
     m_session.reset();
-    m_server.reset();
     // What of the session's helpers came to the test when they ended.
     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
     }
@@ -84,7 +72,7 @@ void TestEndSignals::programEndsWithItsViewer()
     QFETCH(bool, cleanEnd);
 
     QProcessEnvironment environment;
-    environment.insert(QStringLiteral("DISPLAY"), m_server->display());
+    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
     environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
     ProgramProcess program(environment);

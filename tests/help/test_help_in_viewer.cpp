@@ -8,6 +8,7 @@
 // to scroll it) are left in the folder PULSIDOR_HELP_PICTURES, if set.
 
 #include "about/help/hhcomp.h"
+#include "support/xconnection.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,111 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <memory>
-#include <optional>
-
 namespace {
-
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-// A connection of the test's own to the X server the viewer draws on.
-class XServer {
-public:
-    XServer() : m_connection(xcb_connect(nullptr, nullptr)) {}
-    ~XServer() { xcb_disconnect(m_connection); }
-    XServer(const XServer &) = delete;
-    XServer &operator=(const XServer &) = delete;
-
-    bool isConnected() const { return xcb_connection_has_error(m_connection) == 0; }
-
-    xcb_window_t root() const
-    {
-        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-
-    xcb_atom_t atom(const char *name) const
-    {
-        const Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(m_connection,
-                                  xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name),
-                                  nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-
-    // The first 32-bit value of a window's property, if it has one.
-    std::optional<quint32> cardinal(xcb_window_t window, const char *property) const
-    {
-        const Reply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(
-                m_connection,
-                xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_CARDINAL, 0, 1),
-                nullptr),
-            &std::free);
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-            return std::nullopt;
-        return *static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
-    }
-
-    // The shown top-level window of a process, with its size; 0 while there
-    // is none.
-    xcb_window_t shownWindowOf(qint64 pid, QSize *size) const
-    {
-        const Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root()), nullptr),
-            &std::free);
-        if (!tree)
-            return 0;
-        const xcb_window_t *children = xcb_query_tree_children(tree.get());
-        xcb_window_t found = 0;
-        int largest = 0;
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-            const std::optional<quint32> owner = cardinal(children[i], "_NET_WM_PID");
-            if (!owner || qint64(*owner) != pid)
-                continue;
-            const Reply<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(
-                    m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr),
-                &std::free);
-            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-                attributes->override_redirect)
-                continue;
-            const Reply<xcb_get_geometry_reply_t> geometry(
-                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]),
-                                       nullptr),
-                &std::free);
-            if (geometry && geometry->width * geometry->height > largest) {
-                largest = geometry->width * geometry->height;
-                found = children[i];
-                *size = QSize(geometry->width, geometry->height);
-            }
-        }
-        return found;
-    }
-
-    // What the window shows now.
-    QImage picture(xcb_window_t window, const QSize &size) const
-    {
-        const Reply<xcb_get_image_reply_t> reply(
-            xcb_get_image_reply(m_connection,
-                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                              uint16_t(size.width()), uint16_t(size.height()), ~0u),
-                                nullptr),
-            &std::free);
-        if (!reply || reply->depth != 24 ||
-            xcb_get_image_data_length(reply.get()) < size.width() * size.height() * 4)
-            return QImage();
-        return QImage(xcb_get_image_data(reply.get()), size.width(), size.height(),
-                      size.width() * 4, QImage::Format_RGB32)
-            .copy();
-    }
-
-private:
-    xcb_connection_t *m_connection;
-};
 
 // The pages of the help project, in its order.
 QStringList helpPages()
@@ -156,7 +53,7 @@ private:
     bool pointer(const QStringList &arguments);
     void keepPictures(const QString &page, const QImage &before, const QImage &after);
 
-    XServer m_server;
+    XConnection m_server;
     QTemporaryDir m_home;
     QProcess m_viewer;
     xcb_window_t m_window = 0;

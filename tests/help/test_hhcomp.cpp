@@ -5,6 +5,7 @@
 #include "support/activation.h"
 #include "support/builthelp.h"
 #include "support/dialoganswerer.h"
+#include "support/processes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,11 +22,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <memory>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -81,25 +79,6 @@ struct Form : QWidget {
     RecordingLineEdit *naissance;
     RecordingSpinBox *systolique;
 };
-
-bool processIsGone(qint64 pid)
-{
-    return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
-}
-
-// Bytes written to a process's standard input that it has not read yet.
-int unreadInput(qint64 pid)
-{
-    const QByteArray path = QByteArray("/proc/") + QByteArray::number(pid) + "/fd/0";
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    int unread = -1;
-    if (::ioctl(fd, FIONREAD, &unread) != 0)
-        unread = -1;
-    ::close(fd);
-    return unread;
-}
 
 } // namespace
 

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -22,10 +20,8 @@ private slots:
     void frenchWhateverTheLocale();
 
 private:
-    std::unique_ptr<PrivateXServer> m_server;
-    std::unique_ptr<PrivateAccessibilityBus> m_bus;
+    std::unique_ptr<DesktopSession> m_session;
     std::unique_ptr<AccessibilityReader> m_reader;
-    QTemporaryDir m_runtime;
 };
 
 void TestViewerLanguage::initTestCase()
@@ -33,29 +29,21 @@ void TestViewerLanguage::initTestCase()
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!QFile::exists(QDir(translations).filePath(QStringLiteral("assistant_fr.qm"))))
         QSKIP("Qt's French translations are not installed (Debian package qt6-translations-l10n)");
-    if (QStandardPaths::findExecutable(QStringLiteral("assistant"),
-                                       {QLibraryInfo::path(QLibraryInfo::BinariesPath)})
-            .isEmpty() &&
-        QStandardPaths::findExecutable(QStringLiteral("assistant-qt6")).isEmpty())
-        QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed");
+    const QString missing = DesktopSession::missingTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
 
-    m_server = std::make_unique<PrivateXServer>();
-    QString error = m_server->start();
+    m_session = std::make_unique<DesktopSession>();
+    const QString error = m_session->start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    m_bus = std::make_unique<PrivateAccessibilityBus>();
-    error = m_bus->start(m_server->display(), m_runtime.path());
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    m_reader = std::make_unique<AccessibilityReader>(m_bus->accessibilityBusAddress());
+    m_reader = std::make_unique<AccessibilityReader>(m_session->accessibilityBusAddress());
     QVERIFY(m_reader->isConnected());
 }
 
 void TestViewerLanguage::cleanupTestCase()
 {
     m_reader.reset();
-    m_bus.reset();
-    m_server.reset();
+    m_session.reset();
 }
 
 void TestViewerLanguage::frenchWhateverTheLocale_data()
@@ -81,8 +69,8 @@ void TestViewerLanguage::frenchWhateverTheLocale()
     QProcessEnvironment environment;
     for (const QString &setting : settings)
         environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    environment.insert(QStringLiteral("DISPLAY"), m_server->display());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus->sessionBusAddress());
+    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
     // As with a screen reader running: the program and its viewer take part
     // in the accessibility bus.
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));

@@ -11,6 +11,7 @@
 #include "common/config.h"
 #include "report/printcommand.h"
 #include "support/printfixture.h"
+#include "support/processes.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -29,21 +30,6 @@
 
 #include <csignal>
 #include <unistd.h>
-
-namespace {
-
-// A process killed but not yet reaped by its parent: a zombie.
-bool isZombie(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true; // gone altogether
-    const QByteArray line = stat.readAll();
-    const int close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) == "Z";
-}
-
-} // namespace
 
 class TestWorldFaults : public QObject {
     Q_OBJECT
@@ -67,6 +53,14 @@ private:
     void fillSheet();
     // Whether the window still works: a Calculate changes its results.
     bool stillWorks();
+    // The help asked for by "Aide", then by F1, every box answered OK: the
+    // boxes (name:text) each request showed. With `waitMs`, each request
+    // is given that long to show its first box.
+    struct HelpBoxes {
+        QStringList ofAide;
+        QStringList ofF1;
+    };
+    HelpBoxes askForHelpTwice(int waitMs = 0);
 
     std::unique_ptr<ProgramHarness> m_program;
     QString m_queue;
@@ -206,6 +200,25 @@ void TestWorldFaults::queueFailsWhilePrinting()
     QCOMPARE(int(keptJobs().size()), keptBefore); // no page came out
 }
 
+TestWorldFaults::HelpBoxes TestWorldFaults::askForHelpTwice(int waitMs)
+{
+    HelpBoxes boxes;
+    QStringList *current = &boxes.ofAide;
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        *current << box.name + u':' + box.text;
+        return Reply::ok();
+    });
+    QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
+    if (waitMs > 0)
+        (void)QTest::qWaitFor([&] { return !boxes.ofAide.isEmpty(); }, waitMs);
+    current = &boxes.ofF1;
+    QTest::keyClick(m_program->window.get(), Qt::Key_F1);
+    if (waitMs > 0)
+        (void)QTest::qWaitFor([&] { return !boxes.ofF1.isEmpty(); }, waitMs);
+    answerer.stop();
+    return boxes;
+}
+
 void TestWorldFaults::helpViewerKilledWhileOpen_data()
 {
     QTest::addColumn<bool>("byF1");
@@ -235,9 +248,9 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
         // Asked again before the program has seen the viewer go: no event
         // is handled meanwhile.
         QDeadlineTimer deadline(10000);
-        while (!isZombie(first) && !deadline.hasExpired())
+        while (!processHasEnded(first) && !deadline.hasExpired())
             QThread::msleep(1);
-        QVERIFY(isZombie(first));
+        QVERIFY(processHasEnded(first));
     } else {
         QTRY_VERIFY(!help->isViewerRunning());
     }
@@ -297,14 +310,8 @@ void TestWorldFaults::helpFilesUnreadable()
     }
     const QStringList before = m_program->snapshot();
 
-    QStringList boxes;
-    DialogAnswerer answerer([&](const SeenBox &box) {
-        boxes << box.name + u':' + box.text;
-        return Reply::ok();
-    });
-    QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
-    QTest::keyClick(m_program->window.get(), Qt::Key_F1);
-    answerer.stop();
+    const HelpBoxes asked = askForHelpTwice();
+    const QStringList boxes = asked.ofAide + asked.ofF1;
 
     QCOMPARE(boxes.size(), 2);
     for (const QString &box : boxes)
@@ -385,18 +392,11 @@ void TestWorldFaults::helpCannotOpen()
     }
     const QStringList before = m_program->snapshot();
 
-    QStringList boxes;
-    DialogAnswerer answerer([&](const SeenBox &box) {
-        boxes << box.name + u':' + box.text;
-        return Reply::ok();
-    });
-    QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 20000);
-    QTest::keyClick(m_program->window.get(), Qt::Key_F1);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 2, 20000);
-    answerer.stop();
+    const HelpBoxes asked = askForHelpTwice(20000);
+    QCOMPARE(asked.ofAide.size(), 1);
+    QCOMPARE(asked.ofF1.size(), 1);
 
-    for (const QString &box : boxes)
+    for (const QString &box : asked.ofAide + asked.ofF1)
         QCOMPARE(box,
                  QStringLiteral("HelpErrorBox:L'aide n'a pas pu être ouverte\u00a0: ") + reason);
     QVERIFY(!help->isViewerRunning());

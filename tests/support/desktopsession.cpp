@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -168,6 +169,26 @@ QString PrivateAccessibilityBus::accessibilityBusAddress() const
 
 // ---------------------------------------------------------------------------
 
+QString DesktopSession::missingTools()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("assistant"),
+                                       {QLibraryInfo::path(QLibraryInfo::BinariesPath)})
+            .isEmpty() &&
+        QStandardPaths::findExecutable(QStringLiteral("assistant-qt6")).isEmpty())
+        return QStringLiteral("Qt Assistant is not installed (Debian package assistant-qt6)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return QStringLiteral("xdotool is not installed");
+    return QString();
+}
+
+QString DesktopSession::start()
+{
+    const QString error = m_server.start();
+    return error.isEmpty() ? m_bus.start(m_server.display(), m_runtime.path()) : error;
+}
+
+// ---------------------------------------------------------------------------
+
 namespace {
 
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
@@ -198,18 +219,27 @@ QList<AccessibilityReader::Node> AccessibilityReader::applications() const
                      QStringLiteral("/org/a11y/atspi/accessible/root")});
 }
 
+QVariant AccessibilityReader::call(const Node &node, const QString &interface,
+                                   const QString &method, const QVariantList &arguments) const
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(node.service, node.path, interface, method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = m_bus->call(message, QDBus::Block, dbusTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QVariant();
+    return reply.arguments().constFirst();
+}
+
 AccessibilityReader::Node AccessibilityReader::applicationOfProcess(qint64 pid) const
 {
+    const Node bus = {QStringLiteral("org.freedesktop.DBus"),
+                      QStringLiteral("/org/freedesktop/DBus")};
     for (const Node &application : applications()) {
-        const QDBusMessage reply =
-            m_bus->call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("/org/freedesktop/DBus"),
-                                                       QStringLiteral("org.freedesktop.DBus"),
-                                                       QStringLiteral("GetConnectionUnixProcessID"))
-                            << application.service,
-                        QDBus::Block, dbusTimeoutMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-            reply.arguments().constFirst().toLongLong() == pid)
+        const QVariant process =
+            call(bus, QStringLiteral("org.freedesktop.DBus"),
+                 QStringLiteral("GetConnectionUnixProcessID"), {application.service});
+        if (process.isValid() && process.toLongLong() == pid)
             return application;
     }
     return {};
@@ -217,51 +247,32 @@ AccessibilityReader::Node AccessibilityReader::applicationOfProcess(qint64 pid) 
 
 QString AccessibilityReader::name(const Node &node) const
 {
-    const QDBusMessage reply =
-        m_bus->call(QDBusMessage::createMethodCall(
-                        node.service, node.path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                        QStringLiteral("Get"))
-                        << accessibleInterface << QStringLiteral("Name"),
-                    QDBus::Block, dbusTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return QString();
-    return reply.arguments().constFirst().value<QDBusVariant>().variant().toString();
+    return call(node, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                {accessibleInterface, QStringLiteral("Name")})
+        .value<QDBusVariant>()
+        .variant()
+        .toString();
 }
 
 QString AccessibilityReader::roleName(const Node &node) const
 {
-    const QDBusMessage reply =
-        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path, accessibleInterface,
-                                                   QStringLiteral("GetRoleName")),
-                    QDBus::Block, dbusTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return QString();
-    return reply.arguments().constFirst().toString();
+    return call(node, accessibleInterface, QStringLiteral("GetRoleName")).toString();
 }
 
 QString AccessibilityReader::localizedRoleName(const Node &node) const
 {
-    const QDBusMessage reply =
-        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path, accessibleInterface,
-                                                   QStringLiteral("GetLocalizedRoleName")),
-                    QDBus::Block, dbusTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return QString();
-    return reply.arguments().constFirst().toString();
+    return call(node, accessibleInterface, QStringLiteral("GetLocalizedRoleName")).toString();
 }
 
 QStringList AccessibilityReader::actionNames(const Node &node) const
 {
     QStringList names;
-    const QDBusMessage reply =
-        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path,
-                                                   QStringLiteral("org.a11y.atspi.Action"),
-                                                   QStringLiteral("GetActions")),
-                    QDBus::Block, dbusTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    const QVariant reply =
+        call(node, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("GetActions"));
+    if (!reply.isValid())
         return names;
     // An array of (name, description, key binding).
-    const auto list = reply.arguments().constFirst().value<QDBusArgument>();
+    const auto list = reply.value<QDBusArgument>();
     list.beginArray();
     while (!list.atEnd()) {
         QString name, description, keys;
@@ -279,14 +290,11 @@ QList<AccessibilityReader::Node> AccessibilityReader::children(const Node &node)
     QList<Node> nodes;
     if (!isConnected())
         return nodes;
-    const QDBusMessage reply =
-        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path, accessibleInterface,
-                                                   QStringLiteral("GetChildren")),
-                    QDBus::Block, dbusTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    const QVariant reply = call(node, accessibleInterface, QStringLiteral("GetChildren"));
+    if (!reply.isValid())
         return nodes;
     // An array of (bus name, object path).
-    const auto list = reply.arguments().constFirst().value<QDBusArgument>();
+    const auto list = reply.value<QDBusArgument>();
     list.beginArray();
     while (!list.atEnd()) {
         QString service;
@@ -303,15 +311,11 @@ QList<AccessibilityReader::Node> AccessibilityReader::children(const Node &node)
 QRect AccessibilityReader::extents(const Node &node) const
 {
     // Coordinates of the screen (ATSPI_COORD_TYPE_SCREEN).
-    const QDBusMessage reply =
-        m_bus->call(QDBusMessage::createMethodCall(node.service, node.path,
-                                                   QStringLiteral("org.a11y.atspi.Component"),
-                                                   QStringLiteral("GetExtents"))
-                        << quint32(0),
-                    QDBus::Block, dbusTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    const QVariant reply = call(node, QStringLiteral("org.a11y.atspi.Component"),
+                                QStringLiteral("GetExtents"), {quint32(0)});
+    if (!reply.isValid())
         return QRect();
-    const auto box = reply.arguments().constFirst().value<QDBusArgument>();
+    const auto box = reply.value<QDBusArgument>();
     int x = 0, y = 0, width = 0, height = 0;
     box.beginStructure();
     box >> x >> y >> width >> height;
@@ -506,42 +510,4 @@ QList<qint64> ProgramProcess::viewerProcesses() const
             viewers << candidate;
     }
     return viewers;
-}
-
-// ---------------------------------------------------------------------------
-
-namespace {
-
-// The fields of /proc/<pid>/stat after the command name: state, parent...
-QList<QByteArray> statFields(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = stat.readAll();
-    const auto close = line.lastIndexOf(')');
-    if (close < 0)
-        return {};
-    return line.mid(close + 2).split(' ');
-}
-
-} // namespace
-
-bool processHasEnded(qint64 pid)
-{
-    const QList<QByteArray> fields = statFields(pid);
-    return fields.isEmpty() || fields.constFirst() == "Z" || fields.constFirst() == "X";
-}
-
-qint64 parentProcess(qint64 pid)
-{
-    return statFields(pid).value(1).toLongLong();
-}
-
-QString processName(qint64 pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (!comm.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLocal8Bit(comm.readAll()).trimmed();
 }

@@ -6,6 +6,8 @@
 // screen reader reads it, and the program's process with the help viewer it
 // starts.
 
+#include "processes.h"
+
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -58,6 +61,26 @@ private:
     QString m_sessionAddress;
 };
 
+// The desktop session of a test: a private X server and, on it, a private
+// session bus with the accessibility bus; stopped with it.
+class DesktopSession {
+public:
+    // What the tests of the program as built need beyond the session (Qt
+    // Assistant, xdotool): empty when all is there, else what is missing.
+    static QString missingTools();
+
+    // Empty on success, else what went wrong.
+    QString start();
+    QString display() const { return m_server.display(); }
+    QString sessionBusAddress() const { return m_bus.sessionBusAddress(); }
+    QString accessibilityBusAddress() const { return m_bus.accessibilityBusAddress(); }
+
+private:
+    QTemporaryDir m_runtime;
+    PrivateXServer m_server;
+    PrivateAccessibilityBus m_bus;
+};
+
 // The accessibility tree read over the accessibility bus (the AT-SPI D-Bus
 // interfaces), as a screen reader walks it.
 class AccessibilityReader {
@@ -98,6 +121,11 @@ public:
     QStringList childNamesOfRole(const Node &root, const QString &role, int depth = 8) const;
 
 private:
+    // A method of one of a node's interfaces called over the bus: the
+    // reply's first value, an invalid one when no answer came.
+    QVariant call(const Node &node, const QString &interface, const QString &method,
+                  const QVariantList &arguments = {}) const;
+
     std::unique_ptr<QDBusConnection> m_bus;
     QString m_connectionName;
 };
@@ -145,11 +173,3 @@ private:
     QProcess m_process;
     QString m_window;
 };
-
-// Whether a process has ended: gone, or dead and waiting for its parent
-// (a zombie).
-bool processHasEnded(qint64 pid);
-// The parent of a process, 0 when it is gone.
-qint64 parentProcess(qint64 pid);
-// The process's command name (its /proc comm).
-QString processName(qint64 pid);

@@ -23,28 +23,11 @@ cupsd=${CUPSD:-/usr/sbin/cupsd}
 serverbin=${CUPS_SERVERBIN:-/usr/lib/cups}
 datadir=${CUPS_DATADIR_SYSTEM:-/usr/share/cups}
 
-root=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-cups.XXXXXX")
+. "$here/servers.sh"
+server_begin pulsidor-cups
+root=$server_root
 chmod 0755 "$root"
-pid=
-watchdog=
-stop() {
-  status=$?
-  if [ -n "$watchdog" ]; then
-    kill "$watchdog" 2>/dev/null || true
-  fi
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  if [ $status -ne 0 ] && [ -f "$root/log/error_log" ]; then
-    echo "--- private cupsd error_log ---" >&2
-    tail -n 40 "$root/log/error_log" >&2 || true
-  fi
-  rm -rf "$root"
-  exit $status
-}
-trap stop EXIT
-trap 'exit 130' INT TERM HUP
+server_log "$root/log/error_log" "private cupsd error_log"
 
 mkdir -p "$root/conf/ppd" "$root/conf/ssl" "$root/spool/tmp" "$root/log" \
   "$root/cache" "$root/state" "$root/bin" "$root/jobs"
@@ -122,26 +105,16 @@ MaxJobs 0
 CONF
 
 "$cupsd" -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
-pid=$!
-# Should this script itself be killed outright (a test run's time limit),
-# the scheduler still goes with it.
-(
-  trap - EXIT INT TERM HUP
-  while kill -0 $$ 2>/dev/null; do sleep 1; done
-  kill "$pid" 2>/dev/null
-) >/dev/null 2>&1 &
-watchdog=$!
+server_started $!
 
 export CUPS_SERVER="$socket"
-tries=0
-until [ -S "$socket" ] && lpstat -r 2>/dev/null | grep -q "is running"; do
-  tries=$((tries + 1))
-  if [ $tries -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; then
-    echo "with-cupsd.sh: the private cupsd did not start" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+cupsd_ready() {
+  [ -S "$socket" ] && lpstat -r 2>/dev/null | grep -q "is running"
+}
+if ! server_wait_until cupsd_ready; then
+  echo "with-cupsd.sh: the private cupsd did not start" >&2
+  exit 1
+fi
 
 if [ $queue = yes ]; then
   # (lpadmin warns that PPD files are deprecated; the queue works all the same.)
@@ -154,8 +127,4 @@ export PULSIDOR_TEST_JOBS="$root/jobs"
 export PULSIDOR_TEST_QUEUE=pulsidor-test
 # Keep the user's own lpoptions (a default printer of their own) out.
 export HOME="$root/state"
-set +e
-"$@"
-status=$?
-set -e
-exit $status
+server_run "$@"

@@ -50,32 +50,13 @@ if [ -z "$seat" ] || [ ! -f "$seat" ]; then
   exit 77
 fi
 
-root=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-weston.XXXXXX")
+. "$here/servers.sh"
+server_begin pulsidor-weston
+root=$server_root
+server_log "$root/weston.log" "private weston log"
 runtime="$root/runtime"
 mkdir -m 0700 "$runtime"
 name="pulsidor-wl-$$"
-pid=
-watchdog=
-stop() {
-  status=$?
-  # A reader of the log gone (a pipe closed) must not keep the folder.
-  trap '' PIPE
-  if [ -n "$watchdog" ]; then
-    kill "$watchdog" 2>/dev/null || true
-  fi
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  if [ $status -ne 0 ] && [ -f "$root/weston.log" ]; then
-    echo "--- private weston log ---" >&2
-    tail -n 40 "$root/weston.log" >&2 || true
-  fi
-  rm -rf "$root"
-  exit $status
-}
-trap stop EXIT
-trap 'exit 130' INT TERM HUP
 
 # 1280 x 1024: room for the main window and its dialogs under the shell's
 # panel. --idle-time=0: the desktop never blanks nor locks itself.
@@ -83,25 +64,15 @@ trap 'exit 130' INT TERM HUP
 XDG_RUNTIME_DIR="$runtime" "$weston" --backend=headless-backend.so --use-pixman \
   --width=1280 --height=1024 --shell=desktop-shell.so --no-config --idle-time=0 \
   --modules="$seat" --socket="$name" --log="$root/weston.log" $screenshots </dev/null >/dev/null 2>&1 &
-pid=$!
-# Should this script itself be killed outright (a test run's time limit),
-# the compositor still goes with it.
-(
-  trap - EXIT INT TERM HUP
-  while kill -0 $$ 2>/dev/null; do sleep 1; done
-  kill "$pid" 2>/dev/null
-) >/dev/null 2>&1 &
-watchdog=$!
+server_started $!
 
-tries=0
-until [ -S "$runtime/$name" ] && grep -q "pulsidor seat: one seat" "$root/weston.log" 2>/dev/null; do
-  tries=$((tries + 1))
-  if [ $tries -gt 100 ] || ! kill -0 "$pid" 2>/dev/null; then
-    echo "with-weston.sh: the private weston did not start" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+weston_ready() {
+  [ -S "$runtime/$name" ] && grep -q "pulsidor seat: one seat" "$root/weston.log" 2>/dev/null
+}
+if ! server_wait_until weston_ready; then
+  echo "with-weston.sh: the private weston did not start" >&2
+  exit 1
+fi
 
 export XDG_RUNTIME_DIR="$runtime"
 export WAYLAND_DISPLAY="$name"
@@ -112,8 +83,4 @@ unset DISPLAY
 # unwinder still names the driver's callers in such a leak's stack.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/wayland-leaks.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-set +e
-"$@"
-status=$?
-set -e
-exit $status
+server_run "$@"

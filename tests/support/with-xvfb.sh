@@ -8,23 +8,11 @@
 # plugin and a runtime folder of its own.
 set -eu
 
-root=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-x.XXXXXX")
-pid=
-stop() {
-  status=$?
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  if [ $status -ne 0 ] && [ -s "$root/xvfb.log" ]; then
-    echo "--- Xvfb log ---" >&2
-    tail -n 20 "$root/xvfb.log" >&2 || true
-  fi
-  rm -rf "$root"
-  exit $status
-}
-trap stop EXIT
-trap 'exit 130' INT TERM HUP
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/servers.sh"
+server_begin pulsidor-x
+root=$server_root
+server_log "$root/xvfb.log" "Xvfb log"
 
 # Display numbers from 200 up, above those people start by hand; a number
 # taken meanwhile by another server makes Xvfb stop, and the next is tried.
@@ -41,16 +29,9 @@ while :; do
   : >"$root/display"
   Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" \
     >"$root/xvfb.log" 2>&1 &
-  pid=$!
-  tries=0
-  while [ ! -s "$root/display" ] && kill -0 "$pid" 2>/dev/null && [ $tries -le 200 ]; do
-    tries=$((tries + 1))
-    sleep 0.05
-  done
-  [ -s "$root/display" ] && break
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=
+  server_started $!
+  server_wait_until test -s "$root/display" && break
+  server_stop
   display=$((display + 1))
 done
 display=$(head -n 1 "$root/display")
@@ -66,5 +47,6 @@ fi
 
 # No session bus: nothing is started on the side for the command (the
 # D-Bus library would launch one for the display).
-DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$root/runtime" \
-  DBUS_SESSION_BUS_ADDRESS="disabled:" "$@"
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$root/runtime" \
+  DBUS_SESSION_BUS_ADDRESS="disabled:"
+server_run "$@"

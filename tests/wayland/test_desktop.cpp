@@ -15,6 +15,7 @@
 #include "examination/armchart.h"
 #include "support/activation.h"
 #include "support/printfixture.h"
+#include "support/processes.h"
 #include "support/programharness.h"
 #include "support/quitfilter.h"
 #include "support/typing.h"
@@ -31,12 +32,9 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <functional>
 
 namespace {
@@ -72,25 +70,6 @@ void recordMessages()
 bool onWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-bool processIsGone(qint64 pid)
-{
-    return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
-}
-
-// Bytes written to a process's standard input that it has not read yet.
-int unreadInput(qint64 pid)
-{
-    const QByteArray path = QByteArray("/proc/") + QByteArray::number(pid) + "/fd/0";
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    int unread = -1;
-    if (::ioctl(fd, FIONREAD, &unread) != 0)
-        unread = -1;
-    ::close(fd);
-    return unread;
 }
 
 // One variable of a running process's environment.
