@@ -14,18 +14,37 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+# LeakSanitizer's own tracer now and then crashes while it stops the threads
+# of a process that is ending ("Tracer caught signal 11", then "LeakSanitizer
+# has encountered a fatal error"): that is no leak and no fault of the test.
+# When every failed test died that way, those tests run once more.
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE wayland
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L wayland --repeat until-pass:2
+    log=$(mktemp)
+    { ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE wayland; echo $? >"$log.status"; } |
+        tee "$log"
+    status=$(cat "$log.status")
+    if [ "$status" -ne 0 ]; then
+        failed=$(grep -c -E '\*\*\*(Failed|Exception)|\*\*\*Timeout' "$log" || true)
+        tracer=$(grep -c 'LeakSanitizer has encountered a fatal error' "$log" || true)
+        rm -f "$log" "$log.status"
+        if [ "$failed" -gt 0 ] && [ "$tracer" -ge "$failed" ]; then
+            echo "== LeakSanitizer's tracer crashed in $failed test(s): once more"
+            ctest --test-dir "$1" --output-on-failure --rerun-failed || return 1
+        else
+            return 1
+        fi
+    fi
+    rm -f "$log" "$log.status"
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L wayland --repeat until-pass:2 || return 1
 }
 
 echo "== build and tests"
 BUILD_DIR="$top/build" "$top/scripts/build.sh" -DPULSIDOR_WERROR=ON
-run_tests "$top/build"
+run_tests "$top/build" || exit 1
 
 echo "== build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 BUILD_DIR="$top/build-sanitize" BUILD_TYPE=Debug "$top/scripts/build.sh" \
     -DPULSIDOR_WERROR=ON -DPULSIDOR_SANITIZE=ON
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_tests "$top/build-sanitize"
+run_tests "$top/build-sanitize" || exit 1
