@@ -7,8 +7,8 @@
 # client (6.4) has a race between its event thread and the main thread on a
 # window's frame callback: now and then a window that hides or closes aborts
 # in libwayland ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed"),
-# whatever the program does. Those tests alone get a second try; a fault of
-# the program fails both.
+# whatever the program does. Those tests alone get up to two more tries; a
+# fault of the program fails them all.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
@@ -35,7 +35,7 @@ run_tests() {
         fi
     fi
     rm -f "$log" "$log.status"
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L wayland --repeat until-pass:2 || return 1
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L wayland --repeat until-pass:3 || return 1
 }
 
 echo "== build and tests"

@@ -205,6 +205,7 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     quitWatcher.reset();
+    letTheLastFrameLand();
     delete window;
     window = nullptr;
     Form1 = nullptr;

@@ -16,3 +16,16 @@ inline bool waitUntilActive(QWidget *window, int timeout = 5000)
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); },
                            timeout);
 }
+
+// Under Wayland, Qt 6.4's client can race with itself when a window goes
+// while the compositor's answer to its last frame is on its way (its event
+// thread and the main thread both let go of the frame callback; libwayland
+// then aborts). A test that closes many windows gives the compositor a
+// moment to answer before each one goes. Nothing to wait for elsewhere.
+inline void letTheLastFrameLand()
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(40);
+}
