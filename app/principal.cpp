@@ -11,6 +11,7 @@
 #include "common/config.h"
 #include "common/fonts.h"
 #include "examination/armchart.h"
+#include "examination/calculation.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
 #include "report/impression.h"
@@ -234,50 +235,46 @@ void TForm1::Image5Click()
     ui->EditNOM->setFocus(Qt::OtherFocusReason);
 }
 
+PressureInputs TForm1::pressureInputs() const
+{
+    return {ui->EDITSYSTOLIQUE->value(), ui->EDITDIASTOLIQUE->value(),
+            ui->EDITSYSTOLIQUEG->value(), ui->EDITDIASTOLIQUEG->value()};
+}
+
 void TForm1::Image10Click()
 {
-    // The right arm is read first: when it is refused the left arm is not
-    // read at all, and a refused arm leaves everything as it was.
-    const auto right = ArmReading::from(ui->EDITSYSTOLIQUE->value(), ui->EDITDIASTOLIQUE->value());
-    if (!right)
+    const Calculation calculation = Calculation::of(pressureInputs(), regionalDecimalSeparator());
+    // A refused arm leaves everything as it was.
+    if (!calculation.calculated())
         return;
-    const auto left = ArmReading::from(ui->EDITSYSTOLIQUEG->value(), ui->EDITDIASTOLIQUEG->value());
-    if (!left)
-        return;
-    m_right = *right;
-    m_left = *left;
+    m_right = calculation.right.reading;
+    m_left = calculation.left.reading;
 
     const struct {
-        const ArmReading &reading;
+        const ArmResult &result;
         FlatField *pulsePressure;
         FlatField *meanPressure;
         FlatField *index;
         ArmChart &chart;
     } arms[] = {
-        {m_right, ui->EDITPULSEE, ui->EDITMOYENNE, ui->EDITRATIO, rightChart()},
-        {m_left, ui->EDITPULSEEG, ui->EDITMOYENNEG, ui->EDITRATIOG, leftChart()},
+        {calculation.right, ui->EDITPULSEE, ui->EDITMOYENNE, ui->EDITRATIO, rightChart()},
+        {calculation.left, ui->EDITPULSEEG, ui->EDITMOYENNEG, ui->EDITRATIOG, leftChart()},
     };
-
-    // The texts are made from the whole-number pressures, so every digit is
-    // exact; the stored doubles give the same digits.
-    const QChar separator = regionalDecimalSeparator();
     auto show = [](QLineEdit *field, const QString &text) {
         field->setText(text);
         field->setCursorPosition(0); // show the leading digits, not the tail
     };
     for (const auto &arm : arms) {
-        const int s = arm.reading.systolic;
-        const int d = arm.reading.diastolic;
-        show(arm.pulsePressure, pulsePressureText(s, d, separator));
-        show(arm.meanPressure, meanPressureText(s, d, separator));
-        show(arm.index, pulsePressureIndexText(s, d, separator));
+        show(arm.pulsePressure, arm.result.pulsePressure);
+        show(arm.meanPressure, arm.result.meanPressure);
+        show(arm.index, arm.result.pulsePressureIndex);
     }
     for (const auto &arm : arms) {
-        arm.chart.plot(arm.reading.systolic, arm.reading.diastolic, arm.reading.pulsePressure);
-        for (PressureClass row : classificationRows(arm.reading.systolic, arm.reading.diastolic))
-            arm.chart.setTitle(pressureClassLabel(row));
+        const ArmReading &reading = arm.result.reading;
+        arm.chart.plot(reading.systolic, reading.diastolic, reading.pulsePressure);
+        arm.chart.setTitle(pressureClassLabel(arm.result.pressureClass));
     }
-    ui->ComparisonNote->setComparison(ArmComparison::of(m_right, m_left));
+    ui->ComparisonNote->setComparison(calculation.comparison);
 }
 
 Examination TForm1::examination() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "examination/armreading.h"
+#include "examination/calculation.h"
 #include "examination/examination.h"
 
 #include <QWidget>
@@ -31,6 +32,9 @@ public:
     // The working values of the last Calculate.
     const ArmReading &rightReading() const { return m_right; }
     const ArmReading &leftReading() const { return m_left; }
+
+    // The four pressures as the spin boxes hold them now.
+    PressureInputs pressureInputs() const;
 
     // The help component: the "Aide" command, F1, the viewer closed at exit.
     HHComp *HHComp1 = nullptr;
