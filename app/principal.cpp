@@ -113,10 +113,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Image3, &QAbstractButton::clicked, this,
             [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
 
-    HHComp1 = new HHComp(this);
-    HHComp1->setHelpFile(QStringLiteral("Pulsidor.qhc"));
-    HHComp1->load();
-
     connect(ui->EditNAISSANCE, &DateField::invalidInput, this,
             [](const QString &message) { ErrorBox::show(message); });
 
@@ -310,21 +306,32 @@ Examination TForm1::examination() const
     return shown;
 }
 
+void TForm1::setHelp(HHComp *help)
+{
+    m_help = help;
+    if (m_help)
+        m_help->attachTo(this);
+}
+
 void TForm1::Image11Click()
 {
+    if (!m_reportSheet)
+        return;
     runPrintCommand(
-        *QuickReportImage,
+        *m_reportSheet,
         [this](const QString &question) { return askConfirmation(question, this); }, this);
 }
 
 void TForm1::Image7Click()
 {
-    ProposForm->showModalOver(this);
+    if (m_aboutBox)
+        m_aboutBox->showModalOver(this);
 }
 
 void TForm1::Image8Click()
 {
-    HHComp1->display();
+    if (m_help)
+        m_help->display();
 }
 
 void TForm1::PopupMenu1Popup()

@@ -13,6 +13,8 @@ class TForm1;
 }
 class ArmChart;
 class HHComp;
+class TProposForm;
+class TQuickReportImage;
 
 // The main window: the frame with its decoration, command bar and footer,
 // and the examination sheet with both arms' charts.
@@ -36,8 +38,15 @@ public:
     // The four pressures as the spin boxes hold them now.
     PressureInputs pressureInputs() const;
 
-    // The help component: the "Aide" command, F1, the viewer closed at exit.
-    HHComp *HHComp1 = nullptr;
+    // What the commands act on, each handed over by the start-up once it is
+    // made: the about box ("A propos"), the report sheet ("Imprimer"), and
+    // the help component ("Aide", F1, the viewer closed at exit), which
+    // becomes the window's. A command whose object was not given does
+    // nothing.
+    void setAboutBox(TProposForm *aboutBox) { m_aboutBox = aboutBox; }
+    void setReportSheet(TQuickReportImage *reportSheet) { m_reportSheet = reportSheet; }
+    void setHelp(HHComp *help);
+    HHComp *help() const { return m_help; }
 
     // The question of the quit command, eleven spaces included.
     static QString quitQuestion();
@@ -60,6 +69,9 @@ private:
     void applyLook();
 
     std::unique_ptr<Ui::TForm1> ui;
+    TProposForm *m_aboutBox = nullptr;
+    TQuickReportImage *m_reportSheet = nullptr;
+    HHComp *m_help = nullptr;
     ArmReading m_right;
     ArmReading m_left;
     bool m_shownOnce = false;

@@ -37,6 +37,7 @@ void BenchPrint::initTestCase()
     Form1 = m_window;
     m_sheet = new TQuickReportImage([this] { return m_window->examination(); });
     QuickReportImage = m_sheet;
+    m_window->setReportSheet(m_sheet);
     m_window->show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }

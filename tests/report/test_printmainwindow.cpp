@@ -49,19 +49,16 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
 {
     QFETCH(bool, afterNew);
     TForm1 window;
-    Form1 = &window;
     window.show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterNew)
         window.Image5Click();
     TQuickReportImage sheet([&window] { return window.examination(); });
-    QuickReportImage = &sheet;
+    window.setReportSheet(&sheet);
 
     // The real command: a click on "Imprimer", the question answered yes.
     DialogAnswerer answerer(Reply::yes());
     QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
-    QuickReportImage = nullptr;
-    Form1 = nullptr;
     QCOMPARE(answerer.count(QLatin1String(confirmationDialogName)), 1);
     QCOMPARE(answerer.seen().size(), 1);
 
