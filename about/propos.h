@@ -9,7 +9,6 @@ namespace Ui {
 class TProposForm;
 }
 
-
 // The about box: the product's logo over its background picture, the
 // author's credits, a line fading from one of the author's qualifications to
 // the next, and two links. Made once, hidden, at start-up and shown modally

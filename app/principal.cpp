@@ -10,6 +10,7 @@
 #include "app/errorbox.h"
 #include "common/config.h"
 #include "common/fonts.h"
+#include "common/messages.h"
 #include "examination/armchart.h"
 #include "examination/calculation.h"
 #include "examination/classification.h"
@@ -112,6 +113,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
             [this] { ErrorBox::guard([this] { Image8Click(); }); });
     connect(ui->Image3, &QAbstractButton::clicked, this,
             [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
+
+    // The start values count as calculated and as measured.
+    m_calculated = shownPressures();
+    for (PressureSpinBox *box : {ui->EDITSYSTOLIQUE, ui->EDITDIASTOLIQUE})
+        connect(box, &QSpinBox::valueChanged, this, [this] { m_rightMeasured = true; });
+    for (PressureSpinBox *box : {ui->EDITSYSTOLIQUEG, ui->EDITDIASTOLIQUEG})
+        connect(box, &QSpinBox::valueChanged, this, [this] { m_leftMeasured = true; });
 
     connect(ui->EditNAISSANCE, &DateField::invalidInput, this,
             [](const QString &message) { ErrorBox::show(message); });
@@ -227,22 +235,37 @@ void TForm1::Image5Click()
     rightChart().reset();
     leftChart().reset();
     ui->ComparisonNote->setComparison(std::nullopt);
+    // A new patient: no arm measured yet, and nothing stale to print.
+    m_rightMeasured = false;
+    m_leftMeasured = false;
+    m_calculated = shownPressures();
 
     ui->EditNOM->setFocus(Qt::OtherFocusReason);
 }
 
+SheetPressures TForm1::shownPressures() const
+{
+    return {ui->EDITSYSTOLIQUE->value(), ui->EDITDIASTOLIQUE->value(), ui->EDITSYSTOLIQUEG->value(),
+            ui->EDITDIASTOLIQUEG->value()};
+}
+
 PressureInputs TForm1::pressureInputs() const
 {
-    return {ui->EDITSYSTOLIQUE->value(), ui->EDITDIASTOLIQUE->value(),
-            ui->EDITSYSTOLIQUEG->value(), ui->EDITDIASTOLIQUEG->value()};
+    return {shownPressures(), m_rightMeasured, m_leftMeasured};
 }
 
 void TForm1::Image10Click()
 {
-    const Calculation calculation = Calculation::of(pressureInputs(), regionalDecimalSeparator());
-    // A refused arm leaves everything as it was.
-    if (!calculation.calculated())
+    const PressureInputs inputs = pressureInputs();
+    const Calculation calculation = Calculation::of(inputs, regionalDecimalSeparator());
+    // A refused arm leaves everything as it was, and says why.
+    if (!calculation.calculated()) {
+        Messages::show({Messages::Kind::Warning, QLatin1String(refusedCalculateBoxName),
+                        calculation.refusal()},
+                       this);
         return;
+    }
+    m_calculated = inputs.pressures;
     m_right = calculation.right.reading;
     m_left = calculation.left.reading;
 
@@ -303,6 +326,7 @@ Examination TForm1::examination() const
         source.arm.chart = source.chart->chart().state();
     }
     shown.comparison = ui->ComparisonNote->comparison();
+    shown.pressuresCalculated = shownPressures() == m_calculated;
     return shown;
 }
 
@@ -318,8 +342,8 @@ void TForm1::Image11Click()
     if (!m_reportSheet)
         return;
     runPrintCommand(
-        *m_reportSheet,
-        [this](const QString &question) { return askConfirmation(question, this); }, this);
+        *m_reportSheet, [this](const QString &question) { return askConfirmation(question, this); },
+        this);
 }
 
 void TForm1::Image7Click()

@@ -35,8 +35,12 @@ public:
     const ArmReading &rightReading() const { return m_right; }
     const ArmReading &leftReading() const { return m_left; }
 
-    // The four pressures as the spin boxes hold them now.
+    // What Calculate reads now: the four pressures, and which arms were
+    // measured since New.
     PressureInputs pressureInputs() const;
+
+    // The object name of the warning box of a refused Calculate.
+    static constexpr const char *refusedCalculateBoxName = "CalculateRefusedBox";
 
     // What the commands act on, each handed over by the start-up once it is
     // made: the about box ("A propos"), the report sheet ("Imprimer"), and
@@ -72,8 +76,15 @@ private:
     TProposForm *m_aboutBox = nullptr;
     TQuickReportImage *m_reportSheet = nullptr;
     HHComp *m_help = nullptr;
+    SheetPressures shownPressures() const;
+
     ArmReading m_right;
     ArmReading m_left;
+    // The pressures of the last Calculate that ran, New or the start-up.
+    SheetPressures m_calculated;
+    // Whether each arm was measured: one of its pressures changed since New.
+    bool m_rightMeasured = true;
+    bool m_leftMeasured = true;
     bool m_shownOnce = false;
 };
 

@@ -24,23 +24,27 @@ ArmResult resultOf(const ArmReading &reading, QChar separator)
 Calculation Calculation::of(const PressureInputs &inputs, QChar decimalSeparator)
 {
     Calculation calculation;
-    const auto right = ArmReading::from(inputs.rightSystolic, inputs.rightDiastolic);
+    const SheetPressures &p = inputs.pressures;
+    const auto right = ArmReading::from(p.rightSystolic, p.rightDiastolic);
     if (!right) {
         calculation.outcome = Outcome::RightRefused;
-        calculation.m_refusedSystolic = inputs.rightSystolic;
-        calculation.m_refusedDiastolic = inputs.rightDiastolic;
+        calculation.m_refusedSystolic = p.rightSystolic;
+        calculation.m_refusedDiastolic = p.rightDiastolic;
         return calculation;
     }
-    const auto left = ArmReading::from(inputs.leftSystolic, inputs.leftDiastolic);
+    const auto left = ArmReading::from(p.leftSystolic, p.leftDiastolic);
     if (!left) {
         calculation.outcome = Outcome::LeftRefused;
-        calculation.m_refusedSystolic = inputs.leftSystolic;
-        calculation.m_refusedDiastolic = inputs.leftDiastolic;
+        calculation.m_refusedSystolic = p.leftSystolic;
+        calculation.m_refusedDiastolic = p.leftDiastolic;
         return calculation;
     }
     calculation.right = resultOf(*right, decimalSeparator);
     calculation.left = resultOf(*left, decimalSeparator);
-    calculation.comparison = ArmComparison::of(*right, *left);
+    if (inputs.rightMeasured && inputs.leftMeasured)
+        calculation.comparison = ArmComparison::of(*right, *left);
+    else if (inputs.rightMeasured || inputs.leftMeasured)
+        calculation.comparison = ArmComparison::ofOneArm();
     return calculation;
 }
 

@@ -9,20 +9,28 @@
 
 #include <optional>
 
-// What Calculate reads: the four pressures as the spin boxes hold them, in
-// whole mmHg.
-struct PressureInputs {
+// The four pressures as the spin boxes hold them, in whole mmHg.
+struct SheetPressures {
     int rightSystolic = 0;
     int rightDiastolic = 0;
     int leftSystolic = 0;
     int leftDiastolic = 0;
 
-    bool operator==(const PressureInputs &other) const
+    bool operator==(const SheetPressures &other) const
     {
         return rightSystolic == other.rightSystolic && rightDiastolic == other.rightDiastolic &&
                leftSystolic == other.leftSystolic && leftDiastolic == other.leftDiastolic;
     }
-    bool operator!=(const PressureInputs &other) const { return !(*this == other); }
+    bool operator!=(const SheetPressures &other) const { return !(*this == other); }
+};
+
+// What Calculate reads: the pressures, and which arms were measured (an arm
+// is once one of its two pressures changed since New; the start-up patient
+// counts as measured).
+struct PressureInputs {
+    SheetPressures pressures;
+    bool rightMeasured = true;
+    bool leftMeasured = true;
 };
 
 // One arm as a Calculate that went through gives it: the reading, the three
@@ -49,7 +57,8 @@ struct Calculation {
     // Both filled when calculated; neither otherwise.
     ArmResult right;
     ArmResult left;
-    // The two arms compared; none when refused.
+    // The two arms compared, or said to be one arm only when just one was
+    // measured; none when neither was, or when refused.
     std::optional<ArmComparison> comparison;
 
     bool calculated() const { return outcome == Outcome::Calculated; }

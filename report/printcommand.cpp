@@ -14,6 +14,12 @@ QString printQuestion()
     return QStringLiteral("Imprimer le contenu de la fiche en cours ?         ");
 }
 
+QString stalePressuresMessage()
+{
+    return QStringLiteral("Les pressions ont changé depuis le dernier calcul : cliquez sur "
+                          "« Calculer » avant d'imprimer.");
+}
+
 namespace {
 
 // The copies, in the order they are made: a text of the examination into
@@ -42,14 +48,14 @@ const TextCopy textCopies[] = {
     {[](const Examination &e) { return e.left.meanPressure; }, "QRLabel41"},
     // The two arms compared, empty after New.
     {[](const Examination &e) {
-         return e.comparison ? QString::number(e.comparison->systolicDifference) : QString();
+         return e.comparison ? e.comparison->systolicDifferenceText() : QString();
      },
      "QRLabel46"},
     {[](const Examination &e) {
-         return e.comparison ? QString::number(e.comparison->diastolicDifference) : QString();
+         return e.comparison ? e.comparison->diastolicDifferenceText() : QString();
      },
      "QRLabel49"},
-    {[](const Examination &e) { return e.comparison ? e.comparison->secondLine() : QString(); },
+    {[](const Examination &e) { return e.comparison ? e.comparison->verdict() : QString(); },
      "QRLabel51"},
 };
 
@@ -91,7 +97,14 @@ void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWid
     if (!confirm || !confirm(printQuestion()))
         return;
 
-    copyExaminationTexts(sheet.examination(), sheet);
+    const Examination shown = sheet.examination();
+    // Results that belong to other pressures make a page that contradicts
+    // itself: none is printed.
+    if (!shown.pressuresCalculated) {
+        tellNothingPrinted(parent, stalePressuresMessage());
+        return;
+    }
+    copyExaminationTexts(shown, sheet);
 
     switch (sheet.print()) {
     case TQuickReportImage::PrintResult::Printed:

@@ -163,15 +163,16 @@ void TestPropos::textsStayCentred()
         const int twiceCentre = 2 * label->x() + label->width();
         QVERIFY2(twiceCentre >= 400 && twiceCentre <= 402, qPrintable(label->objectName()));
     }
-    for (QWidget *control :
-         {static_cast<QWidget *>(control<TextFader>(box, "TextFader1")), static_cast<QWidget *>(control<QLabel>(box, "Image2")),
-          static_cast<QWidget *>(control<QLabel>(box, "Label8"))}) {
+    for (QWidget *control : {static_cast<QWidget *>(control<TextFader>(box, "TextFader1")),
+                             static_cast<QWidget *>(control<QLabel>(box, "Image2")),
+                             static_cast<QWidget *>(control<QLabel>(box, "Label8"))}) {
         const int twiceCentre = 2 * control->x() + control->width();
         QVERIFY2(twiceCentre >= 399 && twiceCentre <= 402, qPrintable(control->objectName()));
     }
     // The two link rows, caption then link, centred on 204.5.
-    const QList<QPair<QLabel *, LinkLabel *>> rows = {{control<QLabel>(box, "Label4"), control<LinkLabel>(box, "AsUrlLabel3")},
-                                                      {control<QLabel>(box, "Label1"), control<LinkLabel>(box, "AsUrlLabel2")}};
+    const QList<QPair<QLabel *, LinkLabel *>> rows = {
+        {control<QLabel>(box, "Label4"), control<LinkLabel>(box, "AsUrlLabel3")},
+        {control<QLabel>(box, "Label1"), control<LinkLabel>(box, "AsUrlLabel2")}};
     for (const auto &[caption, link] : rows) {
         QVERIFY(caption->width() >=
                 QFontMetrics(caption->font()).horizontalAdvance(caption->text()));
@@ -180,9 +181,12 @@ void TestPropos::textsStayCentred()
         const int twiceCentre = caption->x() + link->x() + link->width();
         QVERIFY2(twiceCentre >= 408 && twiceCentre <= 410, qPrintable(link->objectName()));
     }
-    QCOMPARE(control<LinkLabel>(box, "AsUrlLabel3")->url(), QStringLiteral("https://www.pulsidor-cardio.fr"));
-    QVERIFY(control<LinkLabel>(box, "AsUrlLabel2")->url().startsWith(QStringLiteral("mailto:") +
-                                                 control<LinkLabel>(box, "AsUrlLabel2")->caption()));
+    QCOMPARE(control<LinkLabel>(box, "AsUrlLabel3")->url(),
+             QStringLiteral("https://www.pulsidor-cardio.fr"));
+    QVERIFY(control<LinkLabel>(box, "AsUrlLabel2")
+                ->url()
+                .startsWith(QStringLiteral("mailto:") +
+                            control<LinkLabel>(box, "AsUrlLabel2")->caption()));
 }
 
 void TestPropos::logoGroundIsTransparent()
@@ -198,7 +202,8 @@ void TestPropos::logoGroundIsTransparent()
     QCOMPARE(shown.pixel(2, 1), qRgb(1, 0, 0));
 
     // The logo itself: its ground is gone, its letters are there.
-    const QImage logo = control<QLabel>(box, "Image2")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage logo =
+        control<QLabel>(box, "Image2")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(logo.size(), QSize(280, 48));
     QCOMPARE(qAlpha(logo.pixel(0, 47)), 0);
     QCOMPARE(qAlpha(logo.pixel(279, 0)), 0);

@@ -338,16 +338,24 @@ void TestMainWindow::refusedCalculateChangesNothing_data()
 {
     QTest::addColumn<QString>("systolicBox");
     QTest::addColumn<QString>("diastolicBox");
-    QTest::newRow("right arm 100/120") << "EDITSYSTOLIQUE"
-                                       << "EDITDIASTOLIQUE";
-    QTest::newRow("left arm 100/120") << "EDITSYSTOLIQUEG"
-                                      << "EDITDIASTOLIQUEG";
+    QTest::addColumn<QString>("why");
+    QTest::newRow("right arm 100/120")
+        << "EDITSYSTOLIQUE"
+        << "EDITDIASTOLIQUE"
+        << QStringLiteral("Bras droit\u00a0: la pression diastolique (120\u00a0mmHg) dépasse la "
+                          "pression systolique (100\u00a0mmHg). Rien n'a été calculé.");
+    QTest::newRow("left arm 100/120")
+        << "EDITSYSTOLIQUEG"
+        << "EDITDIASTOLIQUEG"
+        << QStringLiteral("Bras gauche\u00a0: la pression diastolique (120\u00a0mmHg) dépasse "
+                          "la pression systolique (100\u00a0mmHg). Rien n'a été calculé.");
 }
 
 void TestMainWindow::refusedCalculateChangesNothing()
 {
     QFETCH(QString, systolicBox);
     QFETCH(QString, diastolicBox);
+    QFETCH(QString, why);
     // A valid change on the other arm must not show either.
     const bool rightRefused = systolicBox == QLatin1String("EDITSYSTOLIQUE");
     child<QSpinBox>(rightRefused ? "EDITSYSTOLIQUEG" : "EDITSYSTOLIQUE")->setValue(200);
@@ -357,7 +365,13 @@ void TestMainWindow::refusedCalculateChangesNothing()
     const QStringList before = results();
     const ArmChart::State right = window->rightChart().state();
     const ArmChart::State left = window->leftChart().state();
+    // The box opens for real: the program's warning, over the window.
+    DialogAnswerer answerer(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
     calculate();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.last().name, QLatin1String(TForm1::refusedCalculateBoxName));
+    QCOMPARE(answerer.last().text, why);
+    QCOMPARE(answerer.last().icon, QMessageBox::Warning);
     QCOMPARE(results(), before);
     QCOMPARE(window->rightChart().state().points, right.points);
     QCOMPARE(window->rightChart().title(), right.title);

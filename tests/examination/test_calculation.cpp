@@ -14,20 +14,23 @@ private slots:
     void results();
     void refusals_data();
     void refusals();
+    void measuredArms_data();
+    void measuredArms();
 };
 
 void TestCalculation::results_data()
 {
     QTest::addColumn<QList<int>>("pressures"); // right S, D, left S, D
     QTest::addColumn<QChar>("separator");
-    QTest::addColumn<QStringList>("right");    // pulse, mean, index, class
+    QTest::addColumn<QStringList>("right"); // pulse, mean, index, class
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<int>("systolicDifference");
 
-    QTest::newRow("start values")
-        << QList<int>{125, 80, 120, 70} << QChar(u',')
-        << QStringList{"45", "95", "0,36", "Pression normale"}
-        << QStringList{"50", "86,6666666666667", "0,416666666666667", "Pression normale"} << 5;
+    QTest::newRow("start values") << QList<int>{125, 80, 120, 70} << QChar(u',')
+                                  << QStringList{"45", "95", "0,36", "Pression normale"}
+                                  << QStringList{"50", "86,6666666666667", "0,416666666666667",
+                                                 "Pression normale"}
+                                  << 5;
     QTest::newRow("after New") << QList<int>{100, 60, 100, 60} << QChar(u',')
                                << QStringList{"40", "73,3333333333333", "0,4", "Normale basse"}
                                << QStringList{"40", "73,3333333333333", "0,4", "Normale basse"}
@@ -37,10 +40,11 @@ void TestCalculation::results_data()
         << QStringList{"0", "80", "0", "Hypotension artérielle"}
         << QStringList{"25", "44.3333333333333", "0.40983606557377", "Hypotension artérielle"}
         << 19;
-    QTest::newRow("extremes")
-        << QList<int>{250, 30, 110, 100} << QChar(u',')
-        << QStringList{"220", "103,333333333333", "0,88", "HTA grade 3"}
-        << QStringList{"10", "103,333333333333", "0,0909090909090909", "HTA grade 2"} << 140;
+    QTest::newRow("extremes") << QList<int>{250, 30, 110, 100} << QChar(u',')
+                              << QStringList{"220", "103,333333333333", "0,88", "HTA grade 3"}
+                              << QStringList{"10", "103,333333333333", "0,0909090909090909",
+                                             "HTA grade 2"}
+                              << 140;
     // The lowest systolic the spin box allows meets no row of the table.
     QTest::newRow("systolic 50") << QList<int>{50, 30, 125, 86} << QChar(u',')
                                  << QStringList{"20", "36,6666666666667", "0,4",
@@ -56,7 +60,7 @@ void TestCalculation::results()
     QFETCH(QStringList, left);
     QFETCH(int, systolicDifference);
 
-    const PressureInputs inputs{pressures[0], pressures[1], pressures[2], pressures[3]};
+    const PressureInputs inputs{{pressures[0], pressures[1], pressures[2], pressures[3]}};
     const Calculation calculation = Calculation::of(inputs, separator);
     QVERIFY(calculation.calculated());
     QVERIFY(calculation.refusal().isEmpty());
@@ -77,8 +81,8 @@ void TestCalculation::results()
     }
     QVERIFY(calculation.comparison.has_value());
     QCOMPARE(calculation.comparison->systolicDifference, systolicDifference);
-    QCOMPARE(*calculation.comparison, ArmComparison::of(calculation.right.reading,
-                                                        calculation.left.reading));
+    QCOMPARE(*calculation.comparison,
+             ArmComparison::of(calculation.right.reading, calculation.left.reading));
 }
 
 void TestCalculation::refusals_data()
@@ -112,12 +116,56 @@ void TestCalculation::refusals()
     QFETCH(Calculation::Outcome, outcome);
     QFETCH(QString, refusal);
 
-    const PressureInputs inputs{pressures[0], pressures[1], pressures[2], pressures[3]};
+    const PressureInputs inputs{{pressures[0], pressures[1], pressures[2], pressures[3]}};
     const Calculation calculation = Calculation::of(inputs, QChar(u','));
     QVERIFY(!calculation.calculated());
     QCOMPARE(calculation.outcome, outcome);
     QCOMPARE(calculation.refusal(), refusal);
     QVERIFY(!calculation.comparison.has_value());
+}
+
+void TestCalculation::measuredArms_data()
+{
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<QString>("firstLine"); // empty: no comparison at all
+    QTest::addColumn<QString>("secondLine");
+
+    QTest::newRow("both") << true << true
+                          << QStringLiteral("Écart entre les bras\u00a0: PAS 65\u00a0mmHg, "
+                                            "PAD 35\u00a0mmHg")
+                          << QStringLiteral("Écart supérieur à 15\u00a0mmHg, à confirmer\u00a0; "
+                                            "bras de référence\u00a0: droit");
+    const QString one = QStringLiteral("Écart entre les bras\u00a0: un seul bras mesuré");
+    QTest::newRow("right only") << true << false << one << QString();
+    QTest::newRow("left only") << false << true << one << QString();
+    QTest::newRow("neither") << false << false << QString() << QString();
+}
+
+void TestCalculation::measuredArms()
+{
+    QFETCH(bool, right);
+    QFETCH(bool, left);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, secondLine);
+
+    // After New both arms stand at 100/60; here the right one was set.
+    const Calculation calculation = Calculation::of({{165, 95, 100, 60}, right, left}, QChar(u','));
+    QVERIFY(calculation.calculated());
+    QCOMPARE(calculation.right.pulsePressure, QStringLiteral("70"));
+    QCOMPARE(calculation.comparison.has_value(), !firstLine.isEmpty());
+    if (!calculation.comparison)
+        return;
+    QCOMPARE(calculation.comparison->firstLine(), firstLine);
+    QCOMPARE(calculation.comparison->secondLine(), secondLine);
+    // The printed block: the differences only when both arms were measured,
+    // the verdict row the second line, or the first one for one arm.
+    const bool both = right && left;
+    QCOMPARE(calculation.comparison->systolicDifferenceText(),
+             both ? QStringLiteral("65") : QString());
+    QCOMPARE(calculation.comparison->diastolicDifferenceText(),
+             both ? QStringLiteral("35") : QString());
+    QCOMPARE(calculation.comparison->verdict(), both ? secondLine : firstLine);
 }
 
 QTEST_APPLESS_MAIN(TestCalculation)
