@@ -216,6 +216,16 @@ void FlatField::focusInEvent(QFocusEvent *event)
         showTextStart();
 }
 
+void FlatField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A long name left is read from its start, as the results are; a menu
+    // or another window taken for a moment is no leaving.
+    if (!isReadOnly() && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::ActiveWindowFocusReason)
+        setCursorPosition(0);
+}
+
 void FlatField::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!hasFocus())

@@ -36,7 +36,8 @@ private:
 //
 // A read-only field shows the start of its text whatever gives it the focus
 // and when all of it is selected: a long result keeps its leading digits in
-// sight, not its tail.
+// sight, not its tail. An editable field shows the start of its text once
+// it loses the focus: a long name is read from its first letters.
 class FlatField : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString fieldText READ fieldText)
@@ -64,6 +65,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
     // The edit menu about to open; a kind of field may change its entries.

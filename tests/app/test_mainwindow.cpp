@@ -145,11 +145,14 @@ private slots:
     void emptyDateReadsAsSpaces();
     void escapeRestoresTheDateAsItWas_data();
     void escapeRestoresTheDateAsItWas();
+    void escapeAfterARefusedDateKeepsTyping();
     void refusedCharacterChangesNothing_data();
     void refusedCharacterChangesNothing();
     void tabOrder();
     void resultFieldShowsItsStart_data();
     void resultFieldShowsItsStart();
+    void longNameShownFromItsStart_data();
+    void longNameShownFromItsStart();
     void quitQuestion_data();
     void quitQuestion();
     void rightClickOnBackgroundAsksToQuit_data();
@@ -773,6 +776,29 @@ void TestMainWindow::escapeRestoresTheDateAsItWas()
     QVERIFY(!date->isModified());
 }
 
+void TestMainWindow::escapeAfterARefusedDateKeepsTyping()
+{
+    // After New: "1" typed in the empty date of birth, Tab refused, the box
+    // closed, Escape; the date is then typed from its first position.
+    newSheet();
+    auto *date = child<DateField>("EditNAISSANCE");
+    child<QWidget>("EditPRENOM")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClicks(date, QStringLiteral("1"));
+    {
+        DialogAnswerer seen(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTRY_COMPARE(seen.seen().size(), 1);
+    }
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_Escape);
+    QCOMPARE(date->displayText(), QStringLiteral("__/__/____"));
+    QCOMPARE(date->cursorPosition(), 0);
+    QTest::keyClicks(date, QStringLiteral("12051960"));
+    QCOMPARE(date->displayText(), QStringLiteral("12/05/1960"));
+}
+
 void TestMainWindow::refusedCharacterChangesNothing_data()
 {
     QTest::addColumn<QString>("selection");
@@ -905,6 +931,36 @@ void TestMainWindow::tabOrder()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, expected);
+}
+
+void TestMainWindow::longNameShownFromItsStart_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("surname") << "EditNOM"
+                             << "SCHWARZENBERGERDORFF-LOWENSTEIN";
+    QTest::newRow("first name") << "EditPRENOM"
+                                << "Marie-Bernadette-Clothilde";
+}
+
+void TestMainWindow::longNameShownFromItsStart()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    auto *name = window->findChild<FlatField *>(field);
+    name->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(name->hasFocus());
+    name->selectAll();
+    QTest::keyClicks(name, typed);
+    QVERIFY(QFontMetrics(name->font()).horizontalAdvance(typed) > name->width());
+    QCOMPARE(name->cursorPosition(), int(typed.size()));
+
+    QTest::keyClick(name, Qt::Key_Tab);
+    QTRY_VERIFY(!name->hasFocus());
+    QCOMPARE(name->text(), typed);
+    // The caret at the start scrolls the text back to its first letter.
+    QCOMPARE(name->cursorPosition(), 0);
+    QVERIFY(!name->hasSelectedText());
 }
 
 void TestMainWindow::resultFieldShowsItsStart_data()
