@@ -37,7 +37,8 @@ public:
     {
         if (m_cancelled.load())
             return std::chrono::milliseconds(0);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_end - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_end - Clock::now());
         return left.count() > 0 ? left : std::chrono::milliseconds(0);
     }
 
