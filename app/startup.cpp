@@ -9,6 +9,7 @@
 #include "common/picture.h"
 #include "common/windowplacement.h"
 #include "report/impression.h"
+#include "report/printservice.h"
 
 #include <QApplication>
 #include <QFont>
@@ -51,7 +52,8 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     TProposForm aboutBox;
     ProposForm = &aboutBox;
     mainWindow.setAboutBox(&aboutBox);
-    TQuickReportImage reportSheet([&mainWindow] { return mainWindow.examination(); });
+    TQuickReportImage reportSheet([&mainWindow] { return mainWindow.examination(); },
+                                  makePlatformPrintService());
     QuickReportImage = &reportSheet;
     mainWindow.setReportSheet(&reportSheet);
 

@@ -8,6 +8,7 @@
 #include "app/principal.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
+#include "report/printservice.h"
 #include "support/activation.h"
 #include "support/builthelp.h"
 #include "support/dialoganswerer.h"
@@ -67,7 +68,8 @@ void TestCommands::init()
     m_window->setHelp(help);
     m_about = std::make_unique<TProposForm>();
     m_window->setAboutBox(m_about.get());
-    m_sheet = std::make_unique<TQuickReportImage>([this] { return m_window->examination(); });
+    m_sheet = std::make_unique<TQuickReportImage>([this] { return m_window->examination(); },
+                                                  makePlatformPrintService());
     m_window->setReportSheet(m_sheet.get());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -2,6 +2,7 @@
 // topic, the index knows every class, the numbers that the pages show are
 // the program's own, and the about box's ways out are told. The page on the gap between the arms is
 // in the contents and the index, and its tables give the note's exact texts.
+#include "examination/armcomparison.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
 
@@ -10,6 +11,7 @@
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpEngineCore>
+#include <QHelpIndexModel>
 #include <QHelpLink>
 #include <QRegularExpression>
 #include <QSet>
@@ -85,23 +87,24 @@ QString rawRow(const QString &html, const QString &firstCell)
 
 // The note's two lines for a right and a left arm, as the page on the gap
 // between the arms words them.
+// The note's lines as the program writes them, with plain spaces as the
+// page reads once its no-break spaces are undone.
+ArmComparison gapOf(int rightSystolic, int rightDiastolic, int leftSystolic, int leftDiastolic)
+{
+    return ArmComparison::of(ArmReading::from(rightSystolic, rightDiastolic).value(),
+                             ArmReading::from(leftSystolic, leftDiastolic).value());
+}
+QString plain(QString text)
+{
+    return text.replace(QChar(0xa0), u' ');
+}
 QString gapFirstLine(int rightSystolic, int rightDiastolic, int leftSystolic, int leftDiastolic)
 {
-    return QStringLiteral("Écart entre les bras : PAS %1 mmHg, PAD %2 mmHg")
-        .arg(std::abs(rightSystolic - leftSystolic))
-        .arg(std::abs(rightDiastolic - leftDiastolic));
+    return plain(gapOf(rightSystolic, rightDiastolic, leftSystolic, leftDiastolic).firstLine());
 }
-
-QString gapSecondLine(int rightSystolic, int leftSystolic)
+QString gapSecondLine(int rightSystolic, int rightDiastolic, int leftSystolic, int leftDiastolic)
 {
-    const int gap = std::abs(rightSystolic - leftSystolic);
-    const QString arm =
-        rightSystolic > leftSystolic ? QStringLiteral("droit") : QStringLiteral("gauche");
-    if (gap < 10)
-        return QStringLiteral("Écart systolique inférieur à 10 mmHg");
-    if (gap <= 15)
-        return QStringLiteral("Écart à confirmer ; suivre le bras ") + arm;
-    return QStringLiteral("Écart supérieur à 15 mmHg ; suivre le bras ") + arm;
+    return plain(gapOf(rightSystolic, rightDiastolic, leftSystolic, leftDiastolic).secondLine());
 }
 
 QStringList classLabels()
@@ -119,6 +122,8 @@ class TestHelpCollection : public QObject {
 
 private slots:
     void initTestCase();
+    void typedWordFindsItsPage_data();
+    void typedWordFindsItsPage();
     void f1IdentifierLeadsToATopic();
     void indexKnowsEveryClass();
     void classExamplesAreTheProgramsClasses();
@@ -269,9 +274,10 @@ void TestHelpCollection::gapPageFollowsTheClassesInTheContents()
 void TestHelpCollection::gapKeywordsLeadToTheGapPage_data()
 {
     QTest::addColumn<QString>("keyword");
-    for (const char *keyword : {"Écart entre les bras", "Différence entre les bras",
-                                "Comparaison des deux bras", "Bras à suivre", "Écart systolique",
-                                "Écart diastolique", "Sténose sous-clavière", "Mesure simultanée"})
+    for (const char *keyword :
+         {"Écart entre les bras", "Différence entre les bras", "Comparaison des deux bras",
+          "Bras de référence", "Écart systolique", "Écart diastolique", "Sténose sous-clavière",
+          "Mesure simultanée"})
         QTest::newRow(keyword) << QString::fromUtf8(keyword);
 }
 
@@ -280,7 +286,7 @@ void TestHelpCollection::gapKeywordsLeadToTheGapPage()
     QFETCH(QString, keyword);
     const QList<QHelpLink> links = m_engine->documentsForKeyword(keyword);
     QCOMPARE(links.size(), 1);
-    QCOMPARE(links.first().url, topic(QStringLiteral("ecart.html")));
+    QCOMPARE(links.first().url.adjusted(QUrl::RemoveFragment), topic(QStringLiteral("ecart.html")));
 }
 
 void TestHelpCollection::gapBandsGiveTheNotesTexts_data()
@@ -288,14 +294,11 @@ void TestHelpCollection::gapBandsGiveTheNotesTexts_data()
     QTest::addColumn<QString>("band");
     QTest::addColumn<QString>("secondLine");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("below 10") << "dS < 10"
-                              << "Écart systolique inférieur à 10 mmHg"
-                              << "Blanc";
-    QTest::newRow("10 to 15") << "10 ≤ dS ≤ 15"
-                              << "Écart à confirmer ; suivre le bras droit"
+    // The right arm the higher, as the table says.
+    QTest::newRow("below 10") << "dS < 10" << gapSecondLine(125, 80, 120, 80) << "Blanc";
+    QTest::newRow("10 to 15") << "10 ≤ dS ≤ 15" << gapSecondLine(130, 80, 120, 80)
                               << "Jaune des titres";
-    QTest::newRow("above 15") << "dS > 15"
-                              << "Écart supérieur à 15 mmHg ; suivre le bras droit"
+    QTest::newRow("above 15") << "dS > 15" << gapSecondLine(140, 80, 120, 80)
                               << "Orange clair, en gras";
 }
 
@@ -325,7 +328,7 @@ void TestHelpCollection::gapExamplesFollowTheBands()
             continue;
         ++examples;
         QCOMPARE(cells[2], gapFirstLine(rs, rd, ls, ld));
-        QCOMPARE(cells[3], gapSecondLine(rs, ls));
+        QCOMPARE(cells[3], gapSecondLine(rs, rd, ls, ld));
         secondLines.insert(cells[3]);
     }
     QVERIFY(examples > 0);
@@ -391,6 +394,51 @@ void TestHelpCollection::aboutBoxSaysHowToClose()
         QVERIFY2(row.contains(QStringLiteral("Ferme la fenêtre «&nbsp;A propos&nbsp;»")),
                  qPrintable(key));
     }
+}
+
+void TestHelpCollection::typedWordFindsItsPage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("page");
+    // What a physician types in the viewer's index, accents or not, main
+    // word first.
+    const struct {
+        const char *typed;
+        const char *page;
+    } rows[] = {
+        {"ecart", "ecart.html"},          {"écart", "ecart.html"},
+        {"bras", "ecart.html"},           {"reference", "ecart.html"},
+        {"un seul bras", "ecart.html"},   {"pression pulsee", "indices.html"},
+        {"PP", "indices.html"},           {"indice de pression", "indices.html"},
+        {"moyenne", "indices.html"},      {"pression arterielle moyenne", "indices.html"},
+        {"classes", "classes.html"},      {"hta", "classes.html"},
+        {"hypertension", "classes.html"}, {"imprimer", "impression.html"},
+        {"systolique", "saisie.html"},    {"calcul refuse", "saisie.html"},
+        {"echap", "clavier.html"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.typed) << QString::fromUtf8(row.typed) << QString::fromUtf8(row.page);
+}
+
+void TestHelpCollection::typedWordFindsItsPage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, page);
+    // The index as the viewer builds it and filters it while a word is
+    // typed: the entry it selects, and the page that entry opens.
+    QHelpEngine engine(m_copy.filePath(QStringLiteral("Pulsidor.qhc")));
+    engine.setReadOnly(true);
+    QVERIFY(engine.setupData());
+    QHelpIndexModel *index = engine.indexModel();
+    QSignalSpy created(index, &QHelpIndexModel::indexCreated);
+    index->createIndex(QString());
+    QVERIFY(created.wait(10000) || created.count() == 1);
+    const QModelIndex chosen = index->filter(typed);
+    QVERIFY2(chosen.isValid(), qPrintable(typed));
+    const QString keyword = chosen.data().toString();
+    const QList<QHelpLink> links = engine.documentsForKeyword(keyword);
+    QCOMPARE(links.size(), 1);
+    QCOMPARE(links.first().url.adjusted(QUrl::RemoveFragment).fileName(), page);
 }
 
 QTEST_MAIN(TestHelpCollection)

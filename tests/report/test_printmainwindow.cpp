@@ -9,6 +9,7 @@
 #include "app/principal.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
+#include "report/printservice.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 
@@ -62,7 +63,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterNew)
         window.Image5Click();
-    TQuickReportImage sheet([&window] { return window.examination(); });
+    TQuickReportImage sheet([&window] { return window.examination(); }, makePlatformPrintService());
     window.setReportSheet(&sheet);
 
     // The real command: a click on "Imprimer", the question answered yes.
@@ -71,23 +72,23 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QCOMPARE(answerer.count(QLatin1String(confirmationDialogName)), 1);
     QCOMPARE(answerer.seen().size(), 1);
 
-    // Each field of the window as it stands, on its label.
-    const auto field = [&](const char *name) {
-        return window.findChild<QObject *>(QLatin1String(name))->property("fieldText").toString();
-    };
-    for (const ValueLabel &value : valueLabels())
-        QCOMPARE(sheet.caption(QLatin1String(value.label)), field(value.field));
-    QCOMPARE(sheet.QRChart1()->chart().points(), window.rightChart().points());
-    QCOMPARE(sheet.QRChart2()->chart().title(), window.leftChart().title());
+    // The window's examination as it stands, taken whole.
+    QVERIFY(sheet.printedExamination());
+    QCOMPARE(printedDifference(*sheet.printedExamination(), window.examination()), QString());
+    QCOMPARE(
+        sheet.printedText(QStringLiteral("QRLabel2")),
+        window.findChild<QObject *>(QStringLiteral("EditNOM"))->property("fieldText").toString());
+    QCOMPARE(sheet.QRChart1()->chart().points, window.rightChart().points());
+    QCOMPARE(sheet.QRChart2()->chart().title, window.leftChart().title());
     if (afterNew) {
-        QCOMPARE(sheet.caption(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
-        QCOMPARE(sheet.caption(QStringLiteral("QRLabel41")), QString());
-        QCOMPARE(sheet.QRChart1()->chart().title(), QString());
-        for (const ChartPoint &point : sheet.QRChart2()->chart().points())
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel41")), QString());
+        QCOMPARE(sheet.QRChart1()->chart().title, QString());
+        for (const ChartPoint &point : sheet.QRChart2()->chart().points)
             QCOMPARE(point.value, 0.0);
     } else {
-        QCOMPARE(sheet.caption(QStringLiteral("QRLabel2")), QStringLiteral("MARLOUBET"));
-        QCOMPARE(sheet.QRChart1()->chart().title(), QStringLiteral("Pression normale"));
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel2")), QStringLiteral("MARLOUBET"));
+        QCOMPARE(sheet.QRChart1()->chart().title, QStringLiteral("Pression normale"));
     }
 
     QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
@@ -125,7 +126,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         // The left arm's mean and index are one word each, wider than
         // their boxes: only their leading part prints.
         for (const char *label : {"QRLabel41", "QRLabel36"}) {
-            const QString text = sheet.caption(QLatin1String(label));
+            const QString text = sheet.printedText(QLatin1String(label));
             const QString shown = reportLabelLines(QLatin1String(label), text).value(0);
             QVERIFY2(!shown.isEmpty() && shown.size() < text.size() && text.startsWith(shown),
                      qPrintable(text + QStringLiteral(" / ") + shown));
@@ -134,7 +135,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         }
         // The right arm's results fit whole.
         for (const char *label : {"QRLabel10", "QRLabel31", "QRLabel18"}) {
-            const QString text = sheet.caption(QLatin1String(label));
+            const QString text = sheet.printedText(QLatin1String(label));
             QCOMPARE(reportLabelLines(QLatin1String(label), text).value(0), text);
         }
     }
@@ -165,7 +166,7 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate()
     QFETCH(bool, refused);
 
     TForm1 window;
-    TQuickReportImage sheet([&window] { return window.examination(); });
+    TQuickReportImage sheet([&window] { return window.examination(); }, makePlatformPrintService());
     window.setReportSheet(&sheet);
     window.show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -178,7 +179,6 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate()
     DialogAnswerer answerer(Reply::yes());
     if (calculate)
         click("Image10");
-    const QString labelBefore = sheet.caption(QStringLiteral("QRLabel7"));
     click("Image11");
     // Print answers in the window's thread: any job is in the queue once the
     // click returns.
@@ -187,8 +187,8 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate()
         QCOMPARE(answerer.last().text, stalePressuresMessage());
         QCOMPARE(answerer.last().icon, QMessageBox::Warning);
         QVERIFY(keptJobs().isEmpty());
-        // The sheet's labels are left as they were: nothing was copied.
-        QCOMPARE(sheet.caption(QStringLiteral("QRLabel7")), labelBefore);
+        // The sheet took nothing.
+        QVERIFY(!sheet.printedExamination());
         // Pressures Calculate takes, Calculate, and the print goes through.
         window.findChild<QSpinBox *>(QStringLiteral("EDITDIASTOLIQUEG"))->setValue(70);
         click("Image10");
@@ -203,8 +203,8 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // The page's results are those of its pressures.
     const ArmReading right = window.rightReading();
-    QCOMPARE(sheet.caption(QStringLiteral("QRLabel7")), QString::number(right.systolic));
-    QCOMPARE(sheet.caption(QStringLiteral("QRLabel10")),
+    QCOMPARE(sheet.printedText(QStringLiteral("QRLabel7")), QString::number(right.systolic));
+    QCOMPARE(sheet.printedText(QStringLiteral("QRLabel10")),
              QString::number(right.systolic - right.diastolic));
 }
 
