@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEngineCore>
+#include <QHelpLink>
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QWidget>
 
 #ifdef Q_OS_LINUX
@@ -174,6 +176,23 @@ QString HHComp::collectionProblem(const QString &collection)
             QHelpEngineCore::namespaceName(documentation.absoluteFilePath()) != name)
             return damaged(documentation.fileName());
     }
+    // The viewer opens on the start page, and F1 goes through the index to
+    // the topic of context 0: a file whose pages are gone or overwritten
+    // would show a blank page.
+    const auto isPage = [&engine](const QUrl &url) {
+        const QByteArray page = engine.fileData(url);
+        return page.contains("<html") && page.contains("</html>");
+    };
+    const QString startPage = engine.customValue(QStringLiteral("defaultHomepage")).toString();
+    const QList<QHelpLink> contextZero = engine.documentsForIdentifier(contextZeroIdentifier);
+    if ((!startPage.isEmpty() && !isPage(QUrl(startPage))) || contextZero.isEmpty() ||
+        !isPage(contextZero.first().url)) {
+        const QString file =
+            registered.size() == 1
+                ? QFileInfo(engine.documentationFileName(registered.first())).fileName()
+                : info.fileName();
+        return damaged(file);
+    }
     return QString();
 }
 
@@ -295,14 +314,43 @@ void HHComp::viewerFinished(QProcess *viewer, int exitCode, int exitStatus)
     if (!failed || m_viewerClock.elapsed() >= m_earlyExitWindowMs)
         return;
     // Said once the current handler is done: the end may be seen while a
-    // request is being written.
+    // request is being written. The collection is read now, while it is
+    // known.
+    const QString reason = viewerFolderProblem(m_viewerCollection);
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            showError(QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son "
-                                     "démarrage."));
+        [this, reason] {
+            const QString stopped =
+                QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son démarrage");
+            showError(reason.isEmpty() ? stopped + u'.'
+                                       : stopped + QStringLiteral("\u00a0: ") + reason);
         },
         Qt::QueuedConnection);
+}
+
+QString HHComp::viewerFolderProblem(const QString &collection)
+{
+    // The viewer keeps its copy of the collection in a folder of the user's
+    // data folder, that the collection names; it stops when it cannot make
+    // it (a home folder that cannot be written, for one).
+    QString cache;
+    {
+        QHelpEngineCore engine(collection);
+        engine.setReadOnly(true);
+        if (!engine.setupData())
+            return QString();
+        cache = engine.customValue(QStringLiteral("CacheDirectory")).toString();
+        if (engine.customValue(QStringLiteral("CacheDirRelativeToCollection")).toBool())
+            return QString();
+    }
+    if (cache.isEmpty())
+        return QString();
+    const QString folder = QDir::cleanPath(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + cache);
+    if (QDir().mkpath(folder) && QFileInfo(folder).isWritable())
+        return QString();
+    return QStringLiteral("elle n'a pas pu créer son dossier «\u00a0%1\u00a0».")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 void HHComp::sendCommands(const QString &commands)

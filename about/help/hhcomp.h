@@ -94,6 +94,11 @@ public:
     int earlyExitWindow() const { return m_earlyExitWindowMs; }
     void setEarlyExitWindow(int milliseconds) { m_earlyExitWindowMs = milliseconds; }
 
+    // Why a viewer that stopped at once could not run on that collection,
+    // when the reason is a folder of its own it could not make: said to the
+    // user after the stop; empty otherwise.
+    static QString viewerFolderProblem(const QString &collection);
+
     bool isViewerRunning() const;
     qint64 viewerProcessId() const;
 

@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -456,6 +458,14 @@ void TestHHComp::messageWhenHelpCannotOpen_data()
         << false << "short qch" << damaged("Pulsidor.qch");
     QTest::newRow("Aide, documentation file of another help")
         << false << "other qch" << damaged("Pulsidor.qch");
+    // Our namespace, but not our pages: the start page and the index are
+    // opened before the viewer is.
+    QTest::newRow("Aide, documentation file's pages overwritten")
+        << false << "overwritten qch" << damaged("Pulsidor.qch");
+    QTest::newRow("F1, documentation file's pages overwritten")
+        << true << "overwritten qch" << damaged("Pulsidor.qch");
+    QTest::newRow("Aide, documentation file of our name without our pages")
+        << false << "empty qch" << damaged("Pulsidor.qch");
     QTest::newRow("Aide, no viewer") << false << "no viewer" << notInstalled;
     QTest::newRow("F1, no viewer") << true << "no viewer" << notInstalled;
     QTest::newRow("Aide, viewer not executable") << false << "plain viewer" << notInstalled;
@@ -468,6 +478,12 @@ void TestHHComp::messageWhenHelpCannotOpen_data()
     QTest::newRow("F1, viewer ends at once with an error")
         << true << "viewer fails 3" << endedAtOnce;
     QTest::newRow("Aide, viewer crashes at once") << false << "viewer fails abort" << endedAtOnce;
+    // The user's data folder cannot be written: the viewer's own folder
+    // there is named (a file stands where a folder would be made).
+    QTest::newRow("Aide, viewer ends at once, home folder not writable")
+        << false << "viewer fails 1, no data folder"
+        << QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son "
+                          "démarrage\u00a0: elle n'a pas pu créer son dossier «\u00a0%1\u00a0».");
 }
 
 void TestHHComp::messageWhenHelpCannotOpen()
@@ -512,6 +528,33 @@ void TestHHComp::messageWhenHelpCannotOpen()
         QCOMPARE(QProcess::execute(QStringLiteral(QHELPGENERATOR),
                                    {QStringLiteral("-s"), project, QStringLiteral("-o"), qch}),
                  0);
+    } else if (fault == QLatin1String("overwritten qch")) {
+        // Every page's data overwritten in place, the file otherwise sound.
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("overwrite"));
+            db.setDatabaseName(qch);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("UPDATE FileDataTable SET Data = zeroblob(64)")));
+            QVERIFY(query.numRowsAffected() > 0);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("overwrite"));
+    } else if (fault == QLatin1String("empty qch")) {
+        // A help file of our namespace with a page of its own only.
+        QTemporaryDir other;
+        const QString project = other.filePath(QStringLiteral("empty.qhp"));
+        QVERIFY(writeFile(other.filePath(QStringLiteral("page.html")), "<html></html>"));
+        QVERIFY(writeFile(project,
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<QtHelpProject version=\"1.0\"><namespace>pulsidor.aide</namespace>"
+                          "<virtualFolder>aide</virtualFolder><filterSection><files>"
+                          "<file>page.html</file></files></filterSection></QtHelpProject>\n"));
+        QVERIFY(QFile::remove(qch));
+        QCOMPARE(QProcess::execute(QStringLiteral(QHELPGENERATOR),
+                                   {QStringLiteral("-s"), project, QStringLiteral("-o"), qch}),
+                 0);
     } else if (fault == QLatin1String("no viewer")) {
         m_help->setViewerProgram(QStringLiteral("/nonexistent/assistant"));
     } else if (fault.endsWith(QLatin1String(" viewer"))) {
@@ -522,7 +565,15 @@ void TestHHComp::messageWhenHelpCannotOpen()
             QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
         m_help->setViewerProgram(path);
     } else if (fault.startsWith(QLatin1String("viewer fails "))) {
-        qputenv("PULSIDOR_FAKE_VIEWER_FAIL", fault.mid(13).toUtf8());
+        qputenv("PULSIDOR_FAKE_VIEWER_FAIL", fault.mid(13).section(u',', 0, 0).toUtf8());
+    }
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const bool noDataFolder = fault.endsWith(QLatin1String("no data folder"));
+    if (noDataFolder) {
+        const QString blocker = m_scratch->filePath(QStringLiteral("home-file"));
+        QVERIFY(writeFile(blocker, "a file, not a folder\n"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker + QStringLiteral("/share")));
+        reason = reason.arg(blocker + QStringLiteral("/share/pulsidor/aide"));
     }
     // The box opens for real: its caption, icon and button are those drawn.
     DialogAnswerer answerer(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
@@ -535,6 +586,12 @@ void TestHHComp::messageWhenHelpCannotOpen()
     // A viewer that fails at its start is told of once its end is seen.
     QTRY_COMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
     qunsetenv("PULSIDOR_FAKE_VIEWER_FAIL");
+    if (noDataFolder) {
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+    }
     QCOMPARE(answerer.last().caption, QStringLiteral("PULSIDOR 1.3"));
     QCOMPARE(answerer.last().icon, QMessageBox::Warning);
     QCOMPARE(answerer.last().buttons.size(), 1);
