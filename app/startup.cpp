@@ -3,6 +3,7 @@
 #include "about/help/hhcomp.h"
 #include "about/propos.h"
 #include "app/endsignals.h"
+#include "app/platformchoice.h"
 #include "app/principal.h"
 #include "common/config.h"
 #include "common/frenchtexts.h"
@@ -26,6 +27,9 @@ void nameTheApplication()
 
 int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &started)
 {
+    // On a Qt whose Wayland client may abort as a window closes, the X
+    // platform where the desktop offers one; the help viewer follows.
+    choosePlatform(argc, argv);
     QApplication app(argc, argv);
     nameTheApplication();
     // The whole interface is French: so are the edit menus and the standard
