@@ -638,10 +638,18 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
         QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
 
-    QTest::keyClick(m_form->naissance, Qt::Key_F1);
-    QVERIFY(!m_form->naissance->sawKey(Qt::Key_F1));
-    QCOMPARE(m_help->viewerProcessId(), pid);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
+    // F1 is the form's key while the form has the keyboard. Under Wayland
+    // the compositor may give the keyboard to the viewer's new window, and
+    // no program can take it back (the user clicks the form): F1 is then
+    // the viewer's, and is not sent here.
+    if (waitUntilActive(m_form)) {
+        QTest::keyClick(m_form->naissance, Qt::Key_F1);
+        QVERIFY(!m_form->naissance->sawKey(Qt::Key_F1));
+        QCOMPARE(m_help->viewerProcessId(), pid);
+        QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
+    } else {
+        QVERIFY(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    }
     QVERIFY(m_help->isViewerRunning());
 
     delete m_form;
