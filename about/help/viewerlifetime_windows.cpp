@@ -1,0 +1,51 @@
+// The help viewer follows the program on Windows: it is put into a job
+// object whose processes the system ends when the last handle to the job is
+// closed. The program holds the only handle and never closes it: the system
+// closes it when the program's process goes, however it goes.
+#include "viewerlifetime.h"
+
+#include <QProcess>
+
+#include <windows.h>
+
+namespace {
+
+HANDLE viewerJob()
+{
+    static const HANDLE job = [] {
+        HANDLE created = ::CreateJobObjectW(nullptr, nullptr);
+        if (!created)
+            return HANDLE(nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!::SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits,
+                                       sizeof limits)) {
+            ::CloseHandle(created);
+            return HANDLE(nullptr);
+        }
+        return created;
+    }();
+    return job;
+}
+
+} // namespace
+
+namespace ViewerLifetime {
+
+void prepare(QProcess &) {}
+
+bool follow(QProcess &viewer)
+{
+    const HANDLE job = viewerJob();
+    if (!job || viewer.processId() == 0)
+        return false;
+    HANDLE process =
+        ::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(viewer.processId()));
+    if (!process)
+        return false;
+    const bool assigned = ::AssignProcessToJobObject(job, process) != 0;
+    ::CloseHandle(process);
+    return assigned;
+}
+
+} // namespace ViewerLifetime
