@@ -60,3 +60,12 @@ endforeach()
 install(FILES "${CMAKE_CURRENT_SOURCE_DIR}/windows/qt.conf" DESTINATION .)
 install(FILES ${PULSIDOR_HELP_FILES} DESTINATION .)
 install(FILES "${PULSIDOR_ICON_FILE}" DESTINATION .)
+
+# The installer's description (scripts/package-windows.sh packs the folder
+# with wixl): version and publisher from the project.
+set(VERSION "${PROJECT_VERSION}")
+set(PUBLISHER "${PULSIDOR_PUBLISHER}")
+set(HOMEPAGE "https://www.pulsidor-cardio.fr")
+set(CONTACT "jm.delorme@pulsidor-cardio.fr")
+configure_file("${PROJECT_SOURCE_DIR}/resources/windows/pulsidor.wxs.in"
+  "${PROJECT_BINARY_DIR}/installer/pulsidor.wxs" @ONLY)
