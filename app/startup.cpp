@@ -8,6 +8,7 @@
 #include "common/picture.h"
 #include "common/windowplacement.h"
 #include "report/impression.h"
+#include "report/printservice.h"
 
 #include <QApplication>
 #include <QFont>
@@ -46,7 +47,8 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     Form1 = &mainWindow;
     TProposForm aboutBox;
     ProposForm = &aboutBox;
-    TQuickReportImage reportSheet([&mainWindow] { return mainWindow.examination(); });
+    TQuickReportImage reportSheet([&mainWindow] { return mainWindow.examination(); },
+                                  makePlatformPrintService());
     QuickReportImage = &reportSheet;
 
     // Centred on the screen, where the window system lets a window place

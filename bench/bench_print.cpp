@@ -6,6 +6,7 @@
 #include "app/principal.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
+#include "report/printservice.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -35,7 +36,8 @@ void BenchPrint::initTestCase()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     m_window = new TForm1;
     Form1 = m_window;
-    m_sheet = new TQuickReportImage([this] { return m_window->examination(); });
+    m_sheet = new TQuickReportImage([this] { return m_window->examination(); },
+                                    makePlatformPrintService());
     QuickReportImage = m_sheet;
     m_window->show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -96,7 +98,7 @@ void BenchPrint::printToQueue()
 void BenchPrint::drawIntoPdf()
 {
     // The sheet holds the window's texts as the Print command copies them.
-    copyExaminationTexts(m_window->examination(), *m_sheet);
+    m_sheet->takeExamination(m_window->examination());
     qint64 bytes = 0;
     QBENCHMARK
     {

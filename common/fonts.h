@@ -16,3 +16,12 @@ QString installedFamily(const QString &designFamily);
 
 // The design's font at a size in pixels, in its installed family.
 QFont designFont(const QString &designFamily, int pixelSize, bool bold = false);
+
+// Whether the design's family, or its twin in its place, is installed:
+// when neither is, text drawn in it comes out in whatever the font matcher
+// finds, or not at all.
+bool isFamilyInstalled(const QString &designFamily);
+// The metric twin of a family of the design ("Liberation Sans"), empty for
+// any other family, and the system package that brings the twin.
+QString metricTwin(const QString &designFamily);
+QString metricTwinPackage();

@@ -1,51 +1,60 @@
 #include "impression.h"
 
-#include "printqueue.h"
+#include "printservice.h"
 #include "reportengine.h"
 #include "reportsheet_table.h"
 
-#include <QCoreApplication>
+#include "common/fonts.h"
+
+#include <QEventLoop>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 TQuickReportImage *QuickReportImage = nullptr;
 
 using namespace ReportSheet;
 
-ReportChartFrame::ReportChartFrame(const QString &name, QObject *parent) : QObject(parent)
+ReportChartFrame::ReportChartFrame(const QString &name, QObject *parent)
+    : QObject(parent), m_chart(placeholderChart())
 {
     setObjectName(name);
-    // The template's placeholder: a chart titled with one space, no bars.
-    m_chart.setState({QStringLiteral(" "), {}});
 }
 
-TQuickReportImage::TQuickReportImage(ExaminationSource source, QObject *parent)
-    : QObject(parent), m_source(std::move(source)),
+// One page on its way to the print service: what the thread that talks to
+// the service found, read on the window's thread once that thread is done.
+struct TQuickReportImage::Handover {
+    explicit Handover(std::chrono::milliseconds limit) : deadline(limit) {}
+
+    enum class Stage { Printer, State, Page };
+    PrintDeadline deadline;
+    std::thread worker;
+    std::atomic<bool> done{false};
+    QEventLoop *waiting = nullptr; // the window's thread, while it waits
+    Stage stage = Stage::Printer;
+    DefaultPrinter printer;
+    PrinterState state;
+    PrintOutcome outcome;
+};
+
+TQuickReportImage::TQuickReportImage(ExaminationSource source,
+                                     std::shared_ptr<PrintService> service, QObject *parent)
+    : QObject(parent), m_source(std::move(source)), m_service(std::move(service)),
       m_frame1(new ReportChartFrame(QStringLiteral("QRChart1"), this)),
       m_frame2(new ReportChartFrame(QStringLiteral("QRChart2"), this))
 {
     setObjectName(QStringLiteral("QuickReportImage"));
-    for (int i = 0; i < printableCount(); ++i) {
-        const Printable &p = printable(i);
-        if (p.valueLabel)
-            m_captions.insert(QLatin1String(p.name), QString::fromUtf8(p.text));
+}
+
+TQuickReportImage::~TQuickReportImage()
+{
+    if (m_running && m_running->worker.joinable()) {
+        m_running->deadline.cancel();
+        m_running->worker.join();
     }
-}
-
-QString TQuickReportImage::caption(const QString &labelName) const
-{
-    return m_captions.value(labelName);
-}
-
-bool TQuickReportImage::setCaption(const QString &labelName, const QString &text)
-{
-    auto it = m_captions.find(labelName);
-    if (it == m_captions.end())
-        return false;
-    *it = text;
-    return true;
 }
 
 QString TQuickReportImage::reportTitle() const
@@ -58,13 +67,26 @@ Examination TQuickReportImage::examination() const
     return m_source ? m_source() : Examination{};
 }
 
+void TQuickReportImage::takeExamination(const Examination &examination)
+{
+    m_printed = examination;
+}
+
+QString TQuickReportImage::printedText(const QString &labelName) const
+{
+    const Printable *label = findPrintable(labelName);
+    if (!label || label->kind != Kind::Label)
+        return QString();
+    return ::printedText(*label, printedExamination());
+}
+
 void TQuickReportImage::CopyChartToReport(const ArmChart::State &source, ReportChartFrame *frame)
 {
     if (!frame)
         return;
     // The frame's chart drops what it held and takes the source's title and
     // points as they stand.
-    frame->chart().setState(source);
+    frame->setChart(source);
 }
 
 void TQuickReportImage::QuickRepNeedData(QObject *sender, bool &moreData)
@@ -72,135 +94,181 @@ void TQuickReportImage::QuickRepNeedData(QObject *sender, bool &moreData)
     Q_UNUSED(sender);
     Q_UNUSED(moreData);
     ++m_needDataCalls;
-    const Examination shown = examination();
-    CopyChartToReport(shown.right.chart, m_frame1);
-    CopyChartToReport(shown.left.chart, m_frame2);
+    if (!m_printed)
+        return;
+    CopyChartToReport(m_printed->right.chart, m_frame1);
+    CopyChartToReport(m_printed->left.chart, m_frame2);
 }
 
-void TQuickReportImage::preparePrinter(QPrinter &printer)
+bool TQuickReportImage::run(QPagedPaintDevice &device)
 {
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer.setCopyCount(page().copies);
-    printer.setCollateCopies(false);
-    printer.setDuplex(QPrinter::DuplexNone);
-    printer.setPaperSource(QPrinter::Auto);
-    printer.setPrintRange(QPrinter::AllPages);
-    printer.setDocName(QString::fromUtf8(page().reportTitle));
-}
-
-TQuickReportImage::PrintResult TQuickReportImage::print()
-{
-    if (m_busy)
-        return PrintResult::Busy;
-    m_lastError.clear();
-    m_installedPrinters.clear();
-    m_printServer.clear();
-    const DefaultPrintQueue queue = findDefaultPrintQueue();
-    switch (queue.status) {
-    case DefaultPrintQueue::Status::Found:
-        break;
-    case DefaultPrintQueue::Status::NoPrinter:
-        return PrintResult::NoPrinter;
-    case DefaultPrintQueue::Status::NoDefault:
-        m_installedPrinters = queue.installed;
-        return PrintResult::NoDefault;
-    case DefaultPrintQueue::Status::ServiceDown:
-        m_printServer = queue.server;
-        return PrintResult::ServiceDown;
-    case DefaultPrintQueue::Status::Unavailable:
-        m_lastError = queue.error;
-        return PrintResult::Failed;
-    }
-    // The page is drawn into a PDF document, then handed to the default
-    // printer's queue as one job, so that a queue refusing it is known.
-    QTemporaryDir spool;
-    if (!spool.isValid())
-        return PrintResult::Failed;
-    const QString document = spool.filePath(QStringLiteral("page.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(document);
-    preparePrinter(printer);
-    if (!printer.isValid())
-        return PrintResult::Failed;
-    const PrintResult result = run(printer, &printer, [&] {
-        return sendToPrintQueue(queue.name, document, reportTitle(), &m_lastError);
-    });
-    // A stopped queue takes the job without a word and prints nothing: the
-    // physician must know the page is not coming.
-    if (result == PrintResult::Printed && printQueueStopped(queue.name, &m_lastError))
-        return PrintResult::Held;
-    return result;
-}
-
-TQuickReportImage::PrintResult TQuickReportImage::printOn(QPagedPaintDevice &device)
-{
-    if (m_busy)
-        return PrintResult::Busy;
-    if (auto *printer = dynamic_cast<QPrinter *>(&device))
-        return run(device, printer, {});
-    if (auto *pdf = dynamic_cast<QPdfWriter *>(&device)) {
-        pdf->setPageSize(QPageSize(QPageSize::A4));
-        pdf->setPageOrientation(QPageLayout::Portrait);
-        pdf->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        pdf->setTitle(reportTitle());
-    }
-    return run(device, nullptr, {});
-}
-
-void TQuickReportImage::paintBand(QPainter &painter, QPagedPaintDevice &device)
-{
-    ReportContent content;
-    content.captions = m_captions;
-    content.charts.insert(m_frame1->objectName(), m_frame1->chart().state());
-    content.charts.insert(m_frame2->objectName(), m_frame2->chart().state());
-    paintReportBand(painter, device.logicalDpiX(), device.logicalDpiY(), content);
-}
-
-TQuickReportImage::PrintResult TQuickReportImage::run(QPagedPaintDevice &device, QPrinter *printer,
-                                                      const std::function<bool()> &send)
-{
-    struct BusyWhile {
-        bool &flag;
-        explicit BusyWhile(bool &f) : flag(f) { flag = true; }
-        ~BusyWhile() { flag = false; }
-    } busy(m_busy);
-
-    // The printer is prepared: let pending input through.
-    QCoreApplication::processEvents();
-
     bool moreData = true;
     QuickRepNeedData(this, moreData);
 
     QPainter painter;
     bool started = false;
     while (moreData) {
-        // Before the band prints.
-        QCoreApplication::processEvents();
         if (!started) {
             // The page, and with it the print job, begins here.
             if (!painter.begin(&device))
-                return PrintResult::Failed;
+                return false;
             started = true;
         } else if (!device.newPage()) {
             painter.end();
-            return PrintResult::Failed;
+            return false;
         }
-        paintBand(painter, device);
+        // The band shows the examination's texts and the charts its frames
+        // hold.
+        Examination shown = m_printed.value_or(Examination{});
+        shown.right.chart = m_frame1->chart();
+        shown.left.chart = m_frame2->chart();
+        paintReportBand(painter, device.logicalDpiX(), device.logicalDpiY(),
+                        m_printed ? &shown : nullptr);
         moreData = false;
         QuickRepNeedData(this, moreData);
     }
     if (!started)
-        return PrintResult::Printed;
+        return true;
     const bool ended = painter.end();
-    if (!ended || (printer && printer->printerState() == QPrinter::Error))
-        return PrintResult::Failed;
-    if (send && !send())
-        return PrintResult::Failed;
-    // The document has ended.
-    QCoreApplication::processEvents();
-    return PrintResult::Printed;
+    auto *printer = dynamic_cast<QPrinter *>(&device);
+    return ended && !(printer && printer->printerState() == QPrinter::Error);
+}
+
+TQuickReportImage::PrintResult TQuickReportImage::printOn(QPagedPaintDevice &device)
+{
+    if (m_busy)
+        return PrintResult::Busy;
+    m_busy = true;
+    PrintService::setUpPage(device, reportTitle());
+    const bool drawn = run(device);
+    m_busy = false;
+    return drawn ? PrintResult::Printed : PrintResult::PageNotMade;
+}
+
+void TQuickReportImage::handOver(Handover &handover)
+{
+    handover.printer = m_service->defaultPrinter(handover.deadline);
+    if (handover.printer.status != DefaultPrinter::Status::Found)
+        return;
+    handover.stage = Handover::Stage::State;
+    handover.state = m_service->printerState(handover.printer.name, handover.deadline);
+    switch (handover.state.status) {
+    case PrinterState::Status::Ready:
+    case PrinterState::Status::Stopped:
+        // A stopped printer still takes the job: it waits there.
+        break;
+    case PrinterState::Status::RefusingJobs:
+    case PrinterState::Status::Gone:
+    case PrinterState::Status::ServiceDown:
+        return;
+    }
+    handover.stage = Handover::Stage::Page;
+    handover.outcome = m_service->printPage(
+        handover.printer.name, reportTitle(),
+        [this](QPagedPaintDevice &device) { return run(device); }, handover.deadline);
+}
+
+TQuickReportImage::PrintResult TQuickReportImage::print()
+{
+    if (m_busy)
+        return PrintResult::Busy;
+    m_reason.clear();
+    m_installedPrinters.clear();
+    m_printServer.clear();
+    m_printer.clear();
+
+    // A page in a font that is not there prints as bars or loses letters.
+    const QString family = QString::fromUtf8(page().fontFamily);
+    if (!isFamilyInstalled(family)) {
+        m_reason = family;
+        return PrintResult::MissingFont;
+    }
+    if (!m_service)
+        return PrintResult::ServiceDown;
+
+    struct BusyWhile {
+        bool &flag;
+        explicit BusyWhile(bool &f) : flag(f) { flag = true; }
+        ~BusyWhile() { flag = false; }
+    } busy(m_busy);
+
+    // The service may block: it is called from a thread of its own, and
+    // this thread serves its events until that one is done.
+    if (m_running && m_running->worker.joinable())
+        m_running->worker.join();
+    auto handover = std::make_shared<Handover>(m_timeLimit);
+    m_running = handover;
+    QEventLoop waiting;
+    handover->waiting = &waiting;
+    handover->worker = std::thread([this, handover] {
+        handOver(*handover);
+        handover->done = true;
+        QMetaObject::invokeMethod(
+            this,
+            [handover] {
+                if (handover->waiting)
+                    handover->waiting->quit();
+            },
+            Qt::QueuedConnection);
+    });
+    if (!handover->done)
+        waiting.exec();
+    handover->waiting = nullptr;
+    // Left early, at the end of the program: the service gives up at once.
+    if (!handover->done)
+        handover->deadline.cancel();
+    handover->worker.join();
+
+    const Handover &h = *handover;
+    switch (h.printer.status) {
+    case DefaultPrinter::Status::Found:
+        m_printer = h.printer.name;
+        break;
+    case DefaultPrinter::Status::NoPrinter:
+        return PrintResult::NoPrinter;
+    case DefaultPrinter::Status::NoDefault:
+        m_installedPrinters = h.printer.installed;
+        return PrintResult::NoDefault;
+    case DefaultPrinter::Status::ServiceDown:
+        m_printServer = h.printer.server;
+        return PrintResult::ServiceDown;
+    case DefaultPrinter::Status::Unavailable:
+        m_reason = h.printer.reason;
+        return PrintResult::Refused;
+    }
+    switch (h.state.status) {
+    case PrinterState::Status::Ready:
+    case PrinterState::Status::Stopped:
+        break;
+    case PrinterState::Status::RefusingJobs:
+        m_reason = h.state.reason;
+        return PrintResult::RefusingJobs;
+    case PrinterState::Status::Gone:
+        return PrintResult::PrinterGone;
+    case PrinterState::Status::ServiceDown:
+        return PrintResult::ServiceDown;
+    }
+    m_reason = h.outcome.reason;
+    switch (h.outcome.status) {
+    case PrintOutcome::Status::Printed:
+        // A stopped printer that gave no word of its own at the send.
+        if (h.state.status == PrinterState::Status::Stopped) {
+            m_reason = h.state.reason;
+            return PrintResult::Held;
+        }
+        return PrintResult::Printed;
+    case PrintOutcome::Status::Stopped:
+        return PrintResult::Held;
+    case PrintOutcome::Status::Refused:
+        return PrintResult::Refused;
+    case PrintOutcome::Status::Cancelled:
+        return PrintResult::Cancelled;
+    case PrintOutcome::Status::Aborted:
+        return PrintResult::Aborted;
+    case PrintOutcome::Status::NoAnswer:
+        return PrintResult::NoAnswer;
+    case PrintOutcome::Status::PageNotMade:
+        return PrintResult::PageNotMade;
+    }
+    return PrintResult::Refused;
 }

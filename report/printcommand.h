@@ -6,27 +6,25 @@
 
 class QWidget;
 class TQuickReportImage;
-struct Examination;
 
 // Asks the user a question; true for yes. The Print command is handed the
 // main window's confirmation.
 using Confirmation = std::function<bool(const QString &question)>;
 
-// The Print command: asks `confirm` its question first; on yes, copies the
-// fourteen texts of the examination, as the sheet's source gives it, and
-// its comparison of the two arms into the sheet's value labels and prints
-// the sheet on the default printer.
-// When nothing could be printed (no printer, no default printer, the print
-// service not answering, a job that could not be started, a stopped queue)
-// a warning box over `parent` says so, and why.
+// The Print command: asks `confirm` its question first; on yes, the sheet
+// takes the examination as its source gives it, texts and charts at once,
+// and prints it on the default printer. While the page is handed to the
+// print service a small box over `parent` says so and keeps the windows
+// from taking input; they still repaint.
+// When nothing could be printed (a missing font, no printer, no default
+// printer, the print service not answering, a job refused, cancelled or
+// given up, a stopped printer) a warning box over `parent` says so, and why.
 void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWidget *parent);
-
-// The copies: each of the fourteen texts of the examination into its value
-// label, unchanged, then the comparison's two differences and verdict.
-void copyExaminationTexts(const Examination &examination, TQuickReportImage &sheet);
 
 // The question asked first, with its trailing spaces.
 QString printQuestion();
 
-// The object name of the warning box shown when nothing was printed.
+// The object names of the warning box shown when nothing was printed, and
+// of the box shown while the page is being handed over.
 inline constexpr const char *printErrorBoxName = "PrintErrorBox";
+inline constexpr const char *printProgressBoxName = "PrintProgress";

@@ -165,15 +165,87 @@ void paintChartFrame(QPainter &painter, const QRectF &box, const Printable &p,
 
 } // namespace
 
+QString fieldText(const Examination &e, Field field)
+{
+    switch (field) {
+    case Field::None:
+    case Field::RightChart:
+    case Field::LeftChart:
+        return QString();
+    case Field::Surname:
+        return e.surname;
+    case Field::FirstName:
+        return e.firstName;
+    case Field::BirthDate:
+        return e.birthDate;
+    case Field::ExaminationDate:
+        return e.examinationDate;
+    case Field::RightSystolic:
+        return e.right.systolic;
+    case Field::RightDiastolic:
+        return e.right.diastolic;
+    case Field::RightPulsePressure:
+        return e.right.pulsePressure;
+    case Field::RightPulsePressureIndex:
+        return e.right.pulsePressureIndex;
+    case Field::RightMeanPressure:
+        return e.right.meanPressure;
+    case Field::LeftSystolic:
+        return e.left.systolic;
+    case Field::LeftDiastolic:
+        return e.left.diastolic;
+    case Field::LeftPulsePressure:
+        return e.left.pulsePressure;
+    case Field::LeftPulsePressureIndex:
+        return e.left.pulsePressureIndex;
+    case Field::LeftMeanPressure:
+        return e.left.meanPressure;
+    // The two arms compared, empty after New.
+    case Field::SystolicDifference:
+        return e.comparison ? QString::number(e.comparison->systolicDifference) : QString();
+    case Field::DiastolicDifference:
+        return e.comparison ? QString::number(e.comparison->diastolicDifference) : QString();
+    case Field::ComparisonVerdict:
+        return e.comparison ? e.comparison->secondLine() : QString();
+    }
+    return QString();
+}
+
+ArmChart::State placeholderChart()
+{
+    return {QStringLiteral(" "), {}};
+}
+
+ArmChart::State fieldChart(const Examination &e, Field field)
+{
+    if (field == Field::RightChart)
+        return e.right.chart;
+    if (field == Field::LeftChart)
+        return e.left.chart;
+    return placeholderChart();
+}
+
+QString printedText(const Printable &p, const Examination *examination)
+{
+    if (p.isValueLabel() && examination)
+        return fieldText(*examination, p.field);
+    return textOf(p.text);
+}
+
+QStringList reportLabelLines(const Printable &p, const QString &text)
+{
+    if (p.kind != Kind::Label)
+        return {};
+    return labelLines(p, text, pageResolution());
+}
+
 QStringList reportLabelLines(const QString &labelName, const QString &text)
 {
     const Printable *p = findPrintable(labelName);
-    if (!p || p->kind != Kind::Label)
-        return {};
-    return labelLines(*p, text, pageResolution());
+    return p ? reportLabelLines(*p, text) : QStringList();
 }
 
-void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportContent &content)
+void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examination *examination)
 {
     const DeviceScale scale{dpiX / 254.0, dpiY / 254.0};
     const Box &band = page().band;
@@ -187,7 +259,6 @@ void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportCo
         const Printable &p = printable(i);
         const QRectF box =
             scale.rect(band.left + p.box.left, band.top + p.box.top, p.box.width, p.box.height);
-        const QString name = QLatin1String(p.name);
         switch (p.kind) {
         case Kind::Picture:
             paintPicture(painter, box, scale);
@@ -196,12 +267,11 @@ void paintReportBand(QPainter &painter, double dpiX, double dpiY, const ReportCo
             paintRule(painter, box, p);
             break;
         case Kind::Label:
-            paintLabel(painter, box, p,
-                       p.valueLabel ? content.captions.value(name, textOf(p.text))
-                                    : textOf(p.text));
+            paintLabel(painter, box, p, printedText(p, examination));
             break;
         case Kind::ChartFrame:
-            paintChartFrame(painter, box, p, content.charts.value(name));
+            paintChartFrame(painter, box, p,
+                            examination ? fieldChart(*examination, p.field) : placeholderChart());
             break;
         }
     }

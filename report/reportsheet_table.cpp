@@ -19,24 +19,25 @@ constexpr TextColour W = TextColour::WindowText;
 
 constexpr Printable picture(const char *name, Box box, PixelBox px)
 {
-    return {name, Kind::Picture, box, px, 0, false, L, W, "", false, false, 0};
+    return {name, Kind::Picture, box, px, 0, false, L, W, "", Field::None, false, 0};
 }
 constexpr Printable rule(const char *name, Box box, PixelBox px, quint32 fill)
 {
-    return {name, Kind::Rule, box, px, 0, false, L, W, "", false, false, fill};
+    return {name, Kind::Rule, box, px, 0, false, L, W, "", Field::None, false, fill};
 }
-constexpr Printable chart(const char *name, Box box, PixelBox px)
+constexpr Printable chart(const char *name, Box box, PixelBox px, Field field)
 {
-    return {name, Kind::ChartFrame, box, px, 0, false, L, W, "", false, false, 0};
+    return {name, Kind::ChartFrame, box, px, 0, false, L, W, "", field, false, 0};
 }
 constexpr Printable text(const char *name, Box box, PixelBox px, double pt, bool bold, Align align,
                          const char *caption)
 {
-    return {name, Kind::Label, box, px, pt, bold, align, W, caption, false, false, 0};
+    return {name, Kind::Label, box, px, pt, bold, align, W, caption, Field::None, false, 0};
 }
-constexpr Printable value(const char *name, Box box, PixelBox px, const char *placeholder)
+constexpr Printable value(const char *name, Box box, PixelBox px, const char *placeholder,
+                          Field field)
 {
-    return {name, Kind::Label, box, px, 10, true, R, W, placeholder, true, false, 0};
+    return {name, Kind::Label, box, px, 10, true, R, W, placeholder, field, false, 0};
 }
 
 // The footer's version line, "PULSIDOR version 1.3", made from the
@@ -66,7 +67,7 @@ const Printable printables[] = {
      C,
      TextColour::Black,
      "Interprétation des chiffres tensionnels",
-     false,
+     Field::None,
      true,
      0},
     rule("QRShape1", {444.5, 217.0, 1399.6, 5.3}, {168, 82, 529, 2}, grey),
@@ -74,29 +75,35 @@ const Printable printables[] = {
     text("QRLabel15", {486.8, 378.4, 531.8, 50.3}, {184, 143, 201, 19}, 10, regular, L, "Prénom"),
     text("QRLabel16", {486.8, 441.9, 531.8, 50.3}, {184, 167, 201, 19}, 10, regular, L,
          "Date de naissance"),
-    value("QRLabel2", {1270.0, 314.9, 531.8, 52.9}, {480, 119, 201, 20}, "Nom"),
-    value("QRLabel3", {1270.0, 378.4, 531.8, 52.9}, {480, 143, 201, 20}, "Nom"),
-    value("QRLabel4", {1270.0, 441.9, 531.8, 52.9}, {480, 167, 201, 20}, "Nom"),
-    value("QRLabel7", {1502.8, 1500.2, 172.0, 52.9}, {568, 567, 65, 20}, "Nom"),
-    value("QRLabel8", {1502.8, 1563.7, 172.0, 52.9}, {568, 591, 65, 20}, "Nom"),
-    value("QRLabel10", {1502.8, 1627.2, 172.0, 52.9}, {568, 615, 65, 20}, "Nom"),
-    value("QRLabel18", {1502.8, 1754.2, 172.0, 52.9}, {568, 663, 65, 20}, "Nom"),
-    chart("QRChart1", {465.7, 635.0, 658.8, 785.8}, {176, 240, 249, 297}),
+    value("QRLabel2", {1270.0, 314.9, 531.8, 52.9}, {480, 119, 201, 20}, "Nom", Field::Surname),
+    value("QRLabel3", {1270.0, 378.4, 531.8, 52.9}, {480, 143, 201, 20}, "Nom", Field::FirstName),
+    value("QRLabel4", {1270.0, 441.9, 531.8, 52.9}, {480, 167, 201, 20}, "Nom", Field::BirthDate),
+    value("QRLabel7", {1502.8, 1500.2, 172.0, 52.9}, {568, 567, 65, 20}, "Nom",
+          Field::RightSystolic),
+    value("QRLabel8", {1502.8, 1563.7, 172.0, 52.9}, {568, 591, 65, 20}, "Nom",
+          Field::RightDiastolic),
+    value("QRLabel10", {1502.8, 1627.2, 172.0, 52.9}, {568, 615, 65, 20}, "Nom",
+          Field::RightPulsePressure),
+    value("QRLabel18", {1502.8, 1754.2, 172.0, 52.9}, {568, 663, 65, 20}, "Nom",
+          Field::RightMeanPressure),
+    chart("QRChart1", {465.7, 635.0, 658.8, 785.8}, {176, 240, 249, 297}, Field::RightChart),
     text("QRLabel26", {486.8, 1436.7, 531.8, 50.3}, {184, 543, 201, 19}, 10, bold, L,
          "Pression humérale droite"),
     text("QRLabel17", {486.8, 505.4, 531.8, 50.3}, {184, 191, 201, 19}, 10, regular, L,
          "Date de l' examen"),
-    value("QRLabel5", {1270.0, 505.4, 531.8, 52.9}, {480, 191, 201, 20}, "Nom"),
+    value("QRLabel5", {1270.0, 505.4, 531.8, 52.9}, {480, 191, 201, 20}, "Nom",
+          Field::ExaminationDate),
     text("QRLabel28", {1672.2, 1500.2, 129.6, 52.9}, {632, 567, 49, 20}, 10, bold, R, "mmHg"),
     text("QRLabel29", {1672.2, 1563.7, 129.6, 52.9}, {632, 591, 49, 20}, 10, bold, R, "mmHg"),
     text("QRLabel30", {1672.2, 1627.2, 129.6, 52.9}, {632, 615, 49, 20}, 10, bold, R, "mmHg"),
-    value("QRLabel31", {1672.2, 1690.7, 129.6, 52.9}, {632, 639, 49, 20}, "kg"),
+    value("QRLabel31", {1672.2, 1690.7, 129.6, 52.9}, {632, 639, 49, 20}, "kg",
+          Field::RightPulsePressureIndex),
     text("QRLabel32", {1672.2, 1754.2, 129.6, 52.9}, {632, 663, 49, 20}, 10, bold, R, "mmHg"),
     text("QRLabel11", {465.7, 2643.2, 1357.3, 50.3}, {176, 999, 513, 19}, 12, regular, C,
          "Logiciel conçu par le Dr Jean-Marc Delorme"),
     text("QRLabel13", {465.7, 2698.8, 1357.3, 50.3}, {176, 1020, 513, 19}, 12, regular, C,
          versionLine.data()),
-    chart("QRChart2", {1164.2, 635.0, 658.8, 785.8}, {440, 240, 249, 297}),
+    chart("QRChart2", {1164.2, 635.0, 658.8, 785.8}, {440, 240, 249, 297}, Field::LeftChart),
     text("QRLabel19", {486.8, 1500.2, 531.8, 50.3}, {184, 567, 201, 19}, 10, regular, L,
          "Pression systolique "),
     text("QRLabel9", {486.8, 1563.7, 531.8, 50.3}, {184, 591, 201, 19}, 10, regular, L,
@@ -122,12 +129,17 @@ const Printable printables[] = {
     text("QRLabel33", {1672.2, 1923.5, 129.6, 50.3}, {632, 727, 49, 19}, 10, bold, R, "mmHg"),
     text("QRLabel34", {1672.2, 1987.0, 129.6, 50.3}, {632, 751, 49, 19}, 10, bold, R, "mmHg"),
     text("QRLabel35", {1672.2, 2050.5, 129.6, 50.3}, {632, 775, 49, 19}, 10, bold, R, "mmHg"),
-    value("QRLabel36", {1672.2, 2114.0, 129.6, 50.3}, {632, 799, 49, 19}, "mmHg"),
+    value("QRLabel36", {1672.2, 2114.0, 129.6, 50.3}, {632, 799, 49, 19}, "mmHg",
+          Field::LeftPulsePressureIndex),
     text("QRLabel37", {1672.2, 2177.5, 129.6, 50.3}, {632, 823, 49, 19}, 10, bold, R, "mmHg"),
-    value("QRLabel38", {1502.8, 1923.5, 172.0, 50.3}, {568, 727, 65, 19}, "mmHg"),
-    value("QRLabel39", {1502.8, 1987.0, 172.0, 50.3}, {568, 751, 65, 19}, "mmHg"),
-    value("QRLabel40", {1502.8, 2050.5, 172.0, 50.3}, {568, 775, 65, 19}, "mmHg"),
-    value("QRLabel41", {1502.8, 2177.5, 172.0, 50.3}, {568, 823, 65, 19}, "mmHg"),
+    value("QRLabel38", {1502.8, 1923.5, 172.0, 50.3}, {568, 727, 65, 19}, "mmHg",
+          Field::LeftSystolic),
+    value("QRLabel39", {1502.8, 1987.0, 172.0, 50.3}, {568, 751, 65, 19}, "mmHg",
+          Field::LeftDiastolic),
+    value("QRLabel40", {1502.8, 2050.5, 172.0, 50.3}, {568, 775, 65, 19}, "mmHg",
+          Field::LeftPulsePressure),
+    value("QRLabel41", {1502.8, 2177.5, 172.0, 50.3}, {568, 823, 65, 19}, "mmHg",
+          Field::LeftMeanPressure),
     text("QRLabel42", {465.7, 590.0, 658.8, 60.9}, {176, 223, 249, 23}, 14, regular, C,
          "Bras droit"),
     text("QRLabel43", {1164.2, 590.0, 658.8, 60.9}, {440, 223, 249, 23}, 14, regular, C,
@@ -140,11 +152,13 @@ const Printable printables[] = {
          "Comparaison des deux bras"),
     text("QRLabel45", {486.8, 2346.8, 531.8, 50.3}, {184, 887, 201, 19}, 10, regular, L,
          "Écart de pression systolique"),
-    value("QRLabel46", {1502.8, 2346.8, 172.0, 50.3}, {568, 887, 65, 19}, ""),
+    value("QRLabel46", {1502.8, 2346.8, 172.0, 50.3}, {568, 887, 65, 19}, "",
+          Field::SystolicDifference),
     text("QRLabel47", {1672.2, 2346.8, 129.6, 50.3}, {632, 887, 49, 19}, 10, bold, R, "mmHg"),
     text("QRLabel48", {486.8, 2410.3, 531.8, 50.3}, {184, 911, 201, 19}, 10, regular, L,
          "Écart de pression diastolique"),
-    value("QRLabel49", {1502.8, 2410.3, 172.0, 50.3}, {568, 911, 65, 19}, ""),
+    value("QRLabel49", {1502.8, 2410.3, 172.0, 50.3}, {568, 911, 65, 19}, "",
+          Field::DiastolicDifference),
     text("QRLabel50", {1672.2, 2410.3, 129.6, 50.3}, {632, 911, 49, 19}, 10, bold, R, "mmHg"),
     {"QRLabel51",
      Kind::Label,
@@ -155,7 +169,7 @@ const Printable printables[] = {
      L,
      W,
      "",
-     true,
+     Field::ComparisonVerdict,
      false,
      0},
 };

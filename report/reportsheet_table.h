@@ -19,6 +19,31 @@ struct Box {
     double left, top, width, height; // tenths of a millimetre
 };
 
+// What a printable shows of the examination: nothing (its fixed text), or
+// one of its texts or charts.
+enum class Field {
+    None,
+    Surname,
+    FirstName,
+    BirthDate,
+    ExaminationDate,
+    RightSystolic,
+    RightDiastolic,
+    RightPulsePressure,
+    RightPulsePressureIndex,
+    RightMeanPressure,
+    LeftSystolic,
+    LeftDiastolic,
+    LeftPulsePressure,
+    LeftPulsePressureIndex,
+    LeftMeanPressure,
+    SystolicDifference,
+    DiastolicDifference,
+    ComparisonVerdict,
+    RightChart,
+    LeftChart,
+};
+
 struct PixelBox {
     int left, top, width, height; // designer pixels at 96 dpi
 };
@@ -34,10 +59,13 @@ struct Printable {
     Align align;
     TextColour colour;
     const char *text; // fixed text, or the placeholder of a value label
-    bool valueLabel;  // written by the Print command
+    Field field;      // what it shows of the examination (a value label, a chart frame)
     bool autoSize;    // box fitted to the text around its centre, never broken
     // Rules
     quint32 fillRgb; // 0xRRGGBB
+
+    // A label whose text is a field of the examination.
+    bool isValueLabel() const { return kind == Kind::Label && field != Field::None; }
 };
 
 struct Page {

@@ -45,12 +45,11 @@ if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
     exit 2
 fi
 
-# The cross build; its tests (the rules) run under Wine.
+# The cross build; its tests (the rules) run under Wine (tests/windows/).
 # shellcheck disable=SC2086
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$top/tests/windows/with-wine.sh" \
     -DPULSIDOR_WERROR=ON ${PULSIDOR_WINDOWS_CMAKE_OPTIONS:-}
 cmake --build "$build" --parallel
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -8,6 +8,7 @@
 #include "app/principal.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
+#include "report/printservice.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 
@@ -54,7 +55,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterNew)
         window.Image5Click();
-    TQuickReportImage sheet([&window] { return window.examination(); });
+    TQuickReportImage sheet([&window] { return window.examination(); }, makePlatformPrintService());
     QuickReportImage = &sheet;
 
     // The real command: a click on "Imprimer", the question answered yes.
@@ -65,23 +66,23 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QCOMPARE(answerer.count(QLatin1String(confirmationDialogName)), 1);
     QCOMPARE(answerer.seen().size(), 1);
 
-    // Each field of the window as it stands, on its label.
-    const auto field = [&](const char *name) {
-        return window.findChild<QObject *>(QLatin1String(name))->property("fieldText").toString();
-    };
-    for (const ValueLabel &value : valueLabels())
-        QCOMPARE(sheet.caption(QLatin1String(value.label)), field(value.field));
-    QCOMPARE(sheet.QRChart1()->chart().points(), window.rightChart().points());
-    QCOMPARE(sheet.QRChart2()->chart().title(), window.leftChart().title());
+    // The window's examination as it stands, taken whole.
+    QVERIFY(sheet.printedExamination());
+    QCOMPARE(printedDifference(*sheet.printedExamination(), window.examination()), QString());
+    QCOMPARE(
+        sheet.printedText(QStringLiteral("QRLabel2")),
+        window.findChild<QObject *>(QStringLiteral("EditNOM"))->property("fieldText").toString());
+    QCOMPARE(sheet.QRChart1()->chart().points, window.rightChart().points());
+    QCOMPARE(sheet.QRChart2()->chart().title, window.leftChart().title());
     if (afterNew) {
-        QCOMPARE(sheet.caption(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
-        QCOMPARE(sheet.caption(QStringLiteral("QRLabel41")), QString());
-        QCOMPARE(sheet.QRChart1()->chart().title(), QString());
-        for (const ChartPoint &point : sheet.QRChart2()->chart().points())
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel41")), QString());
+        QCOMPARE(sheet.QRChart1()->chart().title, QString());
+        for (const ChartPoint &point : sheet.QRChart2()->chart().points)
             QCOMPARE(point.value, 0.0);
     } else {
-        QCOMPARE(sheet.caption(QStringLiteral("QRLabel2")), QStringLiteral("MARLOUBET"));
-        QCOMPARE(sheet.QRChart1()->chart().title(), QStringLiteral("Pression normale"));
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel2")), QStringLiteral("MARLOUBET"));
+        QCOMPARE(sheet.QRChart1()->chart().title, QStringLiteral("Pression normale"));
     }
 
     QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
@@ -119,7 +120,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         // The left arm's mean and index are one word each, wider than
         // their boxes: only their leading part prints.
         for (const char *label : {"QRLabel41", "QRLabel36"}) {
-            const QString text = sheet.caption(QLatin1String(label));
+            const QString text = sheet.printedText(QLatin1String(label));
             const QString shown = reportLabelLines(QLatin1String(label), text).value(0);
             QVERIFY2(!shown.isEmpty() && shown.size() < text.size() && text.startsWith(shown),
                      qPrintable(text + QStringLiteral(" / ") + shown));
@@ -128,7 +129,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         }
         // The right arm's results fit whole.
         for (const char *label : {"QRLabel10", "QRLabel31", "QRLabel18"}) {
-            const QString text = sheet.caption(QLatin1String(label));
+            const QString text = sheet.printedText(QLatin1String(label));
             QCOMPARE(reportLabelLines(QLatin1String(label), text).value(0), text);
         }
     }

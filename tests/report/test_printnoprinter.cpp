@@ -7,6 +7,7 @@
 
 #include "report/impression.h"
 #include "report/printcommand.h"
+#include "report/printservice.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cups/cups.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -77,12 +77,17 @@ private slots:
     void cleanup();
     void saysWhyNothingWasPrinted_data();
     void saysWhyNothingWasPrinted();
+    void aLonePrinterIsTheOneUsed();
     void theAdviceOnTheDefaultWorks();
+
+private:
+    QByteArray m_server;
 };
 
 void TestPrintNoPrinter::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), "run under with-cupsd.sh --no-queue");
+    m_server = qgetenv("CUPS_SERVER");
     QVERIFY(QPrinterInfo::defaultPrinter().isNull());
     QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
 }
@@ -90,7 +95,7 @@ void TestPrintNoPrinter::initTestCase()
 void TestPrintNoPrinter::cleanup()
 {
     // Back to the private scheduler, without a queue or a default.
-    cupsSetServer(nullptr);
+    qputenv("CUPS_SERVER", m_server);
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-p")});
     QVERIFY(lpstat.waitForFinished(10000));
@@ -109,26 +114,21 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("detail"); // %1: the service's address
 
-    const QString notPrinted = QStringLiteral(" : la fiche n'a pas été imprimée.");
+    const QString notPrinted = QStringLiteral("\u00a0: la fiche n'a pas été imprimée.");
     QTest::newRow("no printer installed")
         << 0 << false << QStringLiteral("Aucune imprimante n'est installée") + notPrinted
         << QString();
-    QTest::newRow("a printer installed, not the default")
-        << 1 << false << QStringLiteral("Aucune imprimante n'est choisie par défaut") + notPrinted
-        << QStringLiteral("Une imprimante est installée : « pulsidor-cabinet ». Choisissez-la "
-                          "comme imprimante par défaut dans les réglages d'imprimantes du "
-                          "bureau, ou avec la commande « lpoptions -d pulsidor-cabinet », puis "
-                          "imprimez de nouveau.");
     QTest::newRow("two printers installed, neither the default")
         << 2 << false << QStringLiteral("Aucune imprimante n'est choisie par défaut") + notPrinted
-        << QStringLiteral("Imprimantes installées : « pulsidor-cabinet », "
-                          "« pulsidor-secretariat ». Choisissez l'imprimante par défaut dans les "
-                          "réglages d'imprimantes du bureau, ou avec la commande « lpoptions -d » "
-                          "suivie de son nom, puis imprimez de nouveau.");
+        << QStringLiteral("Imprimantes installées\u00a0: «\u00a0pulsidor-cabinet\u00a0», "
+                          "«\u00a0pulsidor-secretariat\u00a0». Choisissez l'imprimante par "
+                          "défaut dans les réglages d'imprimantes du bureau, ou avec la commande "
+                          "«\u00a0lpoptions -d\u00a0» suivie de son nom, puis imprimez de "
+                          "nouveau.");
     QTest::newRow("the print service does not answer")
         << 0 << true << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
         << QStringLiteral("Vérifiez que le service d'impression (CUPS) est en marche, puis "
-                          "imprimez de nouveau.\nAdresse du service : %1");
+                          "imprimez de nouveau.\nAdresse du service\u00a0: %1");
 }
 
 void TestPrintNoPrinter::saysWhyNothingWasPrinted()
@@ -144,12 +144,12 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted()
     const QString deadSocket = elsewhere.filePath(QStringLiteral("cups.sock"));
     if (serviceDown) {
         QVERIFY(makeDeadSocket(deadSocket));
-        cupsSetServer(QFile::encodeName(deadSocket).constData());
+        qputenv("CUPS_SERVER", QFile::encodeName(deadSocket));
         detail = detail.arg(deadSocket);
     }
 
     const Examination shown = startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; });
+    TQuickReportImage sheet([&shown] { return shown; }, makePlatformPrintService());
     DialogAnswerer answerer(Reply::ok());
     runPrintCommand(sheet, answering(true), nullptr);
 
@@ -161,9 +161,9 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted()
     QCOMPARE(box.text, message);
     QCOMPARE(box.detail, detail);
 
-    // The labels filled all the same, nothing drawn, nothing sent.
-    for (const ValueLabel &value : valueLabels())
-        QCOMPARE(sheet.caption(QLatin1String(value.label)), value.text(shown));
+    // The examination taken all the same, nothing drawn, nothing sent.
+    QVERIFY(sheet.printedExamination());
+    QCOMPARE(printedDifference(*sheet.printedExamination(), shown), QString());
     QCOMPARE(sheet.needDataCalls(), 0);
     QVERIFY(!sheet.isBusy());
     QProcess lpstat;
@@ -174,22 +174,36 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted()
     QVERIFY(keptJobs().isEmpty());
 }
 
+void TestPrintNoPrinter::aLonePrinterIsTheOneUsed()
+{
+    // One printer and no default: as on a desktop that makes a lone printer
+    // the default, the page prints on it, and nothing is said.
+    QVERIFY(installQueue(extraQueues.first()));
+    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
+    DialogAnswerer answerer(Reply::ok());
+    runPrintCommand(sheet, answering(true), nullptr);
+    QCOMPARE(answerer.seen().size(), 0);
+    QCOMPARE(sheet.printerName(), extraQueues.first());
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+}
+
 void TestPrintNoPrinter::theAdviceOnTheDefaultWorks()
 {
     // The box says how to choose the default: done so, the page prints.
-    QVERIFY(installQueue(extraQueues.first()));
-    TQuickReportImage sheet([] { return startUpExamination(); });
+    for (const QString &queue : extraQueues)
+        QVERIFY(installQueue(queue));
+    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
     {
         DialogAnswerer answerer(Reply::ok());
         runPrintCommand(sheet, answering(true), nullptr);
         QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
-        QVERIFY(answerer.last().detail.contains(
-            QStringLiteral("« lpoptions -d %1 »").arg(extraQueues.first())));
+        QVERIFY(answerer.last().detail.contains(QStringLiteral("«\u00a0lpoptions -d\u00a0»")));
     }
     QVERIFY(run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), extraQueues.first()}));
     DialogAnswerer answerer(Reply::ok());
     runPrintCommand(sheet, answering(true), nullptr);
     QCOMPARE(answerer.seen().size(), 0);
+    QCOMPARE(sheet.printerName(), extraQueues.first());
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
 }
 

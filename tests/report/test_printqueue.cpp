@@ -6,6 +6,7 @@
 
 #include "report/impression.h"
 #include "report/printcommand.h"
+#include "report/printservice.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 
@@ -54,7 +55,7 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
 {
     QFETCH(bool, afterNew);
     const Examination shown = afterNew ? afterNewExamination() : startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; });
+    TQuickReportImage sheet([&shown] { return shown; }, makePlatformPrintService());
 
     QString asked;
     runPrintCommand(sheet, answering(true, &asked), nullptr);
@@ -62,13 +63,13 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
     QCOMPARE(asked.size(), 51);
 
     // The copies, texts unchanged.
-    for (const ValueLabel &value : valueLabels())
-        QCOMPARE(sheet.caption(QLatin1String(value.label)), value.text(shown));
+    QVERIFY(sheet.printedExamination());
+    QCOMPARE(printedDifference(*sheet.printedExamination(), shown), QString());
     if (afterNew)
-        QCOMPARE(sheet.caption(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
     // Both charts copied as the window shows them.
-    QCOMPARE(sheet.QRChart1()->chart().title(), shown.right.chart.title);
-    QCOMPARE(sheet.QRChart2()->chart().points(), shown.left.chart.points);
+    QCOMPARE(sheet.QRChart1()->chart().title, shown.right.chart.title);
+    QCOMPARE(sheet.QRChart2()->chart().points, shown.left.chart.points);
 
     QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
     const QStringList jobs = keptJobs();
@@ -86,11 +87,11 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
     if (!afterNew) {
         // The left arm's long mean and index print only their leading part.
         const QString mean = reportLabelLines(QStringLiteral("QRLabel41"),
-                                              sheet.caption(QStringLiteral("QRLabel41")))
+                                              sheet.printedText(QStringLiteral("QRLabel41")))
                                  .first();
         QVERIFY(mean.size() < QStringLiteral("86,6666666666667").size());
         const QString index = reportLabelLines(QStringLiteral("QRLabel36"),
-                                               sheet.caption(QStringLiteral("QRLabel36")))
+                                               sheet.printedText(QStringLiteral("QRLabel36")))
                                   .first();
         QVERIFY(index.size() < QStringLiteral("0,416666666666667").size());
         for (const PdfWord &w : pages.first().words)
@@ -101,9 +102,10 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
 
 void TestPrintQueue::answeringNoPrintsNothing()
 {
-    TQuickReportImage sheet([] { return startUpExamination(); });
+    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
     runPrintCommand(sheet, answering(false), nullptr);
-    QCOMPARE(sheet.caption(QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
+    QVERIFY(!sheet.printedExamination());
+    QCOMPARE(sheet.printedText(QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
     QCOMPARE(sheet.needDataCalls(), 0);
     QVERIFY(printQueueIdle());
     QVERIFY(keptJobs().isEmpty());
@@ -111,7 +113,7 @@ void TestPrintQueue::answeringNoPrintsNothing()
 
 void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
 {
-    TQuickReportImage sheet([] { return startUpExamination(); });
+    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
     for (int i = 0; i < 2; ++i)
         runPrintCommand(sheet, answering(true), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), 20000);
@@ -162,10 +164,10 @@ void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes()
     QFETCH(QString, label);
     QFETCH(QString, text);
     // The start-up sheet with the long text in that one label.
-    const Examination shown = startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; });
-    copyExaminationTexts(shown, sheet);
-    QVERIFY(sheet.setCaption(label, text));
+    Examination shown = startUpExamination();
+    QVERIFY(setFieldText(shown, findPrintable(label)->field, text));
+    TQuickReportImage sheet([&shown] { return shown; }, makePlatformPrintService());
+    sheet.takeExamination(shown);
     QCOMPARE(sheet.print(), TQuickReportImage::PrintResult::Printed);
 
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
@@ -217,7 +219,7 @@ void TestPrintQueue::aRefusedJobIsReported()
     // A queue that refuses jobs: the job cannot be handed over.
     const QString queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
     QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {queue}), 0);
-    TQuickReportImage sheet([] { return startUpExamination(); });
+    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
     DialogAnswerer answerer(Reply::ok());
     runPrintCommand(sheet, answering(true), nullptr);
     QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {queue}), 0);

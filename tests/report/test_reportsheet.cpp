@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace ReportSheet;
@@ -59,13 +58,12 @@ private slots:
     void aLongNamePrintsItsLeadingWords();
     void placesFromTheLayout();
     void needDataRunsBeforeAndAfterTheBand();
-    void printWhilePrintingPrintsNothing();
     void bannerAndRulesColours();
 };
 
 void TestReportSheet::everyFixedTextAtItsPlace()
 {
-    TQuickReportImage sheet(showing(Examination{}));
+    TQuickReportImage sheet(showing(Examination{}), nullptr);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("fixed")));
     QCOMPARE(pages.size(), 1);
     const PdfPage &page = pages.first();
@@ -74,7 +72,7 @@ void TestReportSheet::everyFixedTextAtItsPlace()
     int checked = 0;
     for (int i = 0; i < printableCount(); ++i) {
         const Printable &p = printable(i);
-        if (p.kind != Kind::Label || p.valueLabel)
+        if (p.kind != Kind::Label || p.isValueLabel())
             continue;
         const QString problem =
             checkLabelText(page, QLatin1String(p.name), QString::fromUtf8(p.text));
@@ -94,15 +92,16 @@ void TestReportSheet::valuesAtTheirPlace_data()
 void TestReportSheet::valuesAtTheirPlace()
 {
     QFETCH(bool, afterNew);
-    TQuickReportImage sheet(showing(afterNew ? afterNewExamination() : startUpExamination()));
-    copyExaminationTexts(sheet.examination(), sheet);
+    TQuickReportImage sheet(showing(afterNew ? afterNewExamination() : startUpExamination()),
+                            nullptr);
+    sheet.takeExamination(sheet.examination());
     const auto pages = readPdfWords(printToPdf(sheet, QLatin1String(QTest::currentDataTag())));
     QCOMPARE(pages.size(), 1);
     for (int i = 0; i < printableCount(); ++i) {
-        if (!printable(i).valueLabel)
+        if (!printable(i).isValueLabel())
             continue;
         const QString target = QLatin1String(printable(i).name);
-        const QStringList lines = reportLabelLines(target, sheet.caption(target));
+        const QStringList lines = reportLabelLines(target, sheet.printedText(target));
         if (lines.isEmpty())
             continue;
         const QString problem = checkLabelText(pages.first(), target, lines.first());
@@ -138,8 +137,10 @@ void TestReportSheet::overWideValuesPrintTheirLeadingPart()
     QVERIFY2(shown.size() >= 3 && shown.size() < text.size(), qPrintable(shown));
     QVERIFY(text.startsWith(shown));
 
-    TQuickReportImage sheet(showing(Examination{}));
-    QVERIFY(sheet.setCaption(label, text));
+    TQuickReportImage sheet(showing(Examination{}), nullptr);
+    Examination taken;
+    QVERIFY(setFieldText(taken, findPrintable(label)->field, text));
+    sheet.takeExamination(taken);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("overwide")));
     const QString problem = checkLabelText(pages.first(), label, shown);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -168,8 +169,10 @@ void TestReportSheet::aLongNamePrintsItsLeadingWords()
     QVERIFY(lines.size() >= 2);
     QCOMPARE(lines.first(), firstLine);
 
-    TQuickReportImage sheet(showing(Examination{}));
-    sheet.setCaption(QStringLiteral("QRLabel2"), text);
+    TQuickReportImage sheet(showing(Examination{}), nullptr);
+    Examination taken;
+    taken.surname = text;
+    sheet.takeExamination(taken);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("longname")));
     const QString problem = checkLabelText(pages.first(), QStringLiteral("QRLabel2"), firstLine);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
@@ -202,7 +205,7 @@ void TestReportSheet::placesFromTheLayout()
     const Printable *last = findPrintable(QStringLiteral("QRLabel51"));
     QVERIFY(last->box.top + last->box.height < top("QRLabel11"));
 
-    TQuickReportImage sheet(showing(Examination{}));
+    TQuickReportImage sheet(showing(Examination{}), nullptr);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("layout")));
     QCOMPARE(pages.size(), 1); // the band overruns the bottom margin, still one page
     bool versionFound = false;
@@ -221,48 +224,28 @@ void TestReportSheet::placesFromTheLayout()
 
 void TestReportSheet::needDataRunsBeforeAndAfterTheBand()
 {
-    // The charts are taken from the examination as it stands at each print.
+    // The charts are those of the examination taken for the print.
     Examination shown = startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; });
-    QCOMPARE(sheet.QRChart1()->chart().state().points.size(), 0);
+    TQuickReportImage sheet([&shown] { return shown; }, nullptr);
+    QCOMPARE(sheet.QRChart1()->chart().points.size(), 0);
 
+    sheet.takeExamination(sheet.examination());
     TQuickReportImage::PrintResult result;
     printToPdf(sheet, QStringLiteral("needdata1"), &result);
     QCOMPARE(result, TQuickReportImage::PrintResult::Printed);
     QCOMPARE(sheet.needDataCalls(), 2);
-    QCOMPARE(sheet.QRChart1()->chart().title(), QStringLiteral("Pression normale"));
-    QCOMPARE(sheet.QRChart1()->chart().points(), shown.right.chart.points);
-    QCOMPARE(sheet.QRChart2()->chart().points(), shown.left.chart.points);
+    QCOMPARE(sheet.QRChart1()->chart().title, QStringLiteral("Pression normale"));
+    QCOMPARE(sheet.QRChart1()->chart().points, shown.right.chart.points);
+    QCOMPARE(sheet.QRChart2()->chart().points, shown.left.chart.points);
 
     // The next print replaces the copies with the charts as they are now.
     shown = afterNewExamination();
+    sheet.takeExamination(sheet.examination());
     printToPdf(sheet, QStringLiteral("needdata2"), &result);
     QCOMPARE(sheet.needDataCalls(), 4);
-    QCOMPARE(sheet.QRChart1()->chart().title(), QString());
-    QCOMPARE(sheet.QRChart1()->chart().points(), shown.right.chart.points);
-    QCOMPARE(sheet.QRChart1()->chart().points().at(0).value, 0.0);
-}
-
-void TestReportSheet::printWhilePrintingPrintsNothing()
-{
-    TQuickReportImage sheet(showing(startUpExamination()));
-    TQuickReportImage::PrintResult nested = TQuickReportImage::PrintResult::Printed;
-    bool ran = false;
-    // Delivered while the first print lets pending input through.
-    QTimer::singleShot(0, &sheet, [&] {
-        ran = true;
-        QVERIFY(sheet.isBusy());
-        QPdfWriter other(m_dir.filePath(QStringLiteral("nested.pdf")));
-        nested = sheet.printOn(other);
-    });
-    TQuickReportImage::PrintResult result;
-    const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("running"), &result));
-    QVERIFY(ran);
-    QCOMPARE(nested, TQuickReportImage::PrintResult::Busy);
-    QCOMPARE(result, TQuickReportImage::PrintResult::Printed);
-    QCOMPARE(pages.size(), 1);
-    QVERIFY(!sheet.isBusy());
-    QCOMPARE(sheet.needDataCalls(), 2);
+    QCOMPARE(sheet.QRChart1()->chart().title, QString());
+    QCOMPARE(sheet.QRChart1()->chart().points, shown.right.chart.points);
+    QCOMPARE(sheet.QRChart1()->chart().points.at(0).value, 0.0);
 }
 
 void TestReportSheet::bannerAndRulesColours()
@@ -272,7 +255,7 @@ void TestReportSheet::bannerAndRulesColours()
     image.fill(Qt::magenta);
     {
         QPainter painter(&image);
-        paintReportBand(painter, 254, 254, ReportContent());
+        paintReportBand(painter, 254, 254, nullptr);
     }
     const Box &band = page().band;
     const auto at = [&](double x, double y) {

@@ -329,6 +329,12 @@ bool TestMonkey::answerOpenDialog()
         return false;
     if (qobject_cast<QMessageBox *>(modal))
         return true; // the dialog answerer's: answerBox()
+    if (modal->objectName() == QLatin1String(printProgressBoxName)) {
+        // The print's own box: it goes when the page has been handed over,
+        // and nothing reaches the window meanwhile.
+        m_seen[modal->objectName()]++;
+        return false;
+    }
     ++m_dialogs;
     m_seen[modal == m_program->about.get() ? QStringLiteral("about box") : modal->objectName()]++;
     if (modal == m_program->about.get()) {

@@ -109,7 +109,7 @@ void TestPrintCycles::thousandPatients()
             QTest::mouseClick(printIcon, Qt::LeftButton);
             ++queued;
         } else {
-            copyExaminationTexts(program.window->examination(), *program.sheet);
+            program.sheet->takeExamination(program.window->examination());
             QBuffer pdf;
             pdf.open(QIODevice::WriteOnly);
             QPdfWriter writer(&pdf);
@@ -118,7 +118,8 @@ void TestPrintCycles::thousandPatients()
         }
         QVERIFY2(otherBoxes.isEmpty(), qPrintable(otherBoxes.join(u'|')));
         QCOMPARE(questions, queued);
-        QCOMPARE(program.sheet->caption(QStringLiteral("QRLabel7")), QString::number(rs->value()));
+        QCOMPARE(program.sheet->printedText(QStringLiteral("QRLabel7")),
+                 QString::number(rs->value()));
         if (cycle % 100 == 0) {
             // The kept pages of jobs done are cleared away, as paper is.
             for (const QString &job : keptJobs())

@@ -26,8 +26,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <cups/cups.h>
-
 #include <csignal>
 #include <unistd.h>
 
@@ -64,12 +62,14 @@ private:
 
     std::unique_ptr<ProgramHarness> m_program;
     QString m_queue;
+    QByteArray m_server;
     QTemporaryDir m_scratch;
 };
 
 void TestWorldFaults::initTestCase()
 {
     m_queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
+    m_server = qgetenv("CUPS_SERVER");
     quietHeadlessPlatform();
 }
 
@@ -83,7 +83,7 @@ void TestWorldFaults::init()
 void TestWorldFaults::cleanup()
 {
     m_program.reset();
-    cupsSetServer(nullptr); // the private scheduler again
+    qputenv("CUPS_SERVER", m_server); // the private scheduler again
     if (m_queue.isEmpty())
         return;
     QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue});
@@ -118,23 +118,20 @@ void TestWorldFaults::queueFailsWhilePrinting_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("detail");
-    const QString stopped = QStringLiteral("L'imprimante est arrêtée : la fiche attend dans sa "
-                                           "file d'impression et ne sortira qu'à sa remise en "
+    const QString stopped = QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans "
+                                           "sa file d'impression et ne sortira qu'à sa remise en "
                                            "marche.");
+    const QString notPrinted = QStringLiteral("\u00a0: la fiche n'a pas été imprimée.");
     QTest::newRow("queue stopped") << "stopped" << stopped << "^$";
     QTest::newRow("queue stopped, with its reason")
-        << "stopped with a reason" << stopped << "^Motif de l'arrêt : papier coincé$";
+        << "stopped with a reason" << stopped << "^Motif de l'arrêt\u00a0: papier coincé$";
     QTest::newRow("queue rejecting jobs")
         << "rejecting"
-        << "L'impression n'a pas pu être lancée : la fiche n'a pas été imprimée."
-        << ".";
-    QTest::newRow("default printer removed")
-        << "no default"
-        << "Aucune imprimante n'est choisie par défaut : la fiche n'a pas été imprimée."
-        << "« lpoptions -d pulsidor-test »";
+        << QStringLiteral("L'imprimante «\u00a0pulsidor-test\u00a0» refuse les travaux") +
+               notPrinted
+        << "^$";
     QTest::newRow("print service gone")
-        << "service gone"
-        << "Le service d'impression ne répond pas : la fiche n'a pas été imprimée."
+        << "service gone" << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
         << "en marche";
 }
 
@@ -159,7 +156,7 @@ void TestWorldFaults::breakTheWorld(const QString &fault)
     } else if (fault == QLatin1String("service gone")) {
         // The program's print client now looks for the service where
         // nothing answers.
-        cupsSetServer(QFile::encodeName(m_scratch.filePath(QStringLiteral("gone.sock"))));
+        qputenv("CUPS_SERVER", QFile::encodeName(m_scratch.filePath(QStringLiteral("gone.sock"))));
     }
 }
 

@@ -4,9 +4,11 @@
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -54,25 +56,184 @@ Examination afterNewExamination()
     return e;
 }
 
-const QVector<ValueLabel> &valueLabels()
+QVector<const ReportSheet::Printable *> valueLabels()
 {
-    static const QVector<ValueLabel> labels = {
-        {"EditNOM", "QRLabel2", [](const Examination &e) { return e.surname; }},
-        {"EditPRENOM", "QRLabel3", [](const Examination &e) { return e.firstName; }},
-        {"EditNAISSANCE", "QRLabel4", [](const Examination &e) { return e.birthDate; }},
-        {"EditEXAMEN", "QRLabel5", [](const Examination &e) { return e.examinationDate; }},
-        {"EDITSYSTOLIQUE", "QRLabel7", [](const Examination &e) { return e.right.systolic; }},
-        {"EDITDIASTOLIQUE", "QRLabel8", [](const Examination &e) { return e.right.diastolic; }},
-        {"EDITPULSEE", "QRLabel10", [](const Examination &e) { return e.right.pulsePressure; }},
-        {"EDITRATIO", "QRLabel31", [](const Examination &e) { return e.right.pulsePressureIndex; }},
-        {"EDITMOYENNE", "QRLabel18", [](const Examination &e) { return e.right.meanPressure; }},
-        {"EDITSYSTOLIQUEG", "QRLabel38", [](const Examination &e) { return e.left.systolic; }},
-        {"EDITDIASTOLIQUEG", "QRLabel39", [](const Examination &e) { return e.left.diastolic; }},
-        {"EDITPULSEEG", "QRLabel40", [](const Examination &e) { return e.left.pulsePressure; }},
-        {"EDITRATIOG", "QRLabel36", [](const Examination &e) { return e.left.pulsePressureIndex; }},
-        {"EDITMOYENNEG", "QRLabel41", [](const Examination &e) { return e.left.meanPressure; }},
-    };
+    QVector<const ReportSheet::Printable *> labels;
+    for (int i = 0; i < ReportSheet::printableCount(); ++i)
+        if (ReportSheet::printable(i).isValueLabel())
+            labels << &ReportSheet::printable(i);
     return labels;
+}
+
+QString labelShowing(ReportSheet::Field field)
+{
+    for (const ReportSheet::Printable *p : valueLabels())
+        if (p->field == field)
+            return QLatin1String(p->name);
+    return QString();
+}
+
+bool setFieldText(Examination &e, ReportSheet::Field field, const QString &text)
+{
+    using ReportSheet::Field;
+    QString *target = nullptr;
+    switch (field) {
+    case Field::Surname:
+        target = &e.surname;
+        break;
+    case Field::FirstName:
+        target = &e.firstName;
+        break;
+    case Field::BirthDate:
+        target = &e.birthDate;
+        break;
+    case Field::ExaminationDate:
+        target = &e.examinationDate;
+        break;
+    case Field::RightSystolic:
+        target = &e.right.systolic;
+        break;
+    case Field::RightDiastolic:
+        target = &e.right.diastolic;
+        break;
+    case Field::RightPulsePressure:
+        target = &e.right.pulsePressure;
+        break;
+    case Field::RightPulsePressureIndex:
+        target = &e.right.pulsePressureIndex;
+        break;
+    case Field::RightMeanPressure:
+        target = &e.right.meanPressure;
+        break;
+    case Field::LeftSystolic:
+        target = &e.left.systolic;
+        break;
+    case Field::LeftDiastolic:
+        target = &e.left.diastolic;
+        break;
+    case Field::LeftPulsePressure:
+        target = &e.left.pulsePressure;
+        break;
+    case Field::LeftPulsePressureIndex:
+        target = &e.left.pulsePressureIndex;
+        break;
+    case Field::LeftMeanPressure:
+        target = &e.left.meanPressure;
+        break;
+    default:
+        break;
+    }
+    if (!target)
+        return false;
+    *target = text;
+    // Read back through the sheet's own table.
+    return fieldText(e, field) == text;
+}
+
+QString printedDifference(const Examination &printed, const Examination &expected)
+{
+    for (const ReportSheet::Printable *p : valueLabels()) {
+        const QString a = fieldText(printed, p->field);
+        const QString b = fieldText(expected, p->field);
+        if (a != b)
+            return QStringLiteral("%1: \"%2\", expected \"%3\"").arg(QLatin1String(p->name), a, b);
+    }
+    for (const ReportSheet::Field chart :
+         {ReportSheet::Field::RightChart, ReportSheet::Field::LeftChart}) {
+        const ArmChart::State a = fieldChart(printed, chart);
+        const ArmChart::State b = fieldChart(expected, chart);
+        if (a.title != b.title || a.points != b.points)
+            return QStringLiteral("chart: \"%1\" %2, expected \"%3\" %4")
+                .arg(a.title, ArmChart::describe(a), b.title, ArmChart::describe(b));
+    }
+    return QString();
+}
+
+DefaultPrinter FakePrintService::defaultPrinter(const PrintDeadline &)
+{
+    return printer;
+}
+
+PrinterState FakePrintService::printerState(const QString &, const PrintDeadline &)
+{
+    return state;
+}
+
+PrintOutcome FakePrintService::printPage(const QString &name, const QString &title,
+                                         const PagePainter &paint, const PrintDeadline &deadline)
+{
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        setUpPage(writer, title);
+        if (!paint(writer))
+            return {PrintOutcome::Status::PageNotMade, QString()};
+    }
+    std::unique_lock<std::mutex> lock(m_lock);
+    ++m_sends;
+    if (hangAtSend) {
+        m_hanging = true;
+        while (!m_released && !deadline.passed())
+            m_wake.wait_for(lock, std::chrono::milliseconds(20));
+        m_hanging = false;
+        if (!m_released)
+            return {PrintOutcome::Status::NoAnswer, QString()};
+    }
+    // Only a page the service took is kept, as a printer gives it.
+    if (outcome.status == PrintOutcome::Status::Printed ||
+        outcome.status == PrintOutcome::Status::Stopped) {
+        m_pages << document;
+        m_titles << title;
+        m_printers << name;
+    }
+    return outcome;
+}
+
+void FakePrintService::release()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_released = true;
+    m_wake.notify_all();
+}
+
+bool FakePrintService::hanging() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_hanging;
+}
+
+QVector<QByteArray> FakePrintService::pages() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_pages;
+}
+
+QStringList FakePrintService::titles() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_titles;
+}
+
+QStringList FakePrintService::printers() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_printers;
+}
+
+int FakePrintService::sends() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_sends;
+}
+
+std::shared_ptr<FakePrintService> readyFakePrintService()
+{
+    auto service = std::make_shared<FakePrintService>();
+    service->printer.status = DefaultPrinter::Status::Found;
+    service->printer.name = QStringLiteral("pulsidor-fake");
+    return service;
 }
 
 std::function<bool(const QString &)> answering(bool yes, QString *asked)
@@ -205,7 +366,7 @@ QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet)
         if (p.kind != Kind::Label)
             continue;
         const QString name = QLatin1String(p.name);
-        const QString text = p.valueLabel ? sheet.caption(name) : QString::fromUtf8(p.text);
+        const QString text = printedText(p, sheet.printedExamination());
         // What the label prints: its first line (the title is never broken).
         const QString shown = p.autoSize ? text : reportLabelLines(name, text).value(0);
         const QString problem = checkLabelText(page, name, shown);

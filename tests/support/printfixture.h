@@ -1,27 +1,35 @@
 #pragma once
 
 #include "examination/examination.h"
+#include "report/printservice.h"
+#include "report/reportsheet_table.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <QByteArray>
+
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 // The examination as the main window shows it right after start-up, and
 // after New without Calculate, built as the sheet receives it.
 Examination startUpExamination();
 Examination afterNewExamination();
 
-// The fourteen value labels of the sheet, in the order the Print command
-// fills them: the main window's field that each one shows, and its text in
-// an examination.
-struct ValueLabel {
-    const char *field;
-    const char *label;
-    QString (*text)(const Examination &examination);
-};
-const QVector<ValueLabel> &valueLabels();
+// The value labels of the sheet's table, each with the field of the
+// examination it shows.
+QVector<const ReportSheet::Printable *> valueLabels();
+// The label that shows `field`; empty when none does.
+QString labelShowing(ReportSheet::Field field);
+// Sets the text that `field` holds in `examination`; false for a field
+// that is no text of it.
+bool setFieldText(Examination &examination, ReportSheet::Field field, const QString &text);
+// Where two examinations differ as the sheet prints them (every value
+// label's text, both charts); empty when they do not.
+QString printedDifference(const Examination &printed, const Examination &expected);
 
 // A confirmation for the Print command that answers without asking anyone,
 // and keeps the question it was asked.
@@ -44,6 +52,47 @@ QVector<PdfPage> readPdfWords(const QString &pdfFile);
 // at its place on the sheet, every word of it inside the label's box;
 // returns an empty string when it is, or what is wrong.
 QString checkLabelText(const PdfPage &page, const QString &name, const QString &text);
+
+// A print service of the test's own, in process: it answers as it is told,
+// draws every page it is given into a PDF in memory and keeps it. When
+// told to hang, it answers nothing until its deadline passes or it is
+// released.
+class FakePrintService : public PrintService {
+public:
+    DefaultPrinter printer;
+    PrinterState state;
+    PrintOutcome outcome;
+    bool hangAtSend = false;
+
+    DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override;
+    PrinterState printerState(const QString &name, const PrintDeadline &deadline) override;
+    PrintOutcome printPage(const QString &name, const QString &title, const PagePainter &paint,
+                           const PrintDeadline &deadline) override;
+
+    // Lets a hanging send go on.
+    void release();
+    // Whether a send is hanging now (asked from the window's thread).
+    bool hanging() const;
+
+    // The pages drawn and handed over, as PDF documents, and their titles
+    // and printers.
+    QVector<QByteArray> pages() const;
+    QStringList titles() const;
+    QStringList printers() const;
+    int sends() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_released = false;
+    bool m_hanging = false;
+    int m_sends = 0;
+    QVector<QByteArray> m_pages;
+    QStringList m_titles;
+    QStringList m_printers;
+};
+// A fake that prints on "pulsidor-fake", the default printer, ready.
+std::shared_ptr<FakePrintService> readyFakePrintService();
 
 class TQuickReportImage;
 // Checks every text of the sheet, fixed captions and the value labels as

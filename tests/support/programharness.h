@@ -17,6 +17,7 @@
 #include "common/linklabel.h"
 #include "examination/armchart.h"
 #include "report/impression.h"
+#include "report/printservice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +35,9 @@
 
 class ProgramHarness {
 public:
-    ProgramHarness()
+    // The sheet prints through `printService`: the platform's own unless a
+    // test gives a fake.
+    explicit ProgramHarness(std::shared_ptr<PrintService> printService = makePlatformPrintService())
     {
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
                                   QStringLiteral("Liberation Sans"));
@@ -43,7 +46,8 @@ public:
         Form1 = window.get();
         about = std::make_unique<TProposForm>();
         ProposForm = about.get();
-        sheet = std::make_unique<TQuickReportImage>([this] { return window->examination(); });
+        sheet = std::make_unique<TQuickReportImage>([this] { return window->examination(); },
+                                                    std::move(printService));
         QuickReportImage = sheet.get();
         // A click on a link is written down here, not handed to the desktop.
         LinkLabel::setOpener([this](const QUrl &address) { opened << address.toString(); });

@@ -284,10 +284,7 @@ void TestDesktop::printGoesToTheQueue()
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
     const QVector<PdfPage> pages = readPdfWords(keptJobs().constFirst());
     QCOMPARE(pages.size(), 1);
-    QString nameLabel;
-    for (const ValueLabel &label : valueLabels())
-        if (QLatin1String(label.field) == QLatin1String("EditNOM"))
-            nameLabel = QLatin1String(label.label);
+    const QString nameLabel = labelShowing(ReportSheet::Field::Surname);
     QCOMPARE(checkLabelText(pages.constFirst(), nameLabel, QStringLiteral("DUPRÉ")), QString());
     QVERIFY(waitUntilActive(&m_window));
 }

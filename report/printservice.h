@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+// The system's print service as the printed sheet needs it: the default
+// printer, its state, and printing one page on it with a title. One
+// implementation per platform (printservice_cups.cpp, printservice_windows.cpp),
+// chosen by the build; the tests give the sheet a fake of their own.
+//
+// Every call may block on the service; the sheet makes them on a thread of
+// its own, never on the window's, and each call returns at the latest a
+// moment after its deadline has passed. Every reason given is in French,
+// written for the physician: never a system's raw error text.
+
+// When a call to the service must give up: a time limit, or the program
+// asking it to stop. Shared between the window's thread and the one that
+// talks to the service.
+class PrintDeadline {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit PrintDeadline(std::chrono::milliseconds limit) : m_end(Clock::now() + limit) {}
+
+    // Past the limit, or cancelled.
+    bool passed() const { return m_cancelled.load() || Clock::now() >= m_end; }
+    void cancel() { m_cancelled.store(true); }
+    bool cancelled() const { return m_cancelled.load(); }
+    std::chrono::milliseconds remaining() const
+    {
+        if (m_cancelled.load())
+            return std::chrono::milliseconds(0);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_end - Clock::now());
+        return left.count() > 0 ? left : std::chrono::milliseconds(0);
+    }
+
+private:
+    Clock::time_point m_end;
+    std::atomic<bool> m_cancelled{false};
+};
+
+// The printer to print on, as the service gives it at the moment of asking.
+struct DefaultPrinter {
+    enum class Status {
+        Found,       // `name` is the printer to use: the default, or the only one there is
+        NoPrinter,   // no printer is installed
+        NoDefault,   // several printers are installed (`installed`), none is the default
+        ServiceDown, // the print service does not answer (`server`: where it was looked for)
+        Unavailable, // the service could not be asked (`reason`)
+    };
+    Status status = Status::Unavailable;
+    QString name;
+    QStringList installed;
+    QString server;
+    QString reason;
+};
+
+// A printer's state, as the service gives it.
+struct PrinterState {
+    enum class Status {
+        Ready,        // takes jobs and prints them (perhaps after others)
+        Stopped,      // takes jobs but prints none until started again (`reason`)
+        RefusingJobs, // takes no job (`reason`)
+        Gone,         // the printer is no longer there
+        ServiceDown,  // the print service does not answer
+    };
+    Status status = Status::Ready;
+    // The printer's own message for its state (the one its administrator
+    // gave), empty when it gives none.
+    QString reason;
+};
+
+// What became of one page handed to the service.
+struct PrintOutcome {
+    enum class Status {
+        Printed,     // the job was taken, and goes to paper (or waits for a busy printer)
+        Stopped,     // the job was taken but waits on a stopped printer (`reason`)
+        Refused,     // the printer did not take the job: nothing printed (`reason`)
+        Cancelled,   // taken, then cancelled within moments: nothing printed (`reason`)
+        Aborted,     // taken, then given up by the service: nothing printed (`reason`)
+        NoAnswer,    // the service did not answer in time: the job, if one was made,
+                     // is cancelled, and nothing is printed
+        PageNotMade, // the page could not be produced whole: nothing was sent (`reason`)
+    };
+    Status status = Status::Printed;
+    QString reason;
+};
+
+// Paints the page on `device`, which the service has set up as the sheet's
+// page (setUpPage): true when the page was drawn whole. Called once per
+// page, on the thread that talks to the service.
+using PagePainter = std::function<bool(QPagedPaintDevice &device)>;
+
+class PrintService {
+public:
+    virtual ~PrintService() = default;
+
+    virtual DefaultPrinter defaultPrinter(const PrintDeadline &deadline) = 0;
+    virtual PrinterState printerState(const QString &printer, const PrintDeadline &deadline) = 0;
+    // Prints one A4 portrait page on `printer` as one job named `title`,
+    // one copy, one-sided: paints it with `paint`, hands it over, then
+    // watches the job for a few seconds, so that a job stopped, cancelled
+    // or aborted at once is known. A page that was not painted whole is
+    // never sent.
+    virtual PrintOutcome printPage(const QString &printer, const QString &title,
+                                   const PagePainter &paint, const PrintDeadline &deadline) = 0;
+
+    // The page set-up every implementation gives its device: A4 portrait,
+    // the full page (no margins: positions count from the paper's corner),
+    // one copy, one-sided, `title` as the document's name.
+    static void setUpPage(QPrinter &printer, const QString &title);
+    static void setUpPage(QPagedPaintDevice &device, const QString &title);
+};
+
+// The print service of the platform the program is built for.
+std::unique_ptr<PrintService> makePlatformPrintService();
