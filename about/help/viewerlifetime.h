@@ -9,7 +9,9 @@ class QProcess;
 // object that ends its processes when the program's handle to it goes.
 namespace ViewerLifetime {
 
-// Before the viewer is started: prepares the process to follow the program.
+// Before the viewer is started, once its environment is set: prepares the
+// process to follow the program, and to speak French where the platform
+// takes the language from elsewhere than the environment the program gives.
 void prepare(QProcess &viewer);
 
 // Right after the viewer has started: binds it to the program where that is

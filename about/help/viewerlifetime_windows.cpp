@@ -2,6 +2,10 @@
 // object whose processes the system ends when the last handle to the job is
 // closed. The program holds the only handle and never closes it: the system
 // closes it when the program's process goes, however it goes.
+//
+// Qt takes a program's language on Windows from LANG before the system's
+// settings: the viewer is given French there, whatever the language of
+// Windows (a French of the user's own stays).
 #include "viewerlifetime.h"
 
 #include <QProcess>
@@ -32,7 +36,16 @@ HANDLE viewerJob()
 
 namespace ViewerLifetime {
 
-void prepare(QProcess &) {}
+void prepare(QProcess &viewer)
+{
+    QProcessEnvironment environment = viewer.processEnvironment();
+    if (environment.isEmpty())
+        environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.value(QStringLiteral("LANG")).startsWith(QStringLiteral("fr"))) {
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR"));
+        viewer.setProcessEnvironment(environment);
+    }
+}
 
 bool follow(QProcess &viewer)
 {
