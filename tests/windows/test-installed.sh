@@ -42,8 +42,8 @@ trap 'exit 130' INT TERM HUP
 fail() {
   echo "FAIL: $*" >&2
   import -window root "$work/screen.png" 2>/dev/null &&
-    cp "$work/screen.png" "${TMPDIR:-/tmp}/pulsidor-msi-failure.png" &&
-    echo "(the screen at the failure: ${TMPDIR:-/tmp}/pulsidor-msi-failure.png)" >&2
+    cp "$work/screen.png" "${TMPDIR:-/tmp}/pulsidor-msi-$mode-failure.png" &&
+    echo "(the screen at the failure: ${TMPDIR:-/tmp}/pulsidor-msi-$mode-failure.png)" >&2
   exit 1
 }
 pass() { echo "PASS: $*"; }
@@ -113,7 +113,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }
 answer() {
   target=$(shown "$1" | head -n 1)
   xdotool windowfocus --sync "$target" 2>/dev/null || true
-  xdotool key --window "$target" "$2"
+  xdotool key "$2"
 }
 # The program has ended: 60 s at most.
 ended() { ! kill -0 "$program" 2>/dev/null; }
@@ -210,9 +210,15 @@ status=0
 wait "$program" || status=$?
 [ "$status" = 0 ] || fail "the program ended with status $status"
 wait_for gone 'Aide de PULSIDOR' || fail "the help viewer outlived the program"
-viewers() { ps -eo args | grep -i 'assistant\.exe' | grep -v grep; }
-wait_for sh -c "! ps -eo args | grep -i 'assistant\\.exe' | grep -v grep" ||
-  fail "a help viewer process is left: $(viewers)"
+# A viewer of this Wine prefix still running.
+viewers() {
+  for process in $(pgrep -f 'assistant\.exe'); do
+    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+      echo "$process"
+  done
+}
+no_viewer() { [ -z "$(viewers)" ]; }
+wait_for no_viewer || fail "a help viewer is left: process $(viewers)"
 pass "quit: status 0, no viewer left"
 
 # --- Remove, silently.
