@@ -101,8 +101,8 @@ fi
 # --- Start the installed program, as Windows starts it.
 wine "C:\\Program Files\\PULSIDOR\\Pulsidor.exe" >"$work/program.log" 2>&1 &
 program=$!
-wait_for xdotool search --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
-window=$(xdotool search --name '^PULSIDOR 1\.3$' | head -n 1)
+wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
+window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 566 ] || fail "the main window is ${WIDTH}x$HEIGHT, not 792x566"
 pass "the installed program shows its main window, 792x566"
@@ -151,9 +151,13 @@ answer '^Confirmation$' Return
 if [ "$mode" = fault ]; then
   wait_for shown '^PULSIDOR 1\.3$' || fail "no message about the stopped printer"
   printf '' | xclip -selection clipboard
-  # A Windows message box gives its text to Ctrl+C.
-  answer '^PULSIDOR 1\.3$' ctrl+c
-  wait_for sh -c "xclip -o -selection clipboard | grep -q ." || fail "the message gave no text"
+  # A Windows message box gives its text to Ctrl+C (asked again until the
+  # box has the keyboard).
+  copied() {
+    answer '^PULSIDOR 1\.3$' ctrl+c
+    xclip -o -selection clipboard 2>/dev/null | grep -q .
+  }
+  wait_for copied || fail "the message gave no text"
   xclip -o -selection clipboard >"$work/message.txt" 2>/dev/null || true
   grep -q "L'imprimante est arrêtée" "$work/message.txt" ||
     fail "the message does not say the printer is stopped: $(cat "$work/message.txt")"
