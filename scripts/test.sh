@@ -51,7 +51,8 @@ kit=${PULSIDOR_QT_WINDOWS:-$top/../shared/windows/qt-6.4.2-mingw-w64-x86_64.tar.
 if [ -e "$kit" ]; then
     echo "== Windows: cross build, installer, tests under Wine"
     windows_start=$(date +%s)
-    BUILD_DIR="$top/build-windows" "$top/scripts/package-windows.sh" "$kit"
+    PULSIDOR_WINDOWS_CMAKE_OPTIONS="-DPULSIDOR_LINUX_PROGRAM=$top/build/app/pulsidor" \
+        BUILD_DIR="$top/build-windows" "$top/scripts/package-windows.sh" "$kit"
     ctest --test-dir "$top/build-windows" --output-on-failure -j "$jobs" || exit 1
     echo "== Windows part: $(($(date +%s) - windows_start)) s"
 elif [ "${CI:-}" = true ]; then
