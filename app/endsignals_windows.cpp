@@ -1,8 +1,11 @@
 // The end of a session on Windows. The system asks every top-level window
 // whether the session may end (WM_QUERYENDSESSION), then tells it whether it
 // does (WM_ENDSESSION). The program keeps nothing to save: it agrees at once
-// and, when the session does end, asks to end as a close does. The help
-// viewer goes with the program (about/help/).
+// and, when the session does end, ends there and then with status 0: once
+// the answer to WM_ENDSESSION is given, the system may end the process at
+// any moment, before the main loop could unwind. The end is requested
+// first, for whoever listens, then the process exits; the help viewer goes
+// with it, as its job object ends it (about/help/).
 #include "endsignals.h"
 
 #include <QAbstractNativeEventFilter>
@@ -28,6 +31,7 @@ public:
             if (msg->wParam && !m_ending) {
                 m_ending = true;
                 emit m_owner->endRequested(0);
+                ::ExitProcess(0);
             }
             *result = 0;
             return true;

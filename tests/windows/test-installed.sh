@@ -16,7 +16,8 @@
 #
 # With "fault": the printer is stopped (the queue stopped with a reason, and
 # the Windows printer offline, the state Wine's spooler can hold): printing
-# says that the printer is stopped, with its state, and no page is printed.
+# says that the printer is stopped, with its state, and no page is printed;
+# the program is then ended by the end of the Windows session.
 set -eu
 msi=$1
 mode=${2:-run}
@@ -115,6 +116,20 @@ answer() {
   xdotool windowfocus --sync "$target" 2>/dev/null || true
   xdotool key "$2"
 }
+# Answers the window shown under that name until it has gone (the keyboard
+# may still be on the window before it when the key is pressed).
+dismiss() {
+  answer "$1" "$2"
+  wait_for_briefly gone "$1"
+}
+wait_for_briefly() {
+  brief=0
+  until "$@" >/dev/null 2>&1; do
+    brief=$((brief + 1))
+    [ $brief -lt 20 ] || return 1
+    sleep 0.1
+  done
+}
 # The program has ended: 60 s at most.
 ended() { ! kill -0 "$program" 2>/dev/null; }
 # Shown: a window of that name other than the main window.
@@ -147,7 +162,7 @@ click 516 34
 jobs_before=$(ls "$PULSIDOR_TEST_JOBS" | grep -c '\.title$' || true)
 click 572 34
 wait_for shown '^Confirmation$' || fail "the print confirmation did not appear"
-answer '^Confirmation$' Return
+wait_for dismiss '^Confirmation$' Return || fail "the print confirmation did not go"
 if [ "$mode" = fault ]; then
   wait_for shown '^PULSIDOR 1\.3$' || fail "no message about the stopped printer"
   printf '' | xclip -selection clipboard
@@ -163,8 +178,7 @@ if [ "$mode" = fault ]; then
     fail "the message does not say the printer is stopped: $(cat "$work/message.txt")"
   grep -q "hors connexion" "$work/message.txt" ||
     fail "the message does not give the printer's state: $(cat "$work/message.txt")"
-  answer '^PULSIDOR 1\.3$' Return
-  wait_for gone '^PULSIDOR 1\.3$' || fail "the message did not close"
+  wait_for dismiss '^PULSIDOR 1\.3$' Return || fail "the message did not close"
   # The job waits in the stopped queue: nothing reaches the printer.
   wait_for sh -c "lpstat -o '$PULSIDOR_TEST_QUEUE' | grep -q ." || fail "no job waits in the queue"
   jobs_after=$(ls "$PULSIDOR_TEST_JOBS" | grep -c '\.title$' || true)
@@ -196,8 +210,7 @@ fi
 # About box: opened, then closed by Escape.
 click 628 34
 wait_for shown '^ A propos$' || fail "the about box did not appear"
-answer '^ A propos$' Escape
-wait_for gone '^ A propos$' || fail "the about box did not close"
+wait_for dismiss '^ A propos$' Escape || fail "the about box did not close"
 pass "the about box opens and closes"
 
 # Help: the viewer's window appears.
@@ -206,9 +219,17 @@ wait_for shown 'Aide de PULSIDOR' || fail "the help viewer did not appear"
 pass "the help viewer shows the help"
 
 # Quit: the question, Enter; the program ends with status 0, its viewer too.
-click 740 34
-wait_for shown '^Confirmation$' || fail "the quit confirmation did not appear"
-answer '^Confirmation$' Return
+# The stopped-printer run ends the Windows session instead (log off): the
+# program ends as a close does, with status 0, its viewer too.
+if [ "$mode" = fault ]; then
+  wineboot --end-session >"$work/end-session.log" 2>&1 || fail "the session did not end"
+  how="the session's end"
+else
+  click 740 34
+  wait_for shown '^Confirmation$' || fail "the quit confirmation did not appear"
+  wait_for dismiss '^Confirmation$' Return || fail "the quit confirmation did not go"
+  how="quit"
+fi
 wait_for ended || fail "the program did not end"
 status=0
 wait "$program" || status=$?
@@ -223,7 +244,7 @@ viewers() {
 }
 no_viewer() { [ -z "$(viewers)" ]; }
 wait_for no_viewer || fail "a help viewer is left: process $(viewers)"
-pass "quit: status 0, no viewer left"
+pass "$how: status 0, no viewer left"
 
 # --- Remove, silently.
 wine msiexec /x "$(winepath -w "$msi")" /qn >"$work/remove.log" 2>&1 ||
