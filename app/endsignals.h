@@ -2,32 +2,33 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
-// The signals by which a desktop session or a terminal ends a program:
-// SIGTERM (the session's end, a service manager), SIGHUP (the terminal or
-// the session gone) and SIGINT (Ctrl+C in a terminal). While an
-// EndSignals lives, each of them is turned into endRequested(), delivered
-// by the main loop like any window-system event; the program then ends as
-// when the desktop closes its window.
-//
-// The handler only writes the signal's number into a pipe (the self-pipe
-// way: nothing but async-signal-safe calls there), and the main loop reads
-// it. On platforms without these signals it does nothing.
+// The ways a desktop session or a terminal ends a program, turned into one
+// request delivered by the main loop like any window-system event; the
+// program then ends as when the desktop closes its window. While an
+// EndSignals lives:
+// - on Unix, the signals SIGTERM (the session's end, a service manager),
+//   SIGHUP (the terminal or the session gone) and SIGINT (Ctrl+C in a
+//   terminal) are watched; the handler only writes the signal's number into
+//   a pipe that the main loop reads (the self-pipe way: nothing but
+//   async-signal-safe calls in the handler);
+// - on Windows, the end of the session (log off, shutdown, restart) is
+//   agreed to at once and, once the system confirms it, requested.
+// One implementation file per platform (endsignals_unix.cpp,
+// endsignals_windows.cpp).
 class EndSignals : public QObject {
     Q_OBJECT
 
 public:
     explicit EndSignals(QObject *parent = nullptr);
-    // Gives the signals back their default action.
+    // Gives the platform back its default handling.
     ~EndSignals() override;
 
 signals:
-    // One of the watched signals arrived (its number).
+    // The session or the terminal asks the program to end: on Unix the
+    // signal's number, on Windows 0.
     void endRequested(int signalNumber);
 
 private:
-    void readSignals();
-
-    QSocketNotifier *m_notifier = nullptr;
+    class Watcher;
+    Watcher *m_watcher = nullptr;
 };

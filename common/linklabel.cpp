@@ -1,7 +1,7 @@
 #include "linklabel.h"
+#include "shell.h"
 
 #include <QAccessible>
-#include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
@@ -123,7 +123,7 @@ namespace {
 
 void openWithTheDesktop(const QUrl &address)
 {
-    QDesktopServices::openUrl(address);
+    Shell::open(address);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs, by name from Debian, every package needed to build, run, test and
-# package PULSIDOR on a Debian 12 machine. Run it as root or through sudo.
+# package PULSIDOR on a Debian 12 machine, the Windows program included (its
+# cross compiler, Wine to test it, wixl to make its installer; the Qt for
+# Windows itself is not a Debian package: see scripts/package-windows.sh).
+# Run it as root or through sudo.
 set -eu
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -19,6 +22,7 @@ packages="
   libxcb1-dev
   weston qt6-wayland libweston-10-dev xkb-data
   dbus at-spi2-core
+  g++-mingw-w64-x86-64-posix wine wine64 wixl msitools xclip zip xz-utils
 "
 
 export DEBIAN_FRONTEND=noninteractive

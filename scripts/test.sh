@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds PULSIDOR with warnings as errors and runs every test; then builds
-# the same tests with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs them again.
+# the Windows program and its installer and tests them under Wine; then
+# builds the Linux tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them again.
 #
 # The tests labelled wayland run on a private weston. Debian 12's Qt Wayland
 # client (6.4) has a race between its event thread and the main thread on a
@@ -41,6 +42,25 @@ run_tests() {
 echo "== build and tests"
 BUILD_DIR="$top/build" "$top/scripts/build.sh" -DPULSIDOR_WERROR=ON
 run_tests "$top/build" || exit 1
+
+# The Windows program: cross-built with the Qt for Windows (the archive in
+# ../shared/windows, or the one $PULSIDOR_QT_WINDOWS names), packed into its
+# installer, and tested under Wine. Without the kit it is skipped, except
+# in CI, where it must be there.
+kit=${PULSIDOR_QT_WINDOWS:-$top/../shared/windows/qt-6.4.2-mingw-w64-x86_64.tar.xz}
+if [ -e "$kit" ]; then
+    echo "== Windows: cross build, installer, tests under Wine"
+    windows_start=$(date +%s)
+    PULSIDOR_WINDOWS_CMAKE_OPTIONS="-DPULSIDOR_LINUX_PROGRAM=$top/build/app/pulsidor" \
+        BUILD_DIR="$top/build-windows" "$top/scripts/package-windows.sh" "$kit"
+    ctest --test-dir "$top/build-windows" --output-on-failure -j "$jobs" || exit 1
+    echo "== Windows part: $(($(date +%s) - windows_start)) s"
+elif [ "${CI:-}" = true ]; then
+    echo "== Windows: no Qt for Windows at $kit" >&2
+    exit 1
+else
+    echo "== Windows: skipped, no Qt for Windows at $kit (set PULSIDOR_QT_WINDOWS)"
+fi
 
 echo "== build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 BUILD_DIR="$top/build-sanitize" BUILD_TYPE=Debug "$top/scripts/build.sh" \

@@ -1,4 +1,5 @@
 #include "hhcomp.h"
+#include "viewerlifetime.h"
 
 #include "common/config.h"
 #include "common/frenchtexts.h"
@@ -16,12 +17,6 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QWidget>
-
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
-#endif
 
 const QString HHComp::contextZeroIdentifier = QStringLiteral("context-0");
 
@@ -116,11 +111,15 @@ QString HHComp::collectionPath() const
 
 QString HHComp::findViewer()
 {
+    // The names without the platform's suffix for programs (".exe" on
+    // Windows), which the lookup adds.
     const QStringList names = {QStringLiteral("assistant"), QStringLiteral("assistant-qt6")};
     const QString qtBinaries = QLibraryInfo::path(QLibraryInfo::BinariesPath);
     for (const QString &name : names) {
-        const QString candidate = QDir(qtBinaries).filePath(name);
-        if (!qtBinaries.isEmpty() && isExecutableFile(candidate))
+        if (qtBinaries.isEmpty())
+            break;
+        const QString candidate = QStandardPaths::findExecutable(name, {qtBinaries});
+        if (!candidate.isEmpty())
             return candidate;
     }
     const QStringList path =
@@ -129,8 +128,8 @@ QString HHComp::findViewer()
         for (const QString &folder : path) {
             if (QDir::isRelativePath(folder))
                 continue;
-            const QString candidate = QDir(folder).filePath(name);
-            if (isExecutableFile(candidate))
+            const QString candidate = QStandardPaths::findExecutable(name, {folder});
+            if (!candidate.isEmpty())
                 return candidate;
         }
     }
@@ -277,18 +276,9 @@ bool HHComp::ensureViewer(const QString &collection)
     // as everywhere in the program.
     m_viewer->setProcessEnvironment(
         FrenchTexts::forHelperProgram(QProcessEnvironment::systemEnvironment()));
-#ifdef Q_OS_LINUX
     // Should the program die without its own end (killed, crashed), the
-    // system ends the viewer too. Run in the child, between fork and exec:
-    // system calls only.
-    const pid_t programId = ::getpid();
-    m_viewer->setChildProcessModifier([programId] {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        // The program died already, before the viewer asked to follow it.
-        if (::getppid() != programId)
-            ::_exit(127);
-    });
-#endif
+    // system ends the viewer too.
+    ViewerLifetime::prepare(*m_viewer);
     QProcess *viewer = m_viewer;
     connect(viewer, &QProcess::finished, this,
             [this, viewer](int exitCode, QProcess::ExitStatus status) {
@@ -302,6 +292,7 @@ bool HHComp::ensureViewer(const QString &collection)
         showError(QStringLiteral("la visionneuse d'aide n'a pas pu démarrer."));
         return false;
     }
+    ViewerLifetime::follow(*m_viewer);
     m_viewerCollection = collection;
     return true;
 }

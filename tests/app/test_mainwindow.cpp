@@ -1,5 +1,6 @@
 #include "app/principal.h"
 #include "app/startup.h"
+#include "common/config.h"
 #include "examination/armchart.h"
 #include "examination/datefield.h"
 #include "examination/flatfield.h"
@@ -666,7 +667,7 @@ void TestMainWindow::dateOfBirthCheck()
     DialogAnswerer seen(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
     QTest::keyClick(date, Qt::Key_Tab);
     QTRY_COMPARE(seen.seen().size(), 1);
-    QCOMPARE(seen.last().caption, QStringLiteral("PULSIDOR 1.3"));
+    QCOMPARE(seen.last().caption, QString::fromUtf8(Program::title));
     QCOMPARE(seen.last().icon, QMessageBox::Critical);
     QCOMPARE(seen.last().text,
              QString::fromUtf8(

@@ -1,15 +1,12 @@
+// The end of a session on Unix: SIGTERM, SIGHUP and SIGINT through a pipe.
 #include "endsignals.h"
 
 #include <QSocketNotifier>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
-#endif
-
-#ifdef Q_OS_UNIX
 
 namespace {
 
@@ -60,40 +57,37 @@ void setHandler(void (*handler)(int))
 
 } // namespace
 
+class EndSignals::Watcher {
+public:
+    explicit Watcher(EndSignals *owner) : m_notifier(signalPipe[0], QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, owner, [owner] {
+            unsigned char bytes[16];
+            ssize_t count;
+            while ((count = ::read(signalPipe[0], bytes, sizeof bytes)) > 0) {
+                for (ssize_t i = 0; i < count; ++i)
+                    emit owner->endRequested(bytes[i]);
+            }
+        });
+    }
+
+private:
+    QSocketNotifier m_notifier;
+};
+
 EndSignals::EndSignals(QObject *parent) : QObject(parent)
 {
     if (signalPipe[0] >= 0 || !makePipe())
         return;
-    m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &EndSignals::readSignals);
+    m_watcher = new Watcher(this);
     setHandler(onEndSignal);
 }
 
 EndSignals::~EndSignals()
 {
-    if (!m_notifier)
+    if (!m_watcher)
         return;
     setHandler(SIG_DFL);
-    delete m_notifier;
+    delete m_watcher;
     closePipe();
 }
-
-void EndSignals::readSignals()
-{
-    unsigned char bytes[16];
-    ssize_t count;
-    while ((count = ::read(signalPipe[0], bytes, sizeof bytes)) > 0) {
-        for (ssize_t i = 0; i < count; ++i)
-            emit endRequested(bytes[i]);
-    }
-}
-
-#else
-
-EndSignals::EndSignals(QObject *parent) : QObject(parent) {}
-
-EndSignals::~EndSignals() = default;
-
-void EndSignals::readSignals() {}
-
-#endif

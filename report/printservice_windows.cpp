@@ -1,0 +1,267 @@
+// The print service on Windows: the spooler, asked through its own API for
+// the printers and their states, and Qt's printer for the page, printed on
+// the default printer with the spooler's own driver.
+#include "printservice.h"
+#include "spoolerstate.h"
+
+#include <QPrinter>
+#include <QThread>
+
+#include <vector>
+
+#include <windows.h>
+
+#include <winspool.h>
+
+namespace {
+
+const QString spoolerName = QStringLiteral("le spouleur d'impression de Windows");
+
+QString fromWide(const wchar_t *text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+std::wstring toWide(const QString &text)
+{
+    return text.toStdWString();
+}
+
+// One spooler call that fills a buffer of the size it asks for.
+template <typename Call> bool callWithBuffer(std::vector<BYTE> &buffer, Call call)
+{
+    DWORD needed = 0;
+    if (call(nullptr, 0, &needed))
+        return true;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed == 0)
+        return false;
+    buffer.assign(needed, 0);
+    return call(buffer.data(), needed, &needed);
+}
+
+// An open printer, closed when it goes.
+class OpenedPrinter {
+public:
+    explicit OpenedPrinter(const QString &name)
+    {
+        std::wstring wide = toWide(name);
+        PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ACCESS_USE};
+        if (!::OpenPrinterW(wide.data(), &m_handle, &defaults)) {
+            m_handle = nullptr;
+            m_error = GetLastError();
+        }
+    }
+    ~OpenedPrinter()
+    {
+        if (m_handle)
+            ::ClosePrinter(m_handle);
+    }
+    OpenedPrinter(const OpenedPrinter &) = delete;
+    OpenedPrinter &operator=(const OpenedPrinter &) = delete;
+
+    HANDLE handle() const { return m_handle; }
+    DWORD error() const { return m_error; }
+
+private:
+    HANDLE m_handle = nullptr;
+    DWORD m_error = 0;
+};
+
+// The newest job of `printer` named `title`, 0 when there is none.
+DWORD newestJob(HANDLE printer, const QString &title, DWORD *status, QString *statusText)
+{
+    std::vector<BYTE> buffer;
+    DWORD count = 0;
+    const bool listed = callWithBuffer(buffer, [&](BYTE *data, DWORD size, DWORD *needed) {
+        return ::EnumJobsW(printer, 0, 0xFFFF, 1, data, size, needed, &count) != 0;
+    });
+    if (!listed || buffer.empty())
+        return 0;
+    const auto *jobs = reinterpret_cast<const JOB_INFO_1W *>(buffer.data());
+    DWORD newest = 0;
+    for (DWORD i = 0; i < count; ++i) {
+        if (fromWide(jobs[i].pDocument) != title || jobs[i].JobId < newest)
+            continue;
+        newest = jobs[i].JobId;
+        *status = jobs[i].Status;
+        *statusText = fromWide(jobs[i].pStatus);
+    }
+    return newest;
+}
+
+class WindowsPrintService : public PrintService {
+public:
+    DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override;
+    PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override;
+    PrintOutcome printPage(const QString &printer, const QString &title, const PagePainter &paint,
+                           const PrintDeadline &deadline) override;
+
+private:
+    PrintOutcome watchJob(const QString &printer, const QString &title,
+                          const PrintDeadline &deadline);
+};
+
+DefaultPrinter WindowsPrintService::defaultPrinter(const PrintDeadline &)
+{
+    DefaultPrinter found;
+    std::vector<BYTE> buffer;
+    DWORD count = 0;
+    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    const bool listed = callWithBuffer(buffer, [&](BYTE *data, DWORD size, DWORD *needed) {
+        return ::EnumPrintersW(flags, nullptr, 4, data, size, needed, &count) != 0;
+    });
+    if (!listed) {
+        const DWORD error = GetLastError();
+        if (SpoolerState::spoolerIsDown(error)) {
+            found.status = DefaultPrinter::Status::ServiceDown;
+            found.server = spoolerName;
+        } else {
+            found.status = DefaultPrinter::Status::Unavailable;
+            found.reason = SpoolerState::errorText(error);
+        }
+        return found;
+    }
+    const auto *printers = reinterpret_cast<const PRINTER_INFO_4W *>(buffer.data());
+    for (DWORD i = 0; i < count && !buffer.empty(); ++i)
+        found.installed << fromWide(printers[i].pPrinterName);
+    if (found.installed.isEmpty()) {
+        found.status = DefaultPrinter::Status::NoPrinter;
+        return found;
+    }
+
+    DWORD length = 0;
+    ::GetDefaultPrinterW(nullptr, &length);
+    std::vector<wchar_t> name(length + 1, L'\0');
+    if (length > 0 && ::GetDefaultPrinterW(name.data(), &length)) {
+        found.status = DefaultPrinter::Status::Found;
+        found.name = fromWide(name.data());
+        return found;
+    }
+    const DWORD error = GetLastError();
+    if (SpoolerState::spoolerIsDown(error)) {
+        found.status = DefaultPrinter::Status::ServiceDown;
+        found.server = spoolerName;
+        return found;
+    }
+    if (found.installed.size() == 1) {
+        found.status = DefaultPrinter::Status::Found;
+        found.name = found.installed.first();
+        return found;
+    }
+    found.status = DefaultPrinter::Status::NoDefault;
+    return found;
+}
+
+PrinterState WindowsPrintService::printerState(const QString &printer, const PrintDeadline &)
+{
+    PrinterState state;
+    const OpenedPrinter opened(printer);
+    if (!opened.handle()) {
+        state.status = SpoolerState::spoolerIsDown(opened.error())
+                           ? PrinterState::Status::ServiceDown
+                           : PrinterState::Status::Gone;
+        return state;
+    }
+    std::vector<BYTE> buffer;
+    const bool read = callWithBuffer(buffer, [&](BYTE *data, DWORD size, DWORD *needed) {
+        return ::GetPrinterW(opened.handle(), 2, data, size, needed) != 0;
+    });
+    if (!read || buffer.empty()) {
+        const DWORD error = GetLastError();
+        state.status = SpoolerState::spoolerIsDown(error) ? PrinterState::Status::ServiceDown
+                                                          : PrinterState::Status::Gone;
+        return state;
+    }
+    const auto *info = reinterpret_cast<const PRINTER_INFO_2W *>(buffer.data());
+    const SpoolerState::Reading reading = SpoolerState::fromFlags(info->Status, info->Attributes);
+    switch (reading.printer) {
+    case SpoolerState::Printer::Ready:
+        state.status = PrinterState::Status::Ready;
+        break;
+    case SpoolerState::Printer::Stopped:
+        state.status = PrinterState::Status::Stopped;
+        break;
+    case SpoolerState::Printer::RefusingJobs:
+        state.status = PrinterState::Status::RefusingJobs;
+        break;
+    }
+    state.reason = reading.words;
+    return state;
+}
+
+PrintOutcome WindowsPrintService::printPage(const QString &printer, const QString &title,
+                                            const PagePainter &paint, const PrintDeadline &deadline)
+{
+    PrintOutcome outcome;
+    QPrinter device(QPrinter::HighResolution);
+    device.setOutputFormat(QPrinter::NativeFormat);
+    device.setPrinterName(printer);
+    if (!device.isValid() || device.printerName() != printer) {
+        outcome.status = PrintOutcome::Status::Refused;
+        outcome.reason =
+            QStringLiteral("l'imprimante «\u00a0%1\u00a0» n'est pas disponible").arg(printer);
+        return outcome;
+    }
+    setUpPage(device, title);
+    if (!paint(device)) {
+        // Whatever was begun is thrown away: the spooler never prints it.
+        device.abort();
+        outcome.status = PrintOutcome::Status::PageNotMade;
+        return outcome;
+    }
+    if (device.printerState() == QPrinter::Error || device.printerState() == QPrinter::Aborted) {
+        outcome.status = PrintOutcome::Status::Refused;
+        outcome.reason = SpoolerState::errorText(GetLastError());
+        return outcome;
+    }
+    return watchJob(printer, title, deadline);
+}
+
+// The job is watched for a moment: a printer that holds it (paused,
+// offline) or a job that ends in error at once is known.
+PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString &title,
+                                           const PrintDeadline &deadline)
+{
+    PrintOutcome outcome;
+    const OpenedPrinter opened(printer);
+    if (!opened.handle())
+        return outcome;
+    constexpr int watchMs = 1500;
+    constexpr int stepMs = 100;
+    for (int waited = 0; waited < watchMs && !deadline.passed(); waited += stepMs) {
+        DWORD status = 0;
+        QString statusText;
+        const DWORD job = newestJob(opened.handle(), title, &status, &statusText);
+        // Gone from the queue: handed on and printed.
+        if (job == 0 || (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE)))
+            return outcome;
+        if (status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) {
+            outcome.status = PrintOutcome::Status::Cancelled;
+            outcome.reason = statusText;
+            return outcome;
+        }
+        if (status & JOB_STATUS_ERROR) {
+            outcome.status = PrintOutcome::Status::Aborted;
+            outcome.reason =
+                statusText.isEmpty() ? QStringLiteral("erreur d'impression") : statusText;
+            return outcome;
+        }
+        const PrinterState state = printerState(printer, deadline);
+        if (state.status == PrinterState::Status::Stopped ||
+            (status & (JOB_STATUS_PAUSED | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
+                       JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION))) {
+            outcome.status = PrintOutcome::Status::Stopped;
+            outcome.reason = state.reason.isEmpty() ? statusText : state.reason;
+            return outcome;
+        }
+        QThread::msleep(stepMs);
+    }
+    return outcome;
+}
+
+} // namespace
+
+std::unique_ptr<PrintService> makePlatformPrintService()
+{
+    return std::make_unique<WindowsPrintService>();
+}

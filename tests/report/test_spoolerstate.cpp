@@ -1,0 +1,96 @@
+// The Windows spooler's printer states as the print service reads them:
+// which states hold the jobs, which refuse them, and the words said to the
+// physician, from the flags of the spooler's printer information.
+#include "report/spoolerstate.h"
+
+#include <QtTest>
+
+#include <windows.h>
+
+#include <winspool.h>
+
+Q_DECLARE_METATYPE(SpoolerState::Printer)
+
+class TestSpoolerState : public QObject {
+    Q_OBJECT
+private slots:
+    void states_data();
+    void states();
+    void spoolerDown_data();
+    void spoolerDown();
+};
+
+void TestSpoolerState::states_data()
+{
+    QTest::addColumn<qulonglong>("status");
+    QTest::addColumn<qulonglong>("attributes");
+    QTest::addColumn<SpoolerState::Printer>("printer");
+    QTest::addColumn<QString>("words");
+    using P = SpoolerState::Printer;
+    QTest::newRow("ready") << qulonglong(0) << qulonglong(PRINTER_ATTRIBUTE_DEFAULT) << P::Ready
+                           << QString();
+    QTest::newRow("printing") << qulonglong(PRINTER_STATUS_PRINTING | PRINTER_STATUS_BUSY)
+                              << qulonglong(0) << P::Ready << QString();
+    QTest::newRow("paused") << qulonglong(PRINTER_STATUS_PAUSED) << qulonglong(0) << P::Stopped
+                            << QStringLiteral("en pause");
+    QTest::newRow("offline") << qulonglong(PRINTER_STATUS_OFFLINE) << qulonglong(0) << P::Stopped
+                             << QStringLiteral("hors connexion");
+    QTest::newRow("set to work offline")
+        << qulonglong(0) << qulonglong(PRINTER_ATTRIBUTE_WORK_OFFLINE) << P::Stopped
+        << QStringLiteral("hors connexion");
+    QTest::newRow("offline both ways, said once")
+        << qulonglong(PRINTER_STATUS_OFFLINE) << qulonglong(PRINTER_ATTRIBUTE_WORK_OFFLINE)
+        << P::Stopped << QStringLiteral("hors connexion");
+    QTest::newRow("paused and out of paper")
+        << qulonglong(PRINTER_STATUS_PAUSED | PRINTER_STATUS_PAPER_OUT) << qulonglong(0)
+        << P::Stopped << QStringLiteral("en pause, plus de papier");
+    QTest::newRow("paper jam") << qulonglong(PRINTER_STATUS_PAPER_JAM) << qulonglong(0)
+                               << P::Stopped << QStringLiteral("bourrage papier");
+    QTest::newRow("door open") << qulonglong(PRINTER_STATUS_DOOR_OPEN) << qulonglong(0)
+                               << P::Stopped << QStringLiteral("capot ouvert");
+    QTest::newRow("being deleted") << qulonglong(PRINTER_STATUS_PENDING_DELETION) << qulonglong(0)
+                                   << P::RefusingJobs << QStringLiteral("en cours de suppression");
+    QTest::newRow("being deleted while paused")
+        << qulonglong(PRINTER_STATUS_PENDING_DELETION | PRINTER_STATUS_PAUSED) << qulonglong(0)
+        << P::RefusingJobs << QStringLiteral("en cours de suppression, en pause");
+}
+
+void TestSpoolerState::states()
+{
+    QFETCH(qulonglong, status);
+    QFETCH(qulonglong, attributes);
+    QFETCH(SpoolerState::Printer, printer);
+    QFETCH(QString, words);
+    const SpoolerState::Reading reading = SpoolerState::fromFlags(
+        static_cast<unsigned long>(status), static_cast<unsigned long>(attributes));
+    QCOMPARE(reading.printer, printer);
+    QCOMPARE(reading.words, words);
+}
+
+void TestSpoolerState::spoolerDown_data()
+{
+    QTest::addColumn<qulonglong>("error");
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<bool>("unknownPrinter");
+    QTest::newRow("RPC server unavailable")
+        << qulonglong(RPC_S_SERVER_UNAVAILABLE) << true << false;
+    QTest::newRow("service not active") << qulonglong(ERROR_SERVICE_NOT_ACTIVE) << true << false;
+    QTest::newRow("invalid printer name")
+        << qulonglong(ERROR_INVALID_PRINTER_NAME) << false << true;
+    QTest::newRow("access denied") << qulonglong(ERROR_ACCESS_DENIED) << false << false;
+}
+
+void TestSpoolerState::spoolerDown()
+{
+    QFETCH(qulonglong, error);
+    QFETCH(bool, down);
+    QFETCH(bool, unknownPrinter);
+    QCOMPARE(SpoolerState::spoolerIsDown(static_cast<unsigned long>(error)), down);
+    QCOMPARE(SpoolerState::printerIsUnknown(static_cast<unsigned long>(error)), unknownPrinter);
+    // Said in French with its number, never the system's own text.
+    QVERIFY(SpoolerState::errorText(static_cast<unsigned long>(error))
+                .endsWith(QStringLiteral("(code %1)").arg(error)));
+}
+
+QTEST_APPLESS_MAIN(TestSpoolerState)
+#include "test_spoolerstate.moc"

@@ -1,0 +1,256 @@
+#!/bin/sh
+# The Windows program as its installer installs it, under Wine, on the
+# private X server of with-xvfb.sh and the private print queue of
+# with-cupsd.sh, in a fresh Wine prefix of its own:
+#
+#   with-cupsd.sh with-xvfb.sh test-installed.sh MSI [fault]
+#
+# Without "fault": installs the MSI silently, checks the folder, the Start
+# menu shortcut and the entry of the installed programs; starts the
+# installed program, types an identity and the four pressures, calculates,
+# reads the results back from the fields, prints through the Windows
+# spooler and reads the page back from the job that reaches the queue
+# (title, texts at their places); opens the about box and closes it, opens
+# the help (the viewer's window appears), quits (status 0, no viewer left);
+# removes the program silently and checks that nothing is left.
+#
+# With "fault": the printer is stopped (the queue stopped with a reason, and
+# the Windows printer offline, the state Wine's spooler can hold): printing
+# says that the printer is stopped, with its state, and no page is printed;
+# the program is then ended by the end of the Windows session.
+set -eu
+msi=$1
+mode=${2:-run}
+if [ ! -f "$msi" ]; then
+  echo "no installer at $msi: make it with scripts/package-windows.sh" >&2
+  exit 77
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-msi.XXXXXX")
+# An English Windows (Wine takes it from a C locale): the program must speak
+# French all the same. In UTF-8, so that Wine hands the job's title to CUPS
+# as it is.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$work/screen.png" 2>/dev/null &&
+    cp "$work/screen.png" "${TMPDIR:-/tmp}/pulsidor-msi-$mode-failure.png" &&
+    echo "(the screen at the failure: ${TMPDIR:-/tmp}/pulsidor-msi-$mode-failure.png)" >&2
+  exit 1
+}
+pass() { echo "PASS: $*"; }
+
+# Waits until the command succeeds: 60 s at most.
+wait_for() {
+  tries=0
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -lt 600 ] || return 1
+    sleep 0.1
+  done
+}
+
+program_files="$WINEPREFIX/drive_c/Program Files/PULSIDOR"
+# The package installs for all users; Wine's installer lays the Start menu
+# of all users and the user's own in one place or the other.
+shortcuts="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/PULSIDOR.lnk
+$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/PULSIDOR.lnk"
+shortcut_there() {
+  echo "$shortcuts" | while IFS= read -r file; do
+    [ -f "$file" ] && echo "$file"
+  done | grep -q .
+}
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+# --- Install, silently.
+wine msiexec /i "$(winepath -w "$msi")" /qn >"$work/install.log" 2>&1 ||
+  fail "msiexec /i ended with $?"
+[ -f "$program_files/Pulsidor.exe" ] || fail "no Pulsidor.exe in C:\\Program Files\\PULSIDOR"
+[ -f "$program_files/assistant.exe" ] || fail "no help viewer installed"
+[ -f "$program_files/platforms/qwindows.dll" ] || fail "no platform plugin installed"
+shortcut_there || fail "no Start menu shortcut PULSIDOR"
+wine reg query "$uninstall_key" /s >"$work/uninstall.txt" 2>/dev/null || true
+tr -d '\r' <"$work/uninstall.txt" >"$work/uninstall.utf8"
+grep -q 'DisplayName.*PULSIDOR' "$work/uninstall.utf8" || fail "PULSIDOR not among the installed programs"
+grep -q 'Publisher.*Jean-Marc Delorme' "$work/uninstall.utf8" || fail "no publisher in the installed programs"
+grep -q 'DisplayVersion.*1\.3' "$work/uninstall.utf8" || fail "no version 1.3 in the installed programs"
+# The installed programs take the icon from the installer's record of the
+# product (the package's ARPPRODUCTICON), kept among Windows Installer's own.
+wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+  grep -q 'ProductIcon.*PulsidorIcon\.exe' || fail "no icon in the installed programs"
+pass "installed: folder, shortcut, entry with publisher, version and icon"
+
+if [ "$mode" = fault ]; then
+  cupsdisable -r "Bac vide, en maintenance" "$PULSIDOR_TEST_QUEUE"
+  printers='HKLM\System\CurrentControlSet\Control\Print\Printers'
+  wine reg add "$printers\\$PULSIDOR_TEST_QUEUE" /v Attributes /t REG_DWORD /d 0x400 /f \
+    >/dev/null 2>&1 || fail "could not take the Windows printer offline"
+fi
+
+# --- Start the installed program, as Windows starts it.
+wine "C:\\Program Files\\PULSIDOR\\Pulsidor.exe" >"$work/program.log" 2>&1 &
+program=$!
+wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
+window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 792 ] && [ "$HEIGHT" = 566 ] || fail "the main window is ${WIDTH}x$HEIGHT, not 792x566"
+pass "the installed program shows its main window, 792x566"
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }
+# The keyboard to the window shown under that name (there is no window
+# manager on the private X server to give it).
+answer() {
+  target=$(shown "$1" | head -n 1)
+  xdotool windowfocus --sync "$target" 2>/dev/null || true
+  xdotool key "$2"
+}
+# Answers the window shown under that name until it has gone (the keyboard
+# may still be on the window before it when the key is pressed).
+dismiss() {
+  answer "$1" "$2"
+  wait_for_briefly gone "$1"
+}
+wait_for_briefly() {
+  brief=0
+  until "$@" >/dev/null 2>&1; do
+    brief=$((brief + 1))
+    [ $brief -lt 20 ] || return 1
+    sleep 0.1
+  done
+}
+# The program has ended: 60 s at most.
+ended() { ! kill -0 "$program" 2>/dev/null; }
+# Shown: a window of that name other than the main window.
+shown() { xdotool search --onlyvisible --name "$1" | grep -vx "$window"; }
+gone() { ! xdotool search --onlyvisible --name "$1" | grep -qvx "$window"; }
+set_field() {
+  click "$1" "$2"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$3"
+}
+
+# New, then the identity and the pressures, then Calculate.
+click 460 34
+set_field 288 128 "DUPONT"
+set_field 288 152 "Marie"
+set_field 288 176 "01021960"
+# The pressures are set with the spin boxes' arrows, from 100/60.
+arrow_up() {
+  xdotool mousemove --window "$window" 334 "$1" click --repeat "$2" --delay 60 1
+}
+arrow_up 240 50
+arrow_up 264 35
+arrow_up 379 32
+arrow_up 403 24
+click 516 34
+# The result fields take no focus: their texts are read on the printed
+# page, which copies them (check-page.sh).
+
+# Print: the confirmation, answered by Enter ("&Oui" is the default).
+jobs_before=$(ls "$PULSIDOR_TEST_JOBS" | grep -c '\.title$' || true)
+click 572 34
+wait_for shown '^Confirmation$' || fail "the print confirmation did not appear"
+wait_for dismiss '^Confirmation$' Return || fail "the print confirmation did not go"
+if [ "$mode" = fault ]; then
+  wait_for shown '^PULSIDOR 1\.3$' || fail "no message about the stopped printer"
+  printf '' | xclip -selection clipboard
+  # A Windows message box gives its text to Ctrl+C (asked again until the
+  # box has the keyboard).
+  copied() {
+    answer '^PULSIDOR 1\.3$' ctrl+c
+    xclip -o -selection clipboard 2>/dev/null | grep -q .
+  }
+  wait_for copied || fail "the message gave no text"
+  xclip -o -selection clipboard >"$work/message.txt" 2>/dev/null || true
+  grep -q "L'imprimante est arrêtée" "$work/message.txt" ||
+    fail "the message does not say the printer is stopped: $(cat "$work/message.txt")"
+  grep -q "hors connexion" "$work/message.txt" ||
+    fail "the message does not give the printer's state: $(cat "$work/message.txt")"
+  wait_for dismiss '^PULSIDOR 1\.3$' Return || fail "the message did not close"
+  # The job waits in the stopped queue: nothing reaches the printer.
+  wait_for sh -c "lpstat -o '$PULSIDOR_TEST_QUEUE' | grep -q ." || fail "no job waits in the queue"
+  jobs_after=$(ls "$PULSIDOR_TEST_JOBS" | grep -c '\.title$' || true)
+  [ "$jobs_after" = "$jobs_before" ] || fail "a page was printed on a stopped printer"
+  pass "stopped printer: its message with its state, and no page printed"
+else
+  wait_for sh -c "ls '$PULSIDOR_TEST_JOBS'/*.title" || fail "no job reached the print queue"
+  title_file=$(ls "$PULSIDOR_TEST_JOBS"/*.title | head -n 1)
+  document=${title_file%.title}.pdf
+  wait_for test -s "$document" || fail "the job has no document"
+  [ "$(cat "$title_file")" = " Aperçu avant impression" ] ||
+    fail "job title '$(cat "$title_file")', not ' Aperçu avant impression'"
+  # Wine's driver writes PostScript; the queue may keep it as it came.
+  if head -c 4 "$document" | grep -q '%!'; then
+    ps2pdf "$document" "$work/page.pdf"
+  else
+    cp "$document" "$work/page.pdf"
+  fi
+  [ "$(pdfinfo "$work/page.pdf" | sed -n 's/^Pages: *//p')" = 1 ] || fail "not one page"
+  pdfinfo "$work/page.pdf" | grep -q 'Page size: *595' || fail "not an A4 page"
+  pdftotext -bbox "$work/page.pdf" "$work/page.html"
+  if ! sh "$here/check-page.sh" "$work/page.html"; then
+    cp "$work/page.pdf" "${TMPDIR:-/tmp}/pulsidor-msi-page.pdf"
+    fail "the printed page is not as it should be (it is in ${TMPDIR:-/tmp}/pulsidor-msi-page.pdf)"
+  fi
+  pass "printed through the Windows spooler: one A4 page, its title and texts at their places"
+fi
+
+# About box: opened, then closed by Escape.
+click 628 34
+wait_for shown '^ A propos$' || fail "the about box did not appear"
+wait_for dismiss '^ A propos$' Escape || fail "the about box did not close"
+pass "the about box opens and closes"
+
+# Help: the viewer's window appears.
+click 684 34
+wait_for shown 'Aide de PULSIDOR' || fail "the help viewer did not appear"
+pass "the help viewer shows the help"
+
+# Quit: the question, Enter; the program ends with status 0, its viewer too.
+# The stopped-printer run ends the Windows session instead (log off): the
+# program ends as a close does, with status 0, its viewer too.
+if [ "$mode" = fault ]; then
+  wineboot --end-session >"$work/end-session.log" 2>&1 || fail "the session did not end"
+  how="the session's end"
+else
+  click 740 34
+  wait_for shown '^Confirmation$' || fail "the quit confirmation did not appear"
+  wait_for dismiss '^Confirmation$' Return || fail "the quit confirmation did not go"
+  how="quit"
+fi
+wait_for ended || fail "the program did not end"
+status=0
+wait "$program" || status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status"
+wait_for gone 'Aide de PULSIDOR' || fail "the help viewer outlived the program"
+# A viewer of this Wine prefix still running.
+viewers() {
+  for process in $(pgrep -f 'assistant\.exe'); do
+    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+      echo "$process"
+  done
+}
+no_viewer() { [ -z "$(viewers)" ]; }
+wait_for no_viewer || fail "a help viewer is left: process $(viewers)"
+pass "$how: status 0, no viewer left"
+
+# --- Remove, silently.
+wine msiexec /x "$(winepath -w "$msi")" /qn >"$work/remove.log" 2>&1 ||
+  fail "msiexec /x ended with $?"
+[ ! -e "$program_files" ] || fail "C:\\Program Files\\PULSIDOR is still there: $(ls "$program_files")"
+! shortcut_there || fail "the Start menu shortcut is still there"
+wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayName.*PULSIDOR' &&
+  fail "PULSIDOR is still among the installed programs"
+pass "removed: no folder, no shortcut, no entry left"

@@ -1,0 +1,83 @@
+#!/bin/sh
+# The Windows program's main window, under Wine, against the Linux
+# program's, on the same private X server (with-xvfb.sh), pixel by pixel:
+#
+#   with-xvfb.sh test-window-as-linux.sh LINUX_PROGRAM WINDOWS_PROGRAM.exe
+#
+# Both start on the sample patient, calculated. The pictures, the charts,
+# the fields and the texts must stand at the same places with the same
+# colours; the glyphs themselves are drawn by two font rasterisers (Qt's
+# FreeType engine under Wine, fontconfig's settings on Linux), whose edges
+# differ by a shade: the windows are compared at a quarter of their size,
+# within a tolerance of colour, with the examination date masked (each
+# program writes it in its system's date format). At most 1 % of the
+# pixels may differ.
+set -eu
+linux=$1
+windows=$2
+[ -x "$linux" ] || { echo "no Linux program at $linux" >&2; exit 77; }
+[ -f "$windows" ] || { echo "no Windows program at $windows" >&2; exit 77; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-pixels.XXXXXX")
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+linux_pid=
+cleanup() {
+  [ -n "$linux_pid" ] && kill "$linux_pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+wait_for() {
+  tries=0
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -lt 600 ] || return 1
+    sleep 0.1
+  done
+}
+main_window() { xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1 | grep .; }
+# The window as drawn: the same picture twice in a row.
+capture() {
+  import -window "$1" "$2.a.png"
+  until import -window "$1" "$2" && [ "$(compare -metric AE "$2" "$2.a.png" null: 2>&1)" = 0 ]; do
+    mv "$2" "$2.a.png"
+  done
+}
+
+QT_QPA_PLATFORM=xcb "$linux" >"$work/linux.log" 2>&1 &
+linux_pid=$!
+wait_for main_window || { echo "FAIL: the Linux window did not appear" >&2; exit 1; }
+capture "$(main_window)" "$work/linux.png"
+kill "$linux_pid"
+wait "$linux_pid" 2>/dev/null || true
+linux_pid=
+wait_for sh -c '! xdotool search --onlyvisible --name "^PULSIDOR 1\.3$"'
+
+wineboot -i >/dev/null 2>&1
+# Wine keeps Qt's variables of the Unix side from Windows programs; under
+# Wine, Windows' own font engine drops glyphs at small sizes.
+wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f >/dev/null 2>&1
+wine "$windows" >"$work/windows.log" 2>&1 &
+wait_for main_window || { echo "FAIL: the Windows window did not appear" >&2; exit 1; }
+capture "$(main_window)" "$work/windows.png"
+
+for side in linux windows; do
+  convert "$work/$side.png" -fill black -draw 'rectangle 236,191 341,210' -scale 25% \
+    "$work/$side-quarter.png"
+done
+size=$(identify -format '%wx%h' "$work/windows.png")
+[ "$size" = 792x566 ] || { echo "FAIL: the Windows window is $size" >&2; exit 1; }
+differing=$(compare -metric AE -fuzz 15% "$work/linux-quarter.png" "$work/windows-quarter.png" \
+  "$work/difference.png" 2>&1 || true)
+total=$((198 * 141))
+echo "pixels differing at a quarter of the size: $differing of $total"
+if [ "$differing" -gt $((total / 100)) ]; then
+  cp "$work/linux.png" "${TMPDIR:-/tmp}/pulsidor-pixels-linux.png"
+  cp "$work/windows.png" "${TMPDIR:-/tmp}/pulsidor-pixels-windows.png"
+  echo "FAIL: the windows differ (${TMPDIR:-/tmp}/pulsidor-pixels-*.png)" >&2
+  exit 1
+fi
+echo "PASS: the Windows window looks as the Linux one"
