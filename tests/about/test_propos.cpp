@@ -98,6 +98,7 @@ private slots:
     void init();
     void cleanup();
     void controlsInStackingOrder();
+    void drawnOnlyWhenFirstShown();
     void textsStayCentred();
     void logoGroundIsTransparent();
     void firstPlace_data();
@@ -151,6 +152,18 @@ void TestPropos::controlsInStackingOrder()
     QCOMPARE(control<TextFader>(box, "TextFader1")->lines().size(), 9);
     for (QWidget *control : box->findChildren<QWidget *>())
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+}
+
+void TestPropos::drawnOnlyWhenFirstShown()
+{
+    // Made at start-up but seldom opened: its pictures are rendered, and its
+    // texts measured, when it is polished for its first showing.
+    const TProposForm fresh;
+    const auto *background = fresh.findChild<QLabel *>(QStringLiteral("Image1"));
+    QVERIFY(background);
+    QVERIFY(background->pixmap().isNull());
+    fresh.ensurePolished();
+    QCOMPARE(background->pixmap().size(), QSize(401, 236));
 }
 
 void TestPropos::textsStayCentred()
