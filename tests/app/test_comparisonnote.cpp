@@ -279,11 +279,12 @@ void TestComparisonNote::printedBlock_data()
     QTest::addColumn<QStringList>("differences");
     QTest::addColumn<QString>("verdict");
 
+    // One print: the longest verdict, whole on its row. (The block's texts
+    // for each band and for one arm are those of the comparison, checked
+    // without a print.)
     QTest::newRow("the longest verdict")
         << "calculate" << QList<int>{130, 80, 250, 150} << QStringList{"120", "70"}
         << large + QStringLiteral("gauche");
-    QTest::newRow("one arm measured")
-        << "new, calculate" << QList<int>{100, 60, 165, 95} << QStringList{} << oneArm;
 }
 
 void TestComparisonNote::printedBlock()
