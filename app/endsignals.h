@@ -22,9 +22,6 @@ public:
     // Gives the signals back their default action.
     ~EndSignals() override;
 
-    // Whether the handlers are in place.
-    bool isWatching() const { return m_notifier != nullptr; }
-
 signals:
     // One of the watched signals arrived (its number).
     void endRequested(int signalNumber);

@@ -39,6 +39,7 @@ void BenchPrint::initTestCase()
     m_sheet = new TQuickReportImage([this] { return m_window->examination(); },
                                     makePlatformPrintService());
     QuickReportImage = m_sheet;
+    m_window->setReportSheet(m_sheet);
     m_window->show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }

@@ -358,7 +358,7 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
 {
     QFETCH(bool, byF1);
     QFETCH(bool, beforeNoticed);
-    HHComp *help = m_program->window->HHComp1;
+    HHComp *help = m_program->window->help();
     // Killed once it has been open a while: no failure of its start.
     help->setEarlyExitWindow(200);
     QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
@@ -413,7 +413,7 @@ void TestWorldFaults::helpFilesUnreadable_data()
 void TestWorldFaults::helpFilesUnreadable()
 {
     QFETCH(QString, fault);
-    HHComp *help = m_program->window->HHComp1;
+    HHComp *help = m_program->window->help();
     QTemporaryDir copy;
     const QString collection = copy.filePath(QStringLiteral("Pulsidor.qhc"));
     if (fault == QLatin1String("folder")) {
@@ -476,7 +476,7 @@ void TestWorldFaults::helpCannotOpen()
 {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    HHComp *help = m_program->window->HHComp1;
+    HHComp *help = m_program->window->help();
     const QString qch = m_program->helpDir.filePath(QStringLiteral("Pulsidor.qch"));
     const QString scratch = m_program->scratch.path();
     // What the viewer is started with, put back at the end.
