@@ -623,7 +623,7 @@ PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &p
         }
         if (PrintDeadline::Clock::now() >= end || deadline.passed())
             return outcome;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 
