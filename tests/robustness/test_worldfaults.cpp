@@ -203,6 +203,11 @@ void TestWorldFaults::queueFailsWhilePrinting_data()
         << QStringLiteral("^Motif\u00a0: l'imprimante «\u00a0pulsidor-doomed\u00a0» n'existe "
                           "plus\\.$")
         << false;
+    QTest::newRow("job given up by the scheduler at once")
+        << "job aborted"
+        << QStringLiteral("Le service d'impression a abandonné le travail") + notPrinted
+        << QStringLiteral("^Motif\u00a0: le service d'impression a abandonné le travail\\.$")
+        << false;
     QTest::newRow("print service gone")
         << "service gone" << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
         << "en marche" << false;
@@ -239,6 +244,12 @@ void TestWorldFaults::breakTheWorld(const QString &fault)
         run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:" + keptJobsDir()});
         run({"lpadmin", "-d", doomedQueue});
         m_printService->beforeSend = [run] { run({"lpadmin", "-x", doomedQueue}); };
+    } else if (fault == QLatin1String("job aborted")) {
+        // A default printer whose device fails, and whose jobs are given up
+        // when it does.
+        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/proc/nowhere", "-o",
+             "printer-error-policy=abort-job"});
+        run({"lpadmin", "-d", doomedQueue});
     } else if (fault == QLatin1String("service gone")) {
         // The program's print client now looks for the service where
         // nothing answers.
