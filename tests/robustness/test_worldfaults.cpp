@@ -62,6 +62,27 @@ private:
 
 const QString doomedQueue = QStringLiteral("pulsidor-doomed");
 
+// Calls `painted` at each paint event of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, std::function<void()> painted)
+        : m_widget(widget), m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintWatch() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_widget;
+    std::function<void()> m_painted;
+};
+
 // Runs a command whose word does not matter (a queue removed that may not
 // be there).
 void quietly(const QString &program, const QStringList &arguments)
@@ -303,9 +324,24 @@ void TestWorldFaults::queueFailsWhilePrinting()
             ::kill(cupsd, SIGCONT);
         return Reply::ok();
     });
+    // While the page is on its way, the window repaints.
+    int paintsWhilePrinting = 0;
+    PaintWatch paints(m_program->window.get(), [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
+                ++paintsWhilePrinting;
+    });
+    QTimer repaint;
+    repaint.setInterval(20);
+    connect(&repaint, &QTimer::timeout, m_program->window.get(),
+            [this] { m_program->window->update(); });
+    repaint.start();
     QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
+    repaint.stop();
     answerer.stop();
     QVERIFY(asked);
+    if (fault == QLatin1String("service stopped"))
+        QVERIFY(paintsWhilePrinting > 0);
 
     if (message.isEmpty()) {
         QCOMPARE(boxes.size(), 0);
