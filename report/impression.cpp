@@ -38,7 +38,6 @@ struct TQuickReportImage::Handover {
     {
     }
 
-    enum class Stage { Printer, State, Page };
     PrintDeadline deadline;
     std::shared_ptr<PrintService> service;
     std::atomic<bool> done{false};
@@ -46,7 +45,6 @@ struct TQuickReportImage::Handover {
     std::mutex lock;
     QEventLoop *waiting = nullptr;
     TQuickReportImage *sheet = nullptr;
-    std::atomic<Stage> stage{Stage::Printer};
     DefaultPrinter printer;
     PrinterState state;
     PrintOutcome outcome;
@@ -164,7 +162,6 @@ void TQuickReportImage::handOver(const std::shared_ptr<Handover> &handover)
     h.printer = h.service->defaultPrinter(h.deadline);
     if (h.printer.status != DefaultPrinter::Status::Found)
         return;
-    h.stage = Handover::Stage::State;
     h.state = h.service->printerState(h.printer.name, h.deadline);
     switch (h.state.status) {
     case PrinterState::Status::Ready:
@@ -176,7 +173,6 @@ void TQuickReportImage::handOver(const std::shared_ptr<Handover> &handover)
     case PrinterState::Status::ServiceDown:
         return;
     }
-    h.stage = Handover::Stage::Page;
     const QString title = QString::fromUtf8(page().reportTitle);
     h.outcome = h.service->printPage(
         h.printer.name, title,
@@ -256,8 +252,7 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
             handover->sheet = nullptr;
             handover->deadline.cancel();
             m_running.reset();
-            return handover->stage == Handover::Stage::Printer ? PrintResult::ServiceDown
-                                                               : PrintResult::NoAnswer;
+            return PrintResult::NoAnswer;
         }
     }
     m_running.reset();
