@@ -203,6 +203,37 @@ struct QueueState {
     QString message;
 };
 
+// The reason a printer gives for its state: its administrator's own words
+// (cupsdisable -r, cupsreject -r), or, for a fault the printer or its driver
+// reports, that fault in French; never the driver's own message.
+QString queueReason(const QString &message, const QStringList &reasons)
+{
+    static const std::pair<const char *, const char *> faults[] = {
+        {"media-jam", "papier coincé"},
+        {"media-empty", "plus de papier"},
+        {"media-needed", "plus de papier"},
+        {"toner-empty", "plus de toner"},
+        {"marker-supply-empty", "plus d'encre ou de toner"},
+        {"door-open", "capot ouvert"},
+        {"cover-open", "capot ouvert"},
+        {"offline", "imprimante hors ligne"},
+        {"connecting-to-device", "imprimante injoignable"},
+        {"shutdown", "imprimante éteinte"},
+    };
+    bool fault = false;
+    for (QString reason : reasons) {
+        for (const char *suffix : {"-error", "-warning", "-report"})
+            if (reason.endsWith(QLatin1String(suffix))) {
+                reason.chop(int(qstrlen(suffix)));
+                fault = true;
+            }
+        for (const auto &[keyword, french] : faults)
+            if (reason == QLatin1String(keyword))
+                return QString::fromUtf8(french);
+    }
+    return fault ? QStringLiteral("incident signalé par l'imprimante") : message;
+}
+
 QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer)
 {
     QueueState queue;
@@ -210,7 +241,7 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                    printerUri(printer).constData());
     static const char *const wanted[] = {"printer-state", "printer-state-message",
-                                         "printer-is-accepting-jobs"};
+                                         "printer-state-reasons", "printer-is-accepting-jobs"};
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     int(std::size(wanted)), nullptr, wanted);
     const Response response(cups, cups.doRequest(http, request, "/")); // takes the request
@@ -232,6 +263,7 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
     for (const char *words : noReason)
         if (queue.message == QLatin1String(words))
             queue.message.clear();
+    queue.message = queueReason(queue.message, response.keywords("printer-state-reasons"));
     return queue;
 }
 

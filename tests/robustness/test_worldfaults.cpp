@@ -224,6 +224,8 @@ void TestWorldFaults::queueFailsWhilePrinting_data()
         << QStringLiteral("^Motif\u00a0: l'imprimante «\u00a0pulsidor-doomed\u00a0» n'existe "
                           "plus\\.$")
         << false;
+    QTest::newRow("printer stopped by its own fault, told in French")
+        << "jammed" << stopped << "^Motif de l'arrêt\u00a0: papier coincé$" << false;
     QTest::newRow("job given up by the scheduler at once")
         << "job aborted"
         << QStringLiteral("Le service d'impression a abandonné le travail") + notPrinted
@@ -265,6 +267,12 @@ void TestWorldFaults::breakTheWorld(const QString &fault)
         run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:" + keptJobsDir()});
         run({"lpadmin", "-d", doomedQueue});
         m_printService->beforeSend = [run] { run({"lpadmin", "-x", doomedQueue}); };
+    } else if (fault == QLatin1String("jammed")) {
+        // A default printer that stops on its paper jam, saying so in its
+        // driver's English.
+        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/jammed", "-o",
+             "printer-error-policy=stop-printer"});
+        run({"lpadmin", "-d", doomedQueue});
     } else if (fault == QLatin1String("job aborted")) {
         // A default printer whose device fails, and whose jobs are given up
         // when it does.
