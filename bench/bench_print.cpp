@@ -86,7 +86,8 @@ void BenchPrint::printToQueue()
     {
         QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("Image11")),
                           Qt::LeftButton);
-        // The command returns once the queue has accepted the job.
+        // The command returns once the queue has taken the job and the job
+        // was watched: on the test queue, until the job is done.
         nanoseconds = sinceYes.nsecsElapsed();
     }
     QVERIFY(sinceYes.isValid());

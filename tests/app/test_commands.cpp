@@ -12,6 +12,7 @@
 #include "support/activation.h"
 #include "support/builthelp.h"
 #include "support/dialoganswerer.h"
+#include "support/printfixture.h"
 #include "support/quitfilter.h"
 
 #include <QApplication>
@@ -68,8 +69,9 @@ void TestCommands::init()
     m_window->setHelp(help);
     m_about = std::make_unique<TProposForm>();
     m_window->setAboutBox(m_about.get());
+    // The sheet prints on a print service of the test's own.
     m_sheet = std::make_unique<TQuickReportImage>([this] { return m_window->examination(); },
-                                                  makePlatformPrintService());
+                                                  readyFakePrintService());
     m_window->setReportSheet(m_sheet.get());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

@@ -7,14 +7,18 @@
 #include "support/programharness.h"
 
 #include "app/confirmation.h"
+#include "app/endsignals.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
 #include "report/printservice.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -66,6 +70,8 @@ private slots:
     void aPrintAskedForWhileOneIsHandedOverPrintsNothing();
     void thePageIsTheExaminationOfTheConfirmation();
     void theWindowRepaintsAndTakesNoInputWhileTheServiceIsSilent();
+    // Last: it ends the test's event loops as the session's end does.
+    void theEndOfTheSessionIsServedWhileTheServiceIsSilent();
 };
 
 void TestPrintService::initTestCase()
@@ -341,6 +347,44 @@ void TestPrintService::theWindowRepaintsAndTakesNoInputWhileTheServiceIsSilent()
     QCOMPARE(service->sends(), 1);
     QCOMPARE(program.fieldText(QStringLiteral("EditNOM")), QStringLiteral("MARLOUBET"));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPrintService::theEndOfTheSessionIsServedWhileTheServiceIsSilent()
+{
+    // SIGTERM while the page waits for a silent service: the program ends
+    // at once, as start-up has it end, without waiting for the time limit.
+    auto service = readyFakePrintService();
+    service->hangAtSend = true;
+    ProgramHarness program(service);
+    QVERIFY(program.show());
+    program.sheet->setTimeLimit(std::chrono::milliseconds(60000));
+    EndSignals endSignals;
+    connect(&endSignals, &EndSignals::endRequested, qApp, [] { QCoreApplication::exit(0); });
+    bool signalled = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, program.window.get(), [&] {
+        if (signalled || !service->hanging())
+            return;
+        signalled = true;
+        ::raise(SIGTERM);
+    });
+    poll.start();
+    QElapsedTimer clock;
+    clock.start();
+    DialogAnswerer answerer([](const SeenBox &box) {
+        return box.name == QLatin1String(confirmationDialogName) ? Reply::yes() : Reply::ok();
+    });
+    program.window->Image11Click();
+    answerer.stop();
+    poll.stop();
+    QVERIFY(signalled);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    // Nothing was printed, and the service's thread is let go with the sheet.
+    QCOMPARE(service->pages().size(), 0);
+    program.window.reset();
+    program.sheet.reset();
+    QTRY_VERIFY(!service->hanging());
 }
 
 QTEST_MAIN(TestPrintService)
