@@ -103,11 +103,8 @@ void TProposForm::FormCreate()
     ui->LabelBorder1->raise();
 }
 
-void TProposForm::fitTexts() const
+void TProposForm::fitTexts()
 {
-    if (m_textsFitted)
-        return;
-    m_textsFitted = true;
     // The credit line and the name centred on the window's middle (between
     // columns 200 and 201); the two link rows on 204.5.
     fitCentred(ui->Label3, 401);
@@ -178,73 +175,20 @@ void TProposForm::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TProposForm::drawPictures() const
+void TProposForm::drawPictures()
 {
-    if (m_picturesDrawn)
-        return;
-    m_picturesDrawn = true;
     ui->Image1->setPixmap(QPixmap::fromImage(
         renderPicture(QStringLiteral(":/about/background.svg"), QSize(401, 236))));
     ui->Image2->setPixmap(QPixmap::fromImage(
         withTransparentGround(renderPicture(QStringLiteral(":/about/logo.svg"), QSize(280, 48)))));
 }
 
-void TProposForm::showEvent(QShowEvent *event)
+bool TProposForm::event(QEvent *event)
 {
-    fitTexts();
-    drawPictures();
-    QDialog::showEvent(event);
-}
-
-QLabel *TProposForm::Image1() const
-{
-    drawPictures();
-    return ui->Image1;
-}
-QLabel *TProposForm::Label1() const
-{
-    fitTexts();
-    return ui->Label1;
-}
-LinkLabel *TProposForm::AsUrlLabel2() const
-{
-    fitTexts();
-    return ui->AsUrlLabel2;
-}
-LinkLabel *TProposForm::AsUrlLabel3() const
-{
-    fitTexts();
-    return ui->AsUrlLabel3;
-}
-QLabel *TProposForm::Label4() const
-{
-    fitTexts();
-    return ui->Label4;
-}
-TextFader *TProposForm::TextFader1() const
-{
-    return ui->TextFader1;
-}
-QLabel *TProposForm::Label3() const
-{
-    fitTexts();
-    return ui->Label3;
-}
-QLabel *TProposForm::Label7() const
-{
-    fitTexts();
-    return ui->Label7;
-}
-QLabel *TProposForm::Label8() const
-{
-    return ui->Label8;
-}
-QLabel *TProposForm::Image2() const
-{
-    drawPictures();
-    return ui->Image2;
-}
-LabelBorder *TProposForm::LabelBorder1() const
-{
-    return ui->LabelBorder1;
+    // Sent once, before the first showing.
+    if (event->type() == QEvent::Polish) {
+        fitTexts();
+        drawPictures();
+    }
+    return QDialog::event(event);
 }

@@ -9,11 +9,6 @@ namespace Ui {
 class TProposForm;
 }
 
-class LinkLabel;
-class TextFader;
-class LabelBorder;
-class QLabel;
-
 // The about box: the product's logo over its background picture, the
 // author's credits, a line fading from one of the author's qualifications to
 // the next, and two links. Made once, hidden, at start-up and shown modally
@@ -37,18 +32,6 @@ public:
     // transparent.
     static QImage withTransparentGround(const QImage &picture);
 
-    QLabel *Image1() const;
-    QLabel *Label1() const;
-    LinkLabel *AsUrlLabel2() const;
-    LinkLabel *AsUrlLabel3() const;
-    QLabel *Label4() const;
-    TextFader *TextFader1() const;
-    QLabel *Label3() const;
-    QLabel *Label7() const;
-    QLabel *Label8() const;
-    QLabel *Image2() const;
-    LabelBorder *LabelBorder1() const;
-
 public slots:
     // The opening of the box's (empty) context menu: closes the box.
     void PopupMenu1Popup();
@@ -56,23 +39,20 @@ public slots:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void FormCreate();
-    // Renders the background and the logo into Image1 and Image2, once: at
-    // the first showing, or when a caller first asks for those labels. The
-    // box is made at start-up but seldom opened.
-    void drawPictures() const;
-    // Sizes the labels that follow their texts and centres them, once, at
-    // the first showing or when a caller first asks for one of them:
-    // measuring the texts loads their fonts, which the start-up can spare.
-    void fitTexts() const;
+    // Renders the background and the logo into Image1 and Image2, sizes
+    // the labels that follow their texts and centres them. Done once, when
+    // the box is polished before its first showing (or grabbed): the box is
+    // made at start-up but seldom opened, and measuring the texts loads
+    // their fonts, which the start-up can spare.
+    void drawPictures();
+    void fitTexts();
 
     Ui::TProposForm *ui;
     bool m_placed = false;
-    mutable bool m_picturesDrawn = false;
-    mutable bool m_textsFitted = false;
 };
 
 extern TProposForm *ProposForm;

@@ -23,9 +23,6 @@ public:
     // Gives the platform back its default handling.
     ~EndSignals() override;
 
-    // Whether the watching is in place.
-    bool isWatching() const;
-
 signals:
     // The session or the terminal asks the program to end: on Unix the
     // signal's number, on Windows 0.

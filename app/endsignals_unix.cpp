@@ -91,8 +91,3 @@ EndSignals::~EndSignals()
     delete m_watcher;
     closePipe();
 }
-
-bool EndSignals::isWatching() const
-{
-    return m_watcher != nullptr;
-}

@@ -61,8 +61,3 @@ EndSignals::~EndSignals()
         QCoreApplication::instance()->removeNativeEventFilter(m_watcher);
     delete m_watcher;
 }
-
-bool EndSignals::isWatching() const
-{
-    return m_watcher != nullptr;
-}

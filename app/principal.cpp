@@ -10,7 +10,9 @@
 #include "app/errorbox.h"
 #include "common/config.h"
 #include "common/fonts.h"
+#include "common/messages.h"
 #include "examination/armchart.h"
+#include "examination/calculation.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
 #include "report/impression.h"
@@ -112,9 +114,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Image3, &QAbstractButton::clicked, this,
             [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
 
-    HHComp1 = new HHComp(this);
-    HHComp1->setHelpFile(QStringLiteral("Pulsidor.qhc"));
-    HHComp1->load();
+    // The start values count as calculated and as measured.
+    m_calculated = shownPressures();
+    for (PressureSpinBox *box : {ui->EDITSYSTOLIQUE, ui->EDITDIASTOLIQUE})
+        connect(box, &QSpinBox::valueChanged, this, [this] { m_rightMeasured = true; });
+    for (PressureSpinBox *box : {ui->EDITSYSTOLIQUEG, ui->EDITDIASTOLIQUEG})
+        connect(box, &QSpinBox::valueChanged, this, [this] { m_leftMeasured = true; });
 
     connect(ui->EditNAISSANCE, &DateField::invalidInput, this,
             [](const QString &message) { ErrorBox::show(message); });
@@ -230,54 +235,65 @@ void TForm1::Image5Click()
     rightChart().reset();
     leftChart().reset();
     ui->ComparisonNote->setComparison(std::nullopt);
+    // A new patient: no arm measured yet, and nothing stale to print.
+    m_rightMeasured = false;
+    m_leftMeasured = false;
+    m_calculated = shownPressures();
 
     ui->EditNOM->setFocus(Qt::OtherFocusReason);
 }
 
+SheetPressures TForm1::shownPressures() const
+{
+    return {ui->EDITSYSTOLIQUE->value(), ui->EDITDIASTOLIQUE->value(), ui->EDITSYSTOLIQUEG->value(),
+            ui->EDITDIASTOLIQUEG->value()};
+}
+
+PressureInputs TForm1::pressureInputs() const
+{
+    return {shownPressures(), m_rightMeasured, m_leftMeasured};
+}
+
 void TForm1::Image10Click()
 {
-    // The right arm is read first: when it is refused the left arm is not
-    // read at all, and a refused arm leaves everything as it was.
-    const auto right = ArmReading::from(ui->EDITSYSTOLIQUE->value(), ui->EDITDIASTOLIQUE->value());
-    if (!right)
+    const PressureInputs inputs = pressureInputs();
+    const Calculation calculation = Calculation::of(inputs, regionalDecimalSeparator());
+    // A refused arm leaves everything as it was, and says why.
+    if (!calculation.calculated()) {
+        Messages::show({Messages::Kind::Warning, QLatin1String(refusedCalculateBoxName),
+                        calculation.refusal()},
+                       this);
         return;
-    const auto left = ArmReading::from(ui->EDITSYSTOLIQUEG->value(), ui->EDITDIASTOLIQUEG->value());
-    if (!left)
-        return;
-    m_right = *right;
-    m_left = *left;
+    }
+    m_calculated = inputs.pressures;
+    m_right = calculation.right.reading;
+    m_left = calculation.left.reading;
 
     const struct {
-        const ArmReading &reading;
+        const ArmResult &result;
         FlatField *pulsePressure;
         FlatField *meanPressure;
         FlatField *index;
         ArmChart &chart;
     } arms[] = {
-        {m_right, ui->EDITPULSEE, ui->EDITMOYENNE, ui->EDITRATIO, rightChart()},
-        {m_left, ui->EDITPULSEEG, ui->EDITMOYENNEG, ui->EDITRATIOG, leftChart()},
+        {calculation.right, ui->EDITPULSEE, ui->EDITMOYENNE, ui->EDITRATIO, rightChart()},
+        {calculation.left, ui->EDITPULSEEG, ui->EDITMOYENNEG, ui->EDITRATIOG, leftChart()},
     };
-
-    // The texts are made from the whole-number pressures, so every digit is
-    // exact; the stored doubles give the same digits.
-    const QChar separator = regionalDecimalSeparator();
     auto show = [](QLineEdit *field, const QString &text) {
         field->setText(text);
         field->setCursorPosition(0); // show the leading digits, not the tail
     };
     for (const auto &arm : arms) {
-        const int s = arm.reading.systolic;
-        const int d = arm.reading.diastolic;
-        show(arm.pulsePressure, pulsePressureText(s, d, separator));
-        show(arm.meanPressure, meanPressureText(s, d, separator));
-        show(arm.index, pulsePressureIndexText(s, d, separator));
+        show(arm.pulsePressure, arm.result.pulsePressure);
+        show(arm.meanPressure, arm.result.meanPressure);
+        show(arm.index, arm.result.pulsePressureIndex);
     }
     for (const auto &arm : arms) {
-        arm.chart.plot(arm.reading.systolic, arm.reading.diastolic, arm.reading.pulsePressure);
-        for (PressureClass row : classificationRows(arm.reading.systolic, arm.reading.diastolic))
-            arm.chart.setTitle(pressureClassLabel(row));
+        const ArmReading &reading = arm.result.reading;
+        arm.chart.plot(reading.systolic, reading.diastolic, reading.pulsePressure);
+        arm.chart.setTitle(pressureClassLabel(arm.result.pressureClass));
     }
-    ui->ComparisonNote->setComparison(ArmComparison::of(m_right, m_left));
+    ui->ComparisonNote->setComparison(calculation.comparison);
 }
 
 Examination TForm1::examination() const
@@ -310,24 +326,36 @@ Examination TForm1::examination() const
         source.arm.chart = source.chart->chart().state();
     }
     shown.comparison = ui->ComparisonNote->comparison();
+    shown.pressuresCalculated = shownPressures() == m_calculated;
     return shown;
+}
+
+void TForm1::setHelp(HHComp *help)
+{
+    m_help = help;
+    if (m_help)
+        m_help->attachTo(this);
 }
 
 void TForm1::Image11Click()
 {
+    if (!m_reportSheet)
+        return;
     runPrintCommand(
-        *QuickReportImage,
-        [this](const QString &question) { return askConfirmation(question, this); }, this);
+        *m_reportSheet, [this](const QString &question) { return askConfirmation(question, this); },
+        this);
 }
 
 void TForm1::Image7Click()
 {
-    ProposForm->showModalOver(this);
+    if (m_aboutBox)
+        m_aboutBox->showModalOver(this);
 }
 
 void TForm1::Image8Click()
 {
-    HHComp1->display();
+    if (m_help)
+        m_help->display();
 }
 
 void TForm1::PopupMenu1Popup()

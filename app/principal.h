@@ -1,6 +1,7 @@
 #pragma once
 
 #include "examination/armreading.h"
+#include "examination/calculation.h"
 #include "examination/examination.h"
 
 #include <QWidget>
@@ -12,6 +13,8 @@ class TForm1;
 }
 class ArmChart;
 class HHComp;
+class TProposForm;
+class TQuickReportImage;
 
 // The main window: the frame with its decoration, command bar and footer,
 // and the examination sheet with both arms' charts.
@@ -32,8 +35,22 @@ public:
     const ArmReading &rightReading() const { return m_right; }
     const ArmReading &leftReading() const { return m_left; }
 
-    // The help component: the "Aide" command, F1, the viewer closed at exit.
-    HHComp *HHComp1 = nullptr;
+    // What Calculate reads now: the four pressures, and which arms were
+    // measured since New.
+    PressureInputs pressureInputs() const;
+
+    // The object name of the warning box of a refused Calculate.
+    static constexpr const char *refusedCalculateBoxName = "CalculateRefusedBox";
+
+    // What the commands act on, each handed over by the start-up once it is
+    // made: the about box ("A propos"), the report sheet ("Imprimer"), and
+    // the help component ("Aide", F1, the viewer closed at exit), which
+    // becomes the window's. A command whose object was not given does
+    // nothing.
+    void setAboutBox(TProposForm *aboutBox) { m_aboutBox = aboutBox; }
+    void setReportSheet(TQuickReportImage *reportSheet) { m_reportSheet = reportSheet; }
+    void setHelp(HHComp *help);
+    HHComp *help() const { return m_help; }
 
     // The question of the quit command, eleven spaces included.
     static QString quitQuestion();
@@ -56,8 +73,18 @@ private:
     void applyLook();
 
     std::unique_ptr<Ui::TForm1> ui;
+    TProposForm *m_aboutBox = nullptr;
+    TQuickReportImage *m_reportSheet = nullptr;
+    HHComp *m_help = nullptr;
+    SheetPressures shownPressures() const;
+
     ArmReading m_right;
     ArmReading m_left;
+    // The pressures of the last Calculate that ran, New or the start-up.
+    SheetPressures m_calculated;
+    // Whether each arm was measured: one of its pressures changed since New.
+    bool m_rightMeasured = true;
+    bool m_leftMeasured = true;
     bool m_shownOnce = false;
 };
 

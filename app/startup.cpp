@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "about/help/hhcomp.h"
 #include "about/propos.h"
 #include "app/endsignals.h"
 #include "app/principal.h"
@@ -43,13 +44,18 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     QObject::connect(&endSignals, &EndSignals::endRequested, &app,
                      [] { QCoreApplication::exit(0); });
 
+    // The three objects in their order, each handed to the main window as
+    // it is made; the help component is the main window's own.
     TForm1 mainWindow;
     Form1 = &mainWindow;
+    mainWindow.setHelp(new HHComp(QStringLiteral("Pulsidor.qhc")));
     TProposForm aboutBox;
     ProposForm = &aboutBox;
+    mainWindow.setAboutBox(&aboutBox);
     TQuickReportImage reportSheet([&mainWindow] { return mainWindow.examination(); },
                                   makePlatformPrintService());
     QuickReportImage = &reportSheet;
+    mainWindow.setReportSheet(&reportSheet);
 
     // Centred on the screen, where the window system lets a window place
     // itself; under Wayland the compositor places it.

@@ -39,6 +39,7 @@ void BenchPrint::initTestCase()
     m_sheet = new TQuickReportImage([this] { return m_window->examination(); },
                                     makePlatformPrintService());
     QuickReportImage = m_sheet;
+    m_window->setReportSheet(m_sheet);
     m_window->show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
@@ -85,7 +86,8 @@ void BenchPrint::printToQueue()
     {
         QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("Image11")),
                           Qt::LeftButton);
-        // The command returns once the queue has accepted the job.
+        // The command returns once the queue has taken the job and the job
+        // was watched: on the test queue, until the job is done.
         nanoseconds = sinceYes.nsecsElapsed();
     }
     QVERIFY(sinceYes.isValid());

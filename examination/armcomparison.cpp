@@ -11,28 +11,56 @@ ArmComparison ArmComparison::of(const ArmReading &right, const ArmReading &left)
         comparison.band = Band::Large;
     else if (comparison.systolicDifference >= 10)
         comparison.band = Band::ToConfirm;
-    comparison.armToFollow = left.systolic > right.systolic ? Arm::Left : Arm::Right;
+    comparison.referenceArm = left.systolic > right.systolic ? Arm::Left : Arm::Right;
+    return comparison;
+}
+
+ArmComparison ArmComparison::ofOneArm()
+{
+    ArmComparison comparison;
+    comparison.oneArmOnly = true;
     return comparison;
 }
 
 QString ArmComparison::firstLine() const
 {
-    return QStringLiteral("Écart entre les bras : PAS %1 mmHg, PAD %2 mmHg")
+    if (oneArmOnly)
+        return QStringLiteral("Écart entre les bras\u00a0: un seul bras mesuré");
+    return QStringLiteral("Écart entre les bras\u00a0: PAS %1\u00a0mmHg, PAD %2\u00a0mmHg")
         .arg(systolicDifference)
         .arg(diastolicDifference);
 }
 
 QString ArmComparison::secondLine() const
 {
+    if (oneArmOnly)
+        return QString();
     const QString arm =
-        armToFollow == Arm::Right ? QStringLiteral("droit") : QStringLiteral("gauche");
+        referenceArm == Arm::Right ? QStringLiteral("droit") : QStringLiteral("gauche");
     switch (band) {
     case Band::Small:
         break;
     case Band::ToConfirm:
-        return QStringLiteral("Écart à confirmer ; suivre le bras ") + arm;
+        return QStringLiteral("Écart à confirmer\u00a0; bras de référence\u00a0: ") + arm;
     case Band::Large:
-        return QStringLiteral("Écart supérieur à 15 mmHg ; suivre le bras ") + arm;
+        return QStringLiteral("Écart supérieur à 15\u00a0mmHg, à confirmer\u00a0; bras de "
+                              "référence\u00a0: ") +
+               arm;
     }
-    return QStringLiteral("Écart systolique inférieur à 10 mmHg");
+    return QStringLiteral("Écart systolique inférieur à 10\u00a0mmHg");
+}
+
+QString ArmComparison::systolicDifferenceText() const
+{
+    return oneArmOnly ? QString() : QString::number(systolicDifference);
+}
+
+QString ArmComparison::diastolicDifferenceText() const
+{
+    return oneArmOnly ? QString() : QString::number(diastolicDifference);
+}
+
+QString ArmComparison::verdict() const
+{
+    return oneArmOnly ? firstLine() : secondLine();
 }

@@ -61,16 +61,37 @@ QFont ArmComparisonNote::lineFont(bool bold) const
 void ArmComparisonNote::setComparison(const std::optional<ArmComparison> &comparison)
 {
     m_comparison = comparison;
-    const QString texts[] = {firstLine(), secondLine()};
-    for (int i = 0; i < 2; ++i) {
-        if (m_lines[i].text() == texts[i])
-            continue;
-        m_lines[i].setText(texts[i]);
-        m_lines[i].setTextFormat(Qt::PlainText);
+    const QStringList lines = drawnLines();
+    m_lines.clear();
+    for (const QString &line : lines) {
+        QStaticText text(line);
+        text.setTextFormat(Qt::PlainText);
+        m_lines.append(text);
     }
-    setAccessibleDescription(m_comparison ? texts[0] + QStringLiteral(" ; ") + texts[1]
-                                          : QString());
+    QStringList heard{firstLine(), secondLine()};
+    heard.removeAll(QString());
+    setAccessibleDescription(heard.join(QStringLiteral("\u00a0; ")));
     update();
+}
+
+QStringList ArmComparisonNote::drawnLines() const
+{
+    if (!m_comparison)
+        return {};
+    QStringList lines{firstLine()};
+    const QString second = secondLine();
+    if (second.isEmpty())
+        return lines;
+    const QString semicolon = QStringLiteral("\u00a0; ");
+    const auto cut = second.indexOf(semicolon);
+    const QFontMetrics metrics(lineFont(secondLineBold(m_comparison->band)));
+    if (cut < 0 || metrics.horizontalAdvance(second) <= width()) {
+        lines << second;
+        return lines;
+    }
+    const auto rest = cut + semicolon.size();
+    lines << second.left(cut + 2) << second.mid(rest);
+    return lines;
 }
 
 QString ArmComparisonNote::firstLine() const
@@ -85,23 +106,24 @@ QString ArmComparisonNote::secondLine() const
 
 void ArmComparisonNote::paintEvent(QPaintEvent *)
 {
-    if (!m_comparison)
+    if (!m_comparison || m_lines.isEmpty())
         return;
     QPainter painter(this);
     const ArmComparison::Band band = m_comparison->band;
-    const struct {
-        QFont font;
-        QColor colour;
-    } looks[] = {
-        {lineFont(false), firstLineColour()},
-        {lineFont(secondLineBold(band)), secondLineColour(band)},
-    };
-    // The two lines one under the other, from the top, left-aligned.
-    int top = 0;
-    for (int i = 0; i < 2; ++i) {
-        painter.setFont(looks[i].font);
-        painter.setPen(looks[i].colour);
+    const QFont firstFont = lineFont(false);
+    const QFont secondFont = lineFont(secondLineBold(band));
+    const int gap = 1;
+    int height = 0;
+    for (int i = 0; i < m_lines.size(); ++i)
+        height += QFontMetrics(i == 0 ? firstFont : secondFont).height() + (i ? gap : 0);
+    // The lines one under the other, left-aligned, in the middle of the
+    // note's height.
+    int top = (this->height() - height) / 2;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QFont &font = i == 0 ? firstFont : secondFont;
+        painter.setFont(font);
+        painter.setPen(i == 0 ? firstLineColour() : secondLineColour(band));
         painter.drawStaticText(QPointF(0, top), m_lines[i]);
-        top += QFontMetrics(looks[i].font).height() + 1;
+        top += QFontMetrics(font).height() + gap;
     }
 }

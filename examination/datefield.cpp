@@ -118,12 +118,18 @@ bool DateField::checkOnLeaving()
 
 void DateField::focusInEvent(QFocusEvent *event)
 {
-    if (!m_refusing && event->reason() != Qt::PopupFocusReason &&
-        event->reason() != Qt::ActiveWindowFocusReason) {
+    const bool takesFocus = !m_refusing && event->reason() != Qt::PopupFocusReason &&
+                            event->reason() != Qt::ActiveWindowFocusReason;
+    if (takesFocus) {
         m_textAtFocusIn = displayText();
         setModified(false);
     }
     FlatField::focusInEvent(event);
+    if (takesFocus) {
+        // An empty template is typed from its first position.
+        const bool empty = !std::any_of(m_textAtFocusIn.begin(), m_textAtFocusIn.end(), isDigit);
+        m_caretAtFocusIn = empty ? 0 : cursorPosition();
+    }
 }
 
 void DateField::focusOutEvent(QFocusEvent *event)
@@ -185,6 +191,9 @@ void DateField::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape:
         setText(m_textAtFocusIn);
         setModified(false);
+        // Setting the text leaves the caret after its end, where nothing
+        // can be typed: back to where it was when the field took the focus.
+        setCursorPosition(m_caretAtFocusIn);
         event->accept();
         return;
     case Qt::Key_Return:

@@ -70,5 +70,6 @@ private:
 
     QChar m_separator;
     QString m_textAtFocusIn;
+    int m_caretAtFocusIn = 0;
     bool m_refusing = false;
 };

@@ -33,4 +33,8 @@ struct Examination {
     ArmExamination left;
     // The two arms compared by the last Calculate; none after New.
     std::optional<ArmComparison> comparison;
+    // Whether the four pressures are those of the last Calculate that ran
+    // (New and the start-up count as one): when not, the results and the
+    // charts belong to other pressures.
+    bool pressuresCalculated = true;
 };

@@ -71,11 +71,24 @@ void nameEditMenuEntries(QMenu *menu)
     }
 }
 
-void startFieldDrag(QWidget *source)
+void PressToDrag::press(const QMouseEvent *event)
 {
-    auto *drag = new QDrag(source);
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_armed = true;
+    m_pressPosition = event->position().toPoint();
+}
+
+void PressToDrag::move(const QMouseEvent *event)
+{
+    if (!m_armed || !(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_pressPosition).manhattanLength() <
+            QApplication::startDragDistance())
+        return;
+    m_armed = false;
+    auto *drag = new QDrag(m_field);
     auto *data = new QMimeData;
-    data->setData(QStringLiteral("application/x-pulsidor-field"), source->objectName().toUtf8());
+    data->setData(QStringLiteral("application/x-pulsidor-field"), m_field->objectName().toUtf8());
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction);
 }
@@ -147,14 +160,10 @@ void FlatField::setUpperCase(bool on)
 
 void FlatField::mousePressEvent(QMouseEvent *event)
 {
-    if (m_pressToDrag && event->button() == Qt::LeftButton) {
-        m_dragArmed = true;
-        m_pressPosition = event->position().toPoint();
-        event->accept();
-        return;
-    }
     if (m_pressToDrag) {
-        event->ignore();
+        // Only the left button's press is the gesture's.
+        m_drag.press(event);
+        event->setAccepted(event->button() == Qt::LeftButton);
         return;
     }
     QLineEdit::mousePressEvent(event);
@@ -163,12 +172,7 @@ void FlatField::mousePressEvent(QMouseEvent *event)
 void FlatField::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressToDrag) {
-        if (m_dragArmed && (event->buttons() & Qt::LeftButton) &&
-            (event->position().toPoint() - m_pressPosition).manhattanLength() >=
-                QApplication::startDragDistance()) {
-            m_dragArmed = false;
-            startFieldDrag(this);
-        }
+        m_drag.move(event);
         event->accept();
         return;
     }
@@ -178,7 +182,7 @@ void FlatField::mouseMoveEvent(QMouseEvent *event)
 void FlatField::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_pressToDrag) {
-        m_dragArmed = false;
+        m_drag.release();
         event->accept();
         return;
     }
@@ -210,6 +214,16 @@ void FlatField::focusInEvent(QFocusEvent *event)
     if (isReadOnly() && event->reason() != Qt::PopupFocusReason &&
         event->reason() != Qt::ActiveWindowFocusReason)
         showTextStart();
+}
+
+void FlatField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A long name left is read from its start, as the results are; a menu
+    // or another window taken for a moment is no leaving.
+    if (!isReadOnly() && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::ActiveWindowFocusReason)
+        setCursorPosition(0);
 }
 
 void FlatField::contextMenuEvent(QContextMenuEvent *event)

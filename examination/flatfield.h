@@ -6,8 +6,26 @@
 #include <QRect>
 
 class QAction;
+class QMouseEvent;
 class QMenu;
 class QPainter;
+
+// The press-to-drag gesture, shared by the press-to-drag fields and the spin
+// boxes: a left press arms it, a move past the desktop's drag distance with
+// the button held drags the field itself, with nothing that any place of
+// the program accepts; a release disarms it.
+class PressToDrag {
+public:
+    explicit PressToDrag(QWidget *field) : m_field(field) {}
+    void press(const QMouseEvent *event);
+    void move(const QMouseEvent *event);
+    void release() { m_armed = false; }
+
+private:
+    QWidget *m_field;
+    bool m_armed = false;
+    QPoint m_pressPosition;
+};
 
 // A flat single-line field of the examination sheet: a one-pixel grey-brown
 // border, no sunken edge. The text other parts read is `fieldText`.
@@ -18,7 +36,8 @@ class QPainter;
 //
 // A read-only field shows the start of its text whatever gives it the focus
 // and when all of it is selected: a long result keeps its leading digits in
-// sight, not its tail.
+// sight, not its tail. An editable field shows the start of its text once
+// it loses the focus: a long name is read from its first letters.
 class FlatField : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString fieldText READ fieldText)
@@ -46,6 +65,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
     // The edit menu about to open; a kind of field may change its entries.
@@ -57,8 +77,7 @@ private:
 
     bool m_pressToDrag = false;
     bool m_upperCase = false;
-    bool m_dragArmed = false;
-    QPoint m_pressPosition;
+    PressToDrag m_drag{this};
 };
 
 // The entries of a line edit's standard edit menu, found by the toolkit's
@@ -72,7 +91,3 @@ void nameEditMenuEntries(QMenu *menu);
 // at any screen density (four filled edges, where a pen would straddle
 // device pixels).
 void paintFieldBorder(QPainter &painter, const QRect &rect);
-
-// Shared by the press-to-drag fields and the spin boxes: drags `source`
-// with nothing that any place of the program accepts.
-void startFieldDrag(QWidget *source);

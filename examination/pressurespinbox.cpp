@@ -211,26 +211,14 @@ bool PressureSpinBox::eventFilter(QObject *watched, QEvent *event)
 
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            m_dragArmed = true;
-            m_pressPosition = mouse->position().toPoint();
-        }
+    case QEvent::MouseButtonDblClick:
+        m_drag.press(static_cast<QMouseEvent *>(event));
         return true;
-    }
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_dragArmed && (mouse->buttons() & Qt::LeftButton) &&
-            (mouse->position().toPoint() - m_pressPosition).manhattanLength() >=
-                QApplication::startDragDistance()) {
-            m_dragArmed = false;
-            startFieldDrag(this);
-        }
+    case QEvent::MouseMove:
+        m_drag.move(static_cast<QMouseEvent *>(event));
         return true;
-    }
     case QEvent::MouseButtonRelease:
-        m_dragArmed = false;
+        m_drag.release();
         return true;
     case QEvent::ContextMenu: {
         // The box's own edit menu, with the box focused.

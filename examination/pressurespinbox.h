@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPoint>
+#include "flatfield.h"
+
 #include <QSpinBox>
 
 // A pressure in whole mmHg. The text cannot be edited: a typed character is
@@ -27,6 +28,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool m_dragArmed = false;
-    QPoint m_pressPosition;
+    PressToDrag m_drag{this};
 };

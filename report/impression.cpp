@@ -11,7 +11,10 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <QTimer>
+
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 TQuickReportImage *QuickReportImage = nullptr;
@@ -26,15 +29,22 @@ ReportChartFrame::ReportChartFrame(const QString &name, QObject *parent)
 
 // One page on its way to the print service: what the thread that talks to
 // the service found, read on the window's thread once that thread is done.
+// A service that does not answer may hold that thread past the time
+// limit: the window's thread then stops waiting for it, and it ends on its
+// own, with nothing of the sheet left to reach.
 struct TQuickReportImage::Handover {
-    explicit Handover(std::chrono::milliseconds limit) : deadline(limit) {}
+    Handover(std::chrono::milliseconds limit, std::shared_ptr<PrintService> s)
+        : deadline(limit), service(std::move(s))
+    {
+    }
 
-    enum class Stage { Printer, State, Page };
     PrintDeadline deadline;
-    std::thread worker;
+    std::shared_ptr<PrintService> service;
     std::atomic<bool> done{false};
-    QEventLoop *waiting = nullptr; // the window's thread, while it waits
-    Stage stage = Stage::Printer;
+    // The window's thread, while it waits; the sheet, while it is there.
+    std::mutex lock;
+    QEventLoop *waiting = nullptr;
+    TQuickReportImage *sheet = nullptr;
     DefaultPrinter printer;
     PrinterState state;
     PrintOutcome outcome;
@@ -51,9 +61,10 @@ TQuickReportImage::TQuickReportImage(ExaminationSource source,
 
 TQuickReportImage::~TQuickReportImage()
 {
-    if (m_running && m_running->worker.joinable()) {
+    if (m_running) {
+        const std::lock_guard<std::mutex> lock(m_running->lock);
+        m_running->sheet = nullptr;
         m_running->deadline.cancel();
-        m_running->worker.join();
     }
 }
 
@@ -145,14 +156,14 @@ TQuickReportImage::PrintResult TQuickReportImage::printOn(QPagedPaintDevice &dev
     return drawn ? PrintResult::Printed : PrintResult::PageNotMade;
 }
 
-void TQuickReportImage::handOver(Handover &handover)
+void TQuickReportImage::handOver(const std::shared_ptr<Handover> &handover)
 {
-    handover.printer = m_service->defaultPrinter(handover.deadline);
-    if (handover.printer.status != DefaultPrinter::Status::Found)
+    Handover &h = *handover;
+    h.printer = h.service->defaultPrinter(h.deadline);
+    if (h.printer.status != DefaultPrinter::Status::Found)
         return;
-    handover.stage = Handover::Stage::State;
-    handover.state = m_service->printerState(handover.printer.name, handover.deadline);
-    switch (handover.state.status) {
+    h.state = h.service->printerState(h.printer.name, h.deadline);
+    switch (h.state.status) {
     case PrinterState::Status::Ready:
     case PrinterState::Status::Stopped:
         // A stopped printer still takes the job: it waits there.
@@ -162,10 +173,16 @@ void TQuickReportImage::handOver(Handover &handover)
     case PrinterState::Status::ServiceDown:
         return;
     }
-    handover.stage = Handover::Stage::Page;
-    handover.outcome = m_service->printPage(
-        handover.printer.name, reportTitle(),
-        [this](QPagedPaintDevice &device) { return run(device); }, handover.deadline);
+    const QString title = QString::fromUtf8(page().reportTitle);
+    h.outcome = h.service->printPage(
+        h.printer.name, title,
+        [handover](QPagedPaintDevice &device) {
+            // Drawn while the sheet is there and still waits for it.
+            const std::lock_guard<std::mutex> lock(handover->lock);
+            return handover->sheet && !handover->deadline.cancelled() &&
+                   handover->sheet->run(device);
+        },
+        h.deadline);
 }
 
 TQuickReportImage::PrintResult TQuickReportImage::print()
@@ -193,31 +210,52 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
     } busy(m_busy);
 
     // The service may block: it is called from a thread of its own, and
-    // this thread serves its events until that one is done.
-    if (m_running && m_running->worker.joinable())
-        m_running->worker.join();
-    auto handover = std::make_shared<Handover>(m_timeLimit);
+    // this thread serves its events until that one is done, or a moment
+    // after the time limit.
+    auto handover = std::make_shared<Handover>(m_timeLimit, m_service);
+    handover->sheet = this;
     m_running = handover;
     QEventLoop waiting;
-    handover->waiting = &waiting;
-    handover->worker = std::thread([this, handover] {
-        handOver(*handover);
+    {
+        const std::lock_guard<std::mutex> lock(handover->lock);
+        handover->waiting = &waiting;
+    }
+    std::thread([handover] {
+        handOver(handover);
+        const std::lock_guard<std::mutex> lock(handover->lock);
         handover->done = true;
-        QMetaObject::invokeMethod(
-            this,
-            [handover] {
-                if (handover->waiting)
-                    handover->waiting->quit();
-            },
-            Qt::QueuedConnection);
+        if (handover->waiting)
+            QMetaObject::invokeMethod(handover->waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    }).detach();
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &waiting, [&] {
+        if (!handover->deadline.cancelled()) {
+            // The service had its time: whatever it still does is given
+            // up, a job it makes is cancelled.
+            handover->deadline.cancel();
+            limit.start(std::chrono::milliseconds(1000));
+        } else {
+            waiting.quit();
+        }
     });
+    limit.start(m_timeLimit + std::chrono::milliseconds(250));
     if (!handover->done)
         waiting.exec();
-    handover->waiting = nullptr;
-    // Left early, at the end of the program: the service gives up at once.
-    if (!handover->done)
-        handover->deadline.cancel();
-    handover->worker.join();
+    limit.stop();
+    {
+        const std::lock_guard<std::mutex> lock(handover->lock);
+        handover->waiting = nullptr;
+        if (!handover->done) {
+            // Still held by the service, or left at the end of the
+            // program: it goes on without the sheet.
+            handover->sheet = nullptr;
+            handover->deadline.cancel();
+            m_running.reset();
+            return PrintResult::NoAnswer;
+        }
+    }
+    m_running.reset();
 
     const Handover &h = *handover;
     switch (h.printer.status) {

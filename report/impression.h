@@ -115,7 +115,7 @@ private:
     struct Handover;
     // The engine's data run on one page of `device`.
     bool run(QPagedPaintDevice &device);
-    void handOver(Handover &handover);
+    static void handOver(const std::shared_ptr<Handover> &handover);
 
     ExaminationSource m_source;
     std::shared_ptr<PrintService> m_service;

@@ -16,6 +16,12 @@ QString printQuestion()
     return QStringLiteral("Imprimer le contenu de la fiche en cours ?         ");
 }
 
+QString stalePressuresMessage()
+{
+    return QStringLiteral("Les pressions ont changé depuis le dernier calcul : cliquez sur "
+                          "« Calculer » avant d'imprimer.");
+}
+
 namespace {
 
 // French typography: a no-break space before « : ; ? ! », inside « »,
@@ -89,9 +95,16 @@ void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWid
     if (!confirm || !confirm(printQuestion()))
         return;
 
+    const Examination shown = sheet.examination();
+    // Results that belong to other pressures make a page that contradicts
+    // itself: none is printed.
+    if (!shown.pressuresCalculated) {
+        tellNothingPrinted(parent, stalePressuresMessage());
+        return;
+    }
     // The page shows the examination as it stands now, texts and charts
     // taken together: nothing done while it prints reaches it.
-    sheet.takeExamination(sheet.examination());
+    sheet.takeExamination(shown);
 
     TQuickReportImage::PrintResult result;
     {

@@ -17,8 +17,11 @@ class QPrinter;
 // chosen by the build; the tests give the sheet a fake of their own.
 //
 // Every call may block on the service; the sheet makes them on a thread of
-// its own, never on the window's, and each call returns at the latest a
-// moment after its deadline has passed. Every reason given is in French,
+// its own, never on the window's, and each call should return a moment
+// after its deadline has passed. The sheet waits no longer than that: a
+// call still held then goes on without it (the page it paints is then
+// refused, see PagePainter), and a job it makes after the deadline was
+// cancelled must be cancelled too. Every reason given is in French,
 // written for the physician: never a system's raw error text.
 
 // When a call to the service must give up: a time limit, or the program
@@ -95,8 +98,9 @@ struct PrintOutcome {
 };
 
 // Paints the page on `device`, which the service has set up as the sheet's
-// page (setUpPage): true when the page was drawn whole. Called once per
-// page, on the thread that talks to the service.
+// page (setUpPage): true when the page was drawn whole; false, drawing
+// nothing, once the sheet no longer waits for it. Called once per page, on
+// the thread that talks to the service.
 using PagePainter = std::function<bool(QPagedPaintDevice &device)>;
 
 class PrintService {

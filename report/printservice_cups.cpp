@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -202,6 +203,37 @@ struct QueueState {
     QString message;
 };
 
+// The reason a printer gives for its state: its administrator's own words
+// (cupsdisable -r, cupsreject -r), or, for a fault the printer or its driver
+// reports, that fault in French; never the driver's own message.
+QString queueReason(const QString &message, const QStringList &reasons)
+{
+    static const std::pair<const char *, const char *> faults[] = {
+        {"media-jam", "papier coincé"},
+        {"media-empty", "plus de papier"},
+        {"media-needed", "plus de papier"},
+        {"toner-empty", "plus de toner"},
+        {"marker-supply-empty", "plus d'encre ou de toner"},
+        {"door-open", "capot ouvert"},
+        {"cover-open", "capot ouvert"},
+        {"offline", "imprimante hors ligne"},
+        {"connecting-to-device", "imprimante injoignable"},
+        {"shutdown", "imprimante éteinte"},
+    };
+    bool fault = false;
+    for (QString reason : reasons) {
+        for (const char *suffix : {"-error", "-warning", "-report"})
+            if (reason.endsWith(QLatin1String(suffix))) {
+                reason.chop(int(qstrlen(suffix)));
+                fault = true;
+            }
+        for (const auto &[keyword, french] : faults)
+            if (reason == QLatin1String(keyword))
+                return QString::fromUtf8(french);
+    }
+    return fault ? QStringLiteral("incident signalé par l'imprimante") : message;
+}
+
 QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer)
 {
     QueueState queue;
@@ -209,7 +241,7 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                    printerUri(printer).constData());
     static const char *const wanted[] = {"printer-state", "printer-state-message",
-                                         "printer-is-accepting-jobs"};
+                                         "printer-state-reasons", "printer-is-accepting-jobs"};
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     int(std::size(wanted)), nullptr, wanted);
     const Response response(cups, cups.doRequest(http, request, "/")); // takes the request
@@ -231,6 +263,7 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
     for (const char *words : noReason)
         if (queue.message == QLatin1String(words))
             queue.message.clear();
+    queue.message = queueReason(queue.message, response.keywords("printer-state-reasons"));
     return queue;
 }
 
@@ -239,9 +272,10 @@ QString refusal(ipp_status_t status, const QString &printer)
 {
     switch (status) {
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-        return QStringLiteral("l'imprimante « %1 » n'accepte plus de travaux.").arg(printer);
+        return QStringLiteral("l'imprimante «\u00a0%1\u00a0» n'accepte plus de travaux.")
+            .arg(printer);
     case IPP_STATUS_ERROR_NOT_FOUND:
-        return QStringLiteral("l'imprimante « %1 » n'existe plus.").arg(printer);
+        return QStringLiteral("l'imprimante «\u00a0%1\u00a0» n'existe plus.").arg(printer);
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
@@ -250,7 +284,7 @@ QString refusal(ipp_status_t status, const QString &printer)
                               "utilisateur.");
     case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
     case IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR:
-        return QStringLiteral("l'imprimante « %1 » ne sait pas imprimer la page (PDF).")
+        return QStringLiteral("l'imprimante «\u00a0%1\u00a0» ne sait pas imprimer la page (PDF).")
             .arg(printer);
     case IPP_STATUS_ERROR_REQUEST_ENTITY:
     case IPP_STATUS_ERROR_INTERNAL:
@@ -284,44 +318,55 @@ QString abandonment(const QStringList &reasons)
 }
 
 // Cancels the jobs that could not be cancelled when they had to be, as soon
-// as the service answers again, for as long as the program runs.
+// as the service answers again, for as long as the program runs. Its thread
+// may be held by a service that does not answer: it is left to end with the
+// program rather than waited for.
 class Canceller {
 public:
     ~Canceller()
     {
         {
-            const std::lock_guard<std::mutex> lock(m_lock);
-            m_stop = true;
-            if (m_attempt)
-                m_attempt->cancel();
+            const std::lock_guard<std::mutex> lock(m_state->lock);
+            m_state->stop = true;
+            if (m_state->attempt)
+                m_state->attempt->cancel();
         }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
+        m_state->wake.notify_all();
     }
 
     void add(const QString &printer, int job)
     {
-        const std::lock_guard<std::mutex> lock(m_lock);
-        m_jobs.emplace_back(printer, job);
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { work(); });
-        m_wake.notify_all();
+        const std::lock_guard<std::mutex> lock(m_state->lock);
+        m_state->jobs.emplace_back(printer, job);
+        if (!m_state->started) {
+            m_state->started = true;
+            std::thread([state = m_state] { work(*state); }).detach();
+        }
+        m_state->wake.notify_all();
     }
 
 private:
-    void work()
+    struct State {
+        std::mutex lock;
+        std::condition_variable wake;
+        std::vector<std::pair<QString, int>> jobs;
+        PrintDeadline *attempt = nullptr;
+        bool stop = false;
+        bool started = false;
+    };
+
+    static void work(State &state)
     {
         const CupsClient &cups = cupsClient();
-        std::unique_lock<std::mutex> lock(m_lock);
-        while (!m_stop) {
-            if (m_jobs.empty()) {
-                m_wake.wait(lock);
+        std::unique_lock<std::mutex> lock(state.lock);
+        while (!state.stop) {
+            if (state.jobs.empty()) {
+                state.wake.wait(lock);
                 continue;
             }
-            const auto [printer, job] = m_jobs.front();
+            const auto [printer, job] = state.jobs.front();
             PrintDeadline attempt(std::chrono::milliseconds(5000));
-            m_attempt = &attempt;
+            state.attempt = &attempt;
             lock.unlock();
             bool settled = false;
             {
@@ -335,20 +380,15 @@ private:
                 }
             }
             lock.lock();
-            m_attempt = nullptr;
+            state.attempt = nullptr;
             if (settled)
-                m_jobs.erase(m_jobs.begin());
+                state.jobs.erase(state.jobs.begin());
             else
-                m_wake.wait_for(lock, std::chrono::seconds(2));
+                state.wake.wait_for(lock, std::chrono::seconds(2));
         }
     }
 
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::vector<std::pair<QString, int>> m_jobs;
-    PrintDeadline *m_attempt = nullptr;
-    bool m_stop = false;
-    std::thread m_thread;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 class CupsPrintService : public PrintService {
@@ -523,8 +563,14 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
             cancel(cups, printer, job);
         PrintOutcome failure;
         failure.status = late ? PrintOutcome::Status::NoAnswer : PrintOutcome::Status::Refused;
-        if (!late)
-            failure.reason = refusal(status, printer);
+        if (late)
+            return failure;
+        // The client library does not always tell a printer that went from
+        // one that failed: ask the printer itself.
+        const QueueState queue = askQueue(cups, service.http(), printer);
+        failure.reason = queue.answered && !queue.found
+                             ? refusal(IPP_STATUS_ERROR_NOT_FOUND, printer)
+                             : refusal(status, printer);
         return failure;
     };
     if (job <= 0)
@@ -543,6 +589,12 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
     const ipp_status_t finished = cups.finishDocument(service.http(), name.constData());
     if (finished > IPP_STATUS_OK_EVENTS_COMPLETE)
         return failed(finished);
+    // Taken, but after the physician was told that nothing would print.
+    if (deadline.cancelled()) {
+        m_canceller.add(printer, job);
+        outcome.status = PrintOutcome::Status::NoAnswer;
+        return outcome;
+    }
 
     return watchJob(cups, printer, job, deadline);
 }
@@ -603,7 +655,7 @@ PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &p
         }
         if (PrintDeadline::Clock::now() >= end || deadline.passed())
             return outcome;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 

@@ -202,11 +202,11 @@ QString fieldText(const Examination &e, Field field)
         return e.left.meanPressure;
     // The two arms compared, empty after New.
     case Field::SystolicDifference:
-        return e.comparison ? QString::number(e.comparison->systolicDifference) : QString();
+        return e.comparison ? e.comparison->systolicDifferenceText() : QString();
     case Field::DiastolicDifference:
-        return e.comparison ? QString::number(e.comparison->diastolicDifference) : QString();
+        return e.comparison ? e.comparison->diastolicDifferenceText() : QString();
     case Field::ComparisonVerdict:
-        return e.comparison ? e.comparison->secondLine() : QString();
+        return e.comparison ? e.comparison->verdict() : QString();
     }
     return QString();
 }

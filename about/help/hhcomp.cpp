@@ -5,15 +5,15 @@
 #include "common/frenchtexts.h"
 #include "common/messages.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHelpEngineCore>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -29,9 +29,6 @@ namespace {
 constexpr int viewerStartTimeoutMs = 10000;
 constexpr int viewerCloseTimeoutMs = 3000;
 constexpr int commandWriteTimeoutMs = 3000;
-
-constexpr Qt::KeyboardModifiers helpKeyModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 QString contextIdentifier(int context)
 {
@@ -57,27 +54,28 @@ QString damaged(const QString &fileName)
 
 } // namespace
 
-HHComp::HHComp(QWidget *form) : QObject(form), m_form(form), m_searchFolders(defaultSearchFolders())
+HHComp::HHComp(const QString &helpFile, QObject *parent)
+    : QObject(parent), m_helpFile(helpFile), m_searchFolders(defaultSearchFolders())
 {
     setObjectName(QStringLiteral("HHComp1"));
 }
 
 HHComp::~HHComp()
 {
-    if (m_loaded && qApp)
-        qApp->removeEventFilter(this);
     closeViewer();
 }
 
-void HHComp::load(KeyHandler previousKeyHandler)
+void HHComp::attachTo(QWidget *window)
 {
-    m_previousKeyHandler = std::move(previousKeyHandler);
-    if (!m_loaded && qApp) {
-        // The application's filter sees a key before the focused field does:
-        // this is the form's key preview.
-        qApp->installEventFilter(this);
-        m_loaded = true;
-    }
+    setParent(window);
+    m_form = window;
+    // A shortcut of that window only: F1 in another window of the program,
+    // or while a modal box is over this one, does nothing here. With a
+    // modifier held it is another key, left to the focused field.
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setObjectName(QStringLiteral("HelpKey"));
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, &HHComp::helpKey);
     const QString collection = collectionPath();
     qCInfo(lcHelp).noquote() << "help collection:"
                              << (collection.isEmpty() ? QStringLiteral("not found") : collection);
@@ -191,17 +189,12 @@ void HHComp::request(const QString &commands)
     sendCommands(commands);
 }
 
-void HHComp::keyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
+void HHComp::helpKey()
 {
-    if (key == Qt::Key_F1 && !(shift & helpKeyModifiers)) {
-        // No control of the form carries a help context of its own, so the
-        // context is the form's: 0.
-        if (!m_helpFile.isEmpty())
-            showContext(0);
-        key = 0;
-    }
-    if (m_previousKeyHandler)
-        m_previousKeyHandler(sender, key, shift);
+    // No control of the window carries a help context of its own, so the
+    // context is the window's: 0.
+    if (!m_helpFile.isEmpty())
+        showContext(0);
 }
 
 bool HHComp::isViewerRunning() const
@@ -317,57 +310,4 @@ void HHComp::showError(const QString &reason)
     Messages::show({Messages::Kind::Warning, QLatin1String(errorBoxName),
                     QStringLiteral("L'aide n'a pas pu être ouverte\u00a0: ") + reason},
                    m_form);
-}
-
-bool HHComp::isFormKeyTarget(QObject *receiver) const
-{
-    if (!m_form || !receiver || !receiver->isWidgetType())
-        return false;
-    const auto *widget = static_cast<QWidget *>(receiver);
-    if (widget->window() != m_form->window())
-        return false;
-    // A modal dialog of the program (the about box, a confirmation) takes the
-    // keys away from the form.
-    const QWidget *modal = QApplication::activeModalWidget();
-    return !modal || modal == m_form->window();
-}
-
-bool HHComp::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-        return false;
-    if (!isFormKeyTarget(watched))
-        return false;
-    auto *keyEvent = static_cast<QKeyEvent *>(event);
-
-    if (type == QEvent::ShortcutOverride) {
-        // Every press is announced by a shortcut override before it is
-        // delivered: a new press begins here.
-        m_lastKeyEvent = nullptr;
-        m_lastKeyReceiver = nullptr;
-        // Keep F1 from being taken as a shortcut: it comes as a key press.
-        if (keyEvent->key() == Qt::Key_F1 && !(keyEvent->modifiers() & helpKeyModifiers)) {
-            keyEvent->accept();
-            return true;
-        }
-        return false;
-    }
-
-    if (event == m_lastKeyEvent && m_lastKeyReceiver && watched != m_lastKeyReceiver &&
-        static_cast<QWidget *>(watched)->isAncestorOf(
-            static_cast<QWidget *>(m_lastKeyReceiver.data()))) {
-        // The same press, passed up from a child that did not take it.
-        return false;
-    }
-    m_lastKeyEvent = event;
-    m_lastKeyReceiver = watched;
-
-    int key = keyEvent->key();
-    keyDown(m_form, key, keyEvent->modifiers());
-    if (key == 0) {
-        keyEvent->accept();
-        return true;
-    }
-    return false;
 }

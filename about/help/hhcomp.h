@@ -6,9 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-class QEvent;
 class QProcess;
 class QWidget;
 
@@ -16,8 +13,9 @@ class QWidget;
 // through Assistant's remote control (commands written on its standard
 // input):
 // - display() opens the viewer at its index pane (the "Aide" button);
-// - F1 without modifier, anywhere in the main window, asks for the topic of
-//   help context 0 and is consumed: the focused field never sees it;
+// - F1 without modifier, anywhere in the window it is attached to, asks for
+//   the topic of help context 0 and is consumed: the focused field never
+//   sees it;
 // - when the component goes (with the main window, at exit), the viewer it
 //   started is closed.
 // A viewer already running is reused; one that died is started again.
@@ -37,11 +35,6 @@ class HHComp : public QObject {
     Q_OBJECT
 
 public:
-    // The main window's key-down handler: the sender, the key (a Qt::Key
-    // value, which a handler may clear to 0 to swallow the key) and the
-    // modifiers held.
-    using KeyHandler = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
-
     // The help identifier of context number 0, carried by one keyword of the
     // help project; every control of the main window has help context 0.
     static const QString contextZeroIdentifier;
@@ -49,20 +42,19 @@ public:
     // The object name of the box that says the help could not open.
     static constexpr const char *errorBoxName = "HelpErrorBox";
 
-    // The component belongs to the form and goes with it.
-    explicit HHComp(QWidget *form);
+    // A component for the help collection of that file name, without folder
+    // ("Pulsidor.qhc").
+    explicit HHComp(const QString &helpFile = QString(), QObject *parent = nullptr);
     ~HHComp() override;
 
     // The help collection's file name, without folder ("Pulsidor.qhc").
     QString helpFile() const { return m_helpFile; }
     void setHelpFile(const QString &fileName) { m_helpFile = fileName; }
 
-    // Once, right after the form is built: takes over the form's key preview
-    // for F1. The form's own key-down handler, if it has one, is kept and
-    // called after the component's handling, with the key cleared when F1
-    // was handled.
-    void load(KeyHandler previousKeyHandler = {});
-    bool isLoaded() const { return m_loaded; }
+    // Once, when the main window receives it: the component becomes the
+    // window's and goes with it, its messages open over the window, and F1
+    // in that window (a shortcut of the window, "HelpKey") runs helpKey().
+    void attachTo(QWidget *window);
 
     // The "Aide" button: opens the viewer at its index pane.
     void display();
@@ -70,8 +62,9 @@ public:
     // F1: asks the viewer for the topic of a help context.
     void showContext(int context);
 
-    // The key handler installed by load(), for every key pressed in the form.
-    void keyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift);
+    // F1: the topic of help context 0, the context of every control of the
+    // window; with no help file set, nothing is asked.
+    void helpKey();
 
     // The folders where the collection is looked for, in order. By default
     // the executable's folder, then <executable folder>/../share/pulsidor.
@@ -107,9 +100,6 @@ public:
     // Closes the viewer that the component started, if it still runs.
     void closeViewer();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool ensureViewer(const QString &collection);
     void viewerFinished(QProcess *viewer, int exitCode, int exitStatus);
@@ -117,23 +107,14 @@ private:
     void request(const QString &commands);
     void sendCommands(const QString &commands);
     void showError(const QString &reason);
-    bool isFormKeyTarget(QObject *receiver) const;
 
     QPointer<QWidget> m_form;
     QString m_helpFile;
     QStringList m_searchFolders;
     QString m_viewerProgram;
-    KeyHandler m_previousKeyHandler;
-    bool m_loaded = false;
 
     QProcess *m_viewer = nullptr;
     QString m_viewerCollection;
     QElapsedTimer m_viewerClock;
     int m_earlyExitWindowMs = 10000;
-
-    // A key press that no one consumes travels up from the focused field to
-    // its parents, and the application's filter sees it at each step; the
-    // key handler runs once per press, at the first step.
-    const QEvent *m_lastKeyEvent = nullptr;
-    QPointer<QObject> m_lastKeyReceiver;
 };

@@ -17,6 +17,16 @@
 
 namespace {
 
+// A control of the box, laid out as for its first showing.
+template <typename T> T *control(const TProposForm *box, const char *name)
+{
+    box->ensurePolished();
+    T *found = box->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
 const QRgb Black = qRgb(0, 0, 0);
 
 // A stand-in for the main window: frameless, dark green, 792 x 566, with a
@@ -137,8 +147,8 @@ void TestPropos::controlsInStackingOrder()
     QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(box->minimumSize(), box->maximumSize());
     QCOMPARE(box->palette().color(QPalette::Window), QColor(36, 94, 36));
-    QVERIFY(box->TextFader1()->isActive());
-    QCOMPARE(box->TextFader1()->lines().size(), 9);
+    QVERIFY(control<TextFader>(box, "TextFader1")->isActive());
+    QCOMPARE(control<TextFader>(box, "TextFader1")->lines().size(), 9);
     for (QWidget *control : box->findChildren<QWidget *>())
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
 }
@@ -147,21 +157,22 @@ void TestPropos::textsStayCentred()
 {
     // Each text fits its label, and its label is centred between columns
     // 200 and 201 (twice the centre: 400 to 402).
-    for (QLabel *label : {box->Label3(), box->Label7()}) {
+    for (QLabel *label : {control<QLabel>(box, "Label3"), control<QLabel>(box, "Label7")}) {
         const int advance = QFontMetrics(label->font()).horizontalAdvance(label->text());
         QVERIFY2(label->width() >= advance, qPrintable(label->objectName()));
         const int twiceCentre = 2 * label->x() + label->width();
         QVERIFY2(twiceCentre >= 400 && twiceCentre <= 402, qPrintable(label->objectName()));
     }
-    for (QWidget *control :
-         {static_cast<QWidget *>(box->TextFader1()), static_cast<QWidget *>(box->Image2()),
-          static_cast<QWidget *>(box->Label8())}) {
+    for (QWidget *control : {static_cast<QWidget *>(control<TextFader>(box, "TextFader1")),
+                             static_cast<QWidget *>(control<QLabel>(box, "Image2")),
+                             static_cast<QWidget *>(control<QLabel>(box, "Label8"))}) {
         const int twiceCentre = 2 * control->x() + control->width();
         QVERIFY2(twiceCentre >= 399 && twiceCentre <= 402, qPrintable(control->objectName()));
     }
     // The two link rows, caption then link, centred on 204.5.
-    const QList<QPair<QLabel *, LinkLabel *>> rows = {{box->Label4(), box->AsUrlLabel3()},
-                                                      {box->Label1(), box->AsUrlLabel2()}};
+    const QList<QPair<QLabel *, LinkLabel *>> rows = {
+        {control<QLabel>(box, "Label4"), control<LinkLabel>(box, "AsUrlLabel3")},
+        {control<QLabel>(box, "Label1"), control<LinkLabel>(box, "AsUrlLabel2")}};
     for (const auto &[caption, link] : rows) {
         QVERIFY(caption->width() >=
                 QFontMetrics(caption->font()).horizontalAdvance(caption->text()));
@@ -170,9 +181,12 @@ void TestPropos::textsStayCentred()
         const int twiceCentre = caption->x() + link->x() + link->width();
         QVERIFY2(twiceCentre >= 408 && twiceCentre <= 410, qPrintable(link->objectName()));
     }
-    QCOMPARE(box->AsUrlLabel3()->url(), QStringLiteral("https://www.pulsidor-cardio.fr"));
-    QVERIFY(box->AsUrlLabel2()->url().startsWith(QStringLiteral("mailto:") +
-                                                 box->AsUrlLabel2()->caption()));
+    QCOMPARE(control<LinkLabel>(box, "AsUrlLabel3")->url(),
+             QStringLiteral("https://www.pulsidor-cardio.fr"));
+    QVERIFY(control<LinkLabel>(box, "AsUrlLabel2")
+                ->url()
+                .startsWith(QStringLiteral("mailto:") +
+                            control<LinkLabel>(box, "AsUrlLabel2")->caption()));
 }
 
 void TestPropos::logoGroundIsTransparent()
@@ -188,7 +202,8 @@ void TestPropos::logoGroundIsTransparent()
     QCOMPARE(shown.pixel(2, 1), qRgb(1, 0, 0));
 
     // The logo itself: its ground is gone, its letters are there.
-    const QImage logo = box->Image2()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage logo =
+        control<QLabel>(box, "Image2")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(logo.size(), QSize(280, 48));
     QCOMPARE(qAlpha(logo.pixel(0, 47)), 0);
     QCOMPARE(qAlpha(logo.pixel(279, 0)), 0);
@@ -199,7 +214,7 @@ void TestPropos::logoGroundIsTransparent()
                 qGreen(logo.pixel(x, y)) > 2 * qRed(logo.pixel(x, y)))
                 ++opaque;
     QVERIFY(opaque > 1000);
-    QCOMPARE(box->Image1()->pixmap().size(), QSize(401, 236));
+    QCOMPARE(control<QLabel>(box, "Image1")->pixmap().size(), QSize(401, 236));
 }
 
 void TestPropos::firstPlace_data()
@@ -255,7 +270,7 @@ void TestPropos::cycleGoesOnWhileHidden()
     QVERIFY(!box->isVisible());
 
     // Run the cycle on a fast clock while hidden, then hold it mid-fade.
-    TextFader *fader = box->TextFader1();
+    TextFader *fader = control<TextFader>(box, "TextFader1");
     connect(fader, &TextFader::frameShown, box, [fader](int index, int level) {
         if (index == 4 && level == 40)
             fader->setTimeScale(1000);
@@ -386,7 +401,7 @@ void TestPropos::qualificationsFitTheirBox_data()
 {
     QTest::addColumn<QString>("line");
     const TProposForm shown;
-    const QStringList lines = shown.TextFader1()->lines();
+    const QStringList lines = control<TextFader>(&shown, "TextFader1")->lines();
     for (int i = 0; i < lines.size(); ++i)
         QTest::addRow("line %d", i + 1) << lines.at(i);
 }
@@ -396,7 +411,7 @@ void TestPropos::qualificationsFitTheirBox()
     // Each of the author's qualifications stands whole on one line of the
     // fading text, in its font: nothing of it falls outside the box.
     QFETCH(QString, line);
-    TextFader *fader = box->TextFader1();
+    TextFader *fader = control<TextFader>(box, "TextFader1");
     QCOMPARE(fader->size(), QSize(349, 25));
     const QRect whole(QPoint(0, 0), fader->size());
     const QRect block = TextFader::lineRect(line, fader->font(), fader->size());
@@ -455,7 +470,7 @@ void TestPropos::frameSettings()
     QFETCH(int, style);
     QFETCH(int, rings);
     QFETCH(bool, solid);
-    LabelBorder *frame = box->LabelBorder1();
+    LabelBorder *frame = control<LabelBorder>(box, "LabelBorder1");
     frame->setShowBorder(show);
     frame->setBorderColor(colour);
     frame->setBorderWidth(width);
@@ -488,7 +503,7 @@ void TestPropos::linksHoverThroughTheFrame()
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box));
     // The frame lies over the whole box and still the link is reached.
-    QVERIFY(box->LabelBorder1()->geometry().contains(link->geometry()));
+    QVERIFY(control<LabelBorder>(box, "LabelBorder1")->geometry().contains(link->geometry()));
     const QPoint over = link->geometry().center();
     QCOMPARE(box->childAt(over), link);
 

@@ -79,7 +79,7 @@ void TestCaptions::initTestCase()
     // The help is looked for in an empty folder: the "Aide" command then
     // says, in a warning box, that it could not open.
     QVERIFY(m_noHelp.isValid());
-    Form1->HHComp1->setSearchFolders({m_noHelp.path()});
+    Form1->help()->setSearchFolders({m_noHelp.path()});
 }
 
 void TestCaptions::click(const char *icon)

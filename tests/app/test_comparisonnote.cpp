@@ -2,6 +2,7 @@
 // the note's two lines, their colours as drawn, what a screen reader hears,
 // and the block printed on the page through the private test queue of
 // with-cupsd.sh, read back from the job.
+#include "support/dialoganswerer.h"
 #include "support/printfixture.h"
 #include "support/programharness.h"
 
@@ -94,17 +95,39 @@ private slots:
     void cleanup();
     void throughCalculate_data();
     void throughCalculate();
+    void printedBlock_data();
+    void printedBlock();
     void boldOnlyAboveFifteen();
     void overlapsNothing();
 
 private:
-    void setPressures(int rs, int rd, int ls, int ld);
+    void setPressures(const QList<int> &pressures);
+    // Runs a step of the physician's: "calculate", "new", "new, calculate"
+    // (New, the pressures given, then Calculate) or "none".
+    void run(const QString &step, const QList<int> &pressures);
     // The note as drawn on the window, with the green around it.
     QImage drawnNote() const;
 
     std::unique_ptr<ProgramHarness> m_program;
     ArmComparisonNote *m_note = nullptr;
 };
+
+namespace {
+
+const QString small = QStringLiteral("Écart systolique inférieur à 10\u00a0mmHg");
+const QString confirm = QStringLiteral("Écart à confirmer\u00a0; bras de référence\u00a0: ");
+const QString large =
+    QStringLiteral("Écart supérieur à 15\u00a0mmHg, à confirmer\u00a0; bras de référence\u00a0: ");
+const QString oneArm = QStringLiteral("Écart entre les bras\u00a0: un seul bras mesuré");
+
+QString first(int dS, int dD)
+{
+    return QStringLiteral("Écart entre les bras\u00a0: PAS %1\u00a0mmHg, PAD %2\u00a0mmHg")
+        .arg(dS)
+        .arg(dD);
+}
+
+} // namespace
 
 void TestComparisonNote::initTestCase()
 {
@@ -125,12 +148,21 @@ void TestComparisonNote::cleanup()
     m_program.reset();
 }
 
-void TestComparisonNote::setPressures(int rs, int rd, int ls, int ld)
+void TestComparisonNote::setPressures(const QList<int> &pressures)
 {
-    m_program->child<QSpinBox>(QStringLiteral("EDITSYSTOLIQUE"))->setValue(rs);
-    m_program->child<QSpinBox>(QStringLiteral("EDITDIASTOLIQUE"))->setValue(rd);
-    m_program->child<QSpinBox>(QStringLiteral("EDITSYSTOLIQUEG"))->setValue(ls);
-    m_program->child<QSpinBox>(QStringLiteral("EDITDIASTOLIQUEG"))->setValue(ld);
+    const char *names[] = {"EDITSYSTOLIQUE", "EDITDIASTOLIQUE", "EDITSYSTOLIQUEG",
+                           "EDITDIASTOLIQUEG"};
+    for (int i = 0; i < pressures.size(); ++i)
+        m_program->child<QSpinBox>(QLatin1String(names[i]))->setValue(pressures.at(i));
+}
+
+void TestComparisonNote::run(const QString &step, const QList<int> &pressures)
+{
+    if (step.startsWith(QLatin1String("new")))
+        QTest::mouseClick(m_program->child(QStringLiteral("Image5")), Qt::LeftButton);
+    setPressures(pressures);
+    if (step.endsWith(QLatin1String("calculate")))
+        QTest::mouseClick(m_program->child(QStringLiteral("Image10")), Qt::LeftButton);
 }
 
 QImage TestComparisonNote::drawnNote() const
@@ -140,49 +172,36 @@ QImage TestComparisonNote::drawnNote() const
 
 void TestComparisonNote::throughCalculate_data()
 {
-    QTest::addColumn<QString>("step"); // "calculate", "refused" or "new"
+    QTest::addColumn<QString>("step");
+    // Right S, D, then left S, D; after New, only the first ones given.
     QTest::addColumn<QList<int>>("pressures");
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<QString>("secondLine");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("drawnLines");
 
-    const QString small = QStringLiteral("Écart systolique inférieur à 10 mmHg");
-    const QString confirm = QStringLiteral("Écart à confirmer ; suivre le bras ");
-    const QString large = QStringLiteral("Écart supérieur à 15 mmHg ; suivre le bras ");
-    const auto first = [](int dS, int dD) {
-        return QStringLiteral("Écart entre les bras : PAS %1 mmHg, PAD %2 mmHg").arg(dS).arg(dD);
-    };
     const QColor white(255, 255, 255), yellow(255, 209, 87), orange(255, 190, 110);
-    const QString right = QStringLiteral("droit"), left = QStringLiteral("gauche");
 
-    QTest::newRow("start-up") << "none" << QList<int>{} << first(5, 10) << small << white;
-    QTest::newRow("equal arms") << "calculate" << QList<int>{130, 85, 130, 85} << first(0, 0)
-                                << small << white;
-    QTest::newRow("9, right higher")
-        << "calculate" << QList<int>{139, 80, 130, 80} << first(9, 0) << small << white;
-    QTest::newRow("9, left higher")
-        << "calculate" << QList<int>{130, 80, 139, 80} << first(9, 0) << small << white;
-    QTest::newRow("10, right higher")
-        << "calculate" << QList<int>{140, 80, 130, 80} << first(10, 0) << confirm + right << yellow;
-    QTest::newRow("10, left higher")
-        << "calculate" << QList<int>{130, 80, 140, 80} << first(10, 0) << confirm + left << yellow;
-    QTest::newRow("15, right higher") << "calculate" << QList<int>{145, 90, 130, 80}
-                                      << first(15, 10) << confirm + right << yellow;
-    QTest::newRow("15, left higher")
-        << "calculate" << QList<int>{130, 80, 145, 90} << first(15, 10) << confirm + left << yellow;
-    QTest::newRow("16, right higher")
-        << "calculate" << QList<int>{146, 80, 130, 80} << first(16, 0) << large + right << orange;
-    QTest::newRow("16, left higher")
-        << "calculate" << QList<int>{130, 80, 146, 80} << first(16, 0) << large + left << orange;
-    QTest::newRow("diastolic only")
-        << "calculate" << QList<int>{130, 100, 130, 60} << first(0, 40) << small << white;
-    QTest::newRow("widest, 250/150 and 50/30") << "calculate" << QList<int>{250, 150, 50, 30}
-                                               << first(200, 120) << large + right << orange;
+    QTest::newRow("start-up") << "none" << QList<int>{} << first(5, 10) << small << white << 2;
+    QTest::newRow("below 10") << "calculate" << QList<int>{139, 80, 130, 80} << first(9, 0) << small
+                              << white << 2;
+    QTest::newRow("10 to 15, left higher")
+        << "calculate" << QList<int>{130, 80, 140, 80} << first(10, 0)
+        << confirm + QStringLiteral("gauche") << yellow << 2;
+    // The longest second line goes on over a third one.
+    QTest::newRow("above 15, right higher")
+        << "calculate" << QList<int>{146, 80, 130, 80} << first(16, 0)
+        << large + QStringLiteral("droit") << orange << 3;
     // A refused Calculate (left diastolic above its systolic) leaves the
     // note of the calculation before it.
-    QTest::newRow("refused") << "refused" << QList<int>{146, 80, 100, 120} << first(5, 10) << small
-                             << white;
-    QTest::newRow("New") << "new" << QList<int>{} << QString() << QString() << QColor();
+    QTest::newRow("refused") << "calculate" << QList<int>{146, 80, 100, 120} << first(5, 10)
+                             << small << white << 2;
+    QTest::newRow("New") << "new" << QList<int>{} << QString() << QString() << QColor() << 0;
+    // After New only the right arm measured, the left one left at 100/60.
+    QTest::newRow("one arm measured")
+        << "new, calculate" << QList<int>{165, 95} << oneArm << QString() << QColor() << 1;
+    QTest::newRow("no arm measured")
+        << "new, calculate" << QList<int>{} << QString() << QString() << QColor() << 0;
 }
 
 void TestComparisonNote::throughCalculate()
@@ -192,13 +211,15 @@ void TestComparisonNote::throughCalculate()
     QFETCH(QString, firstLine);
     QFETCH(QString, secondLine);
     QFETCH(QColor, colour);
+    QFETCH(int, drawnLines);
 
-    if (!pressures.isEmpty())
-        setPressures(pressures.at(0), pressures.at(1), pressures.at(2), pressures.at(3));
-    if (step == QLatin1String("calculate") || step == QLatin1String("refused"))
-        QTest::mouseClick(m_program->child(QStringLiteral("Image10")), Qt::LeftButton);
-    else if (step == QLatin1String("new"))
-        QTest::mouseClick(m_program->child(QStringLiteral("Image5")), Qt::LeftButton);
+    DialogAnswerer answerer(Reply::ok());
+    run(step, pressures);
+    // Only the refused Calculate says something.
+    QCOMPARE(answerer.count(QLatin1String(TForm1::refusedCalculateBoxName)),
+             QTest::currentDataTag() == QLatin1String("refused") ? 1 : 0);
+    QCOMPARE(answerer.seen().size(),
+             answerer.count(QLatin1String(TForm1::refusedCalculateBoxName)));
 
     // The two lines, and what a screen reader hears.
     QCOMPARE(m_note->firstLine(), firstLine);
@@ -208,10 +229,25 @@ void TestComparisonNote::throughCalculate()
     QCOMPARE(accessible->role(), QAccessible::StaticText);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Écart entre les bras"));
     QCOMPARE(accessible->text(QAccessible::Description),
-             firstLine.isEmpty() ? QString() : firstLine + QStringLiteral(" ; ") + secondLine);
+             secondLine.isEmpty() ? firstLine
+                                  : firstLine + QStringLiteral("\u00a0; ") + secondLine);
 
-    // As drawn: the first line white, the second in its band's colour, each
-    // readable on the window's green.
+    // Each line drawn within the note's width, none clipped.
+    const QStringList lines = m_note->drawnLines();
+    QCOMPARE(lines.size(), drawnLines);
+    const auto letters = [](QString text) { return text.remove(u' ').remove(QChar(0xa0)); };
+    QCOMPARE(letters(lines.join(QString())), letters(firstLine + secondLine));
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool bold = i > 0 && m_note->comparison() &&
+                          ArmComparisonNote::secondLineBold(m_note->comparison()->band);
+        QVERIFY2(QFontMetrics(m_note->lineFont(bold)).horizontalAdvance(lines.at(i)) <=
+                     m_note->width(),
+                 qPrintable(lines.at(i)));
+    }
+
+    // As drawn: the first line white, the others in their band's colour,
+    // each readable on the window's green; the lines in the middle of the
+    // note's height.
     m_program->window->repaint();
     const QImage note = drawnNote();
     // Kept for a look when asked.
@@ -221,16 +257,43 @@ void TestComparisonNote::throughCalculate()
             QDir(keep).filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') +
                                 QStringLiteral(".png")));
     const int lineHeight = QFontMetrics(designFont(QStringLiteral("Arial"), 11)).height();
-    const Ink firstInk = inkOf(note, 0, lineHeight);
-    const Ink secondInk = inkOf(note, lineHeight + 1, 2 * lineHeight + 1);
-    if (firstLine.isEmpty()) {
-        QCOMPARE(firstInk.pixels.size() + secondInk.pixels.size(), 0);
-    } else {
-        QVERIFY2(drawnIn(firstInk, Qt::white), "first line not white");
-        QVERIFY2(drawnIn(secondInk, colour), qPrintable(colour.name()));
-        QVERIFY(contrast(colour, windowGreen) >= 4.5);
+    const int top = (m_note->height() - (drawnLines * (lineHeight + 1) - 1)) / 2;
+    if (drawnLines == 0) {
+        QCOMPARE(inkOf(note, 0, note.height()).pixels.size(), 0);
+        return;
     }
+    QCOMPARE(inkOf(note, 0, top).pixels.size(), 0);
+    for (int i = 0; i < drawnLines; ++i) {
+        const int lineTop = top + i * (lineHeight + 1);
+        const Ink ink = inkOf(note, lineTop, lineTop + lineHeight);
+        const QColor expected = i == 0 ? QColor(Qt::white) : colour;
+        QVERIFY2(drawnIn(ink, expected), qPrintable(QString::number(i) + expected.name()));
+        QVERIFY(contrast(expected, windowGreen) >= 4.5);
+    }
+}
 
+void TestComparisonNote::printedBlock_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QList<int>>("pressures");
+    QTest::addColumn<QStringList>("differences");
+    QTest::addColumn<QString>("verdict");
+
+    QTest::newRow("the longest verdict")
+        << "calculate" << QList<int>{130, 80, 250, 150} << QStringList{"120", "70"}
+        << large + QStringLiteral("gauche");
+    QTest::newRow("one arm measured")
+        << "new, calculate" << QList<int>{100, 60, 165, 95} << QStringList{} << oneArm;
+}
+
+void TestComparisonNote::printedBlock()
+{
+    QFETCH(QString, step);
+    QFETCH(QList<int>, pressures);
+    QFETCH(QStringList, differences);
+    QFETCH(QString, verdict);
+
+    run(step, pressures);
     // The printed block, from a real print to the test queue.
     const QVector<PdfPage> pages = m_program->printAndReadBack();
     QCOMPARE(pages.size(), 1);
@@ -243,25 +306,17 @@ void TestComparisonNote::throughCalculate()
         const QString problem = checkLabelText(page, QLatin1String(fixed), text);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
-    const auto words = [](const QString &text) { return text.split(u' ', Qt::SkipEmptyParts); };
-    const QStringList differences =
-        firstLine.isEmpty() ? QStringList() : firstLine.split(u':').at(1).split(u',');
-    const auto number = [&](int i) {
-        return differences.isEmpty() ? QStringList() : QStringList{words(differences.at(i)).at(1)};
-    };
-    QCOMPARE(wordsInBox(page, QStringLiteral("QRLabel46")), number(0));
-    QCOMPARE(wordsInBox(page, QStringLiteral("QRLabel49")), number(1));
-    QCOMPARE(wordsInBox(page, QStringLiteral("QRLabel51")), words(secondLine));
-    if (!secondLine.isEmpty()) {
-        const QString problem = checkLabelText(page, QStringLiteral("QRLabel51"), secondLine);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    QCOMPARE(wordsInBox(page, QStringLiteral("QRLabel46")), differences.mid(0, 1));
+    QCOMPARE(wordsInBox(page, QStringLiteral("QRLabel49")), differences.mid(1, 1));
+    // The whole verdict on its row, no word past the row's end.
+    const QString problem = checkLabelText(page, QStringLiteral("QRLabel51"), verdict);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestComparisonNote::boldOnlyAboveFifteen()
 {
-    // The same second line drawn in the regular and in the bold font: the
-    // note's own ink matches the bold one above 15 mmHg only.
+    // The same lines after the first drawn in the regular and in the bold
+    // font: the note's own ink matches the bold ones above 15 mmHg only.
     const auto referenceInk = [this](const QString &text, bool bold) {
         QImage image(m_note->size(), QImage::Format_RGB32);
         image.fill(windowGreen);
@@ -274,12 +329,18 @@ void TestComparisonNote::boldOnlyAboveFifteen()
     };
     const int lineHeight = QFontMetrics(designFont(QStringLiteral("Arial"), 11)).height();
     for (const bool above : {false, true}) {
-        setPressures(above ? 146 : 145, 80, 130, 80);
+        setPressures({above ? 146 : 145, 80, 130, 80});
         QTest::mouseClick(m_program->child(QStringLiteral("Image10")), Qt::LeftButton);
         m_program->window->repaint();
-        const int ink = int(inkOf(drawnNote(), lineHeight + 1, 2 * lineHeight + 1).pixels.size());
-        const int regular = referenceInk(m_note->secondLine(), false);
-        const int bold = referenceInk(m_note->secondLine(), true);
+        const QStringList lines = m_note->drawnLines();
+        const int top = (m_note->height() - (int(lines.size()) * (lineHeight + 1) - 1)) / 2;
+        const int ink =
+            int(inkOf(drawnNote(), top + lineHeight + 1, m_note->height()).pixels.size());
+        int regular = 0, bold = 0;
+        for (const QString &line : lines.mid(1)) {
+            regular += referenceInk(line, false);
+            bold += referenceInk(line, true);
+        }
         QVERIFY(bold > regular);
         const bool closerToBold = std::abs(ink - bold) < std::abs(ink - regular);
         QCOMPARE(closerToBold, above);

@@ -146,11 +146,14 @@ private slots:
     void emptyDateReadsAsSpaces();
     void escapeRestoresTheDateAsItWas_data();
     void escapeRestoresTheDateAsItWas();
+    void escapeAfterARefusedDateKeepsTyping();
     void refusedCharacterChangesNothing_data();
     void refusedCharacterChangesNothing();
     void tabOrder();
     void resultFieldShowsItsStart_data();
     void resultFieldShowsItsStart();
+    void longNameShownFromItsStart_data();
+    void longNameShownFromItsStart();
     void quitQuestion_data();
     void quitQuestion();
     void rightClickOnBackgroundAsksToQuit_data();
@@ -339,16 +342,24 @@ void TestMainWindow::refusedCalculateChangesNothing_data()
 {
     QTest::addColumn<QString>("systolicBox");
     QTest::addColumn<QString>("diastolicBox");
-    QTest::newRow("right arm 100/120") << "EDITSYSTOLIQUE"
-                                       << "EDITDIASTOLIQUE";
-    QTest::newRow("left arm 100/120") << "EDITSYSTOLIQUEG"
-                                      << "EDITDIASTOLIQUEG";
+    QTest::addColumn<QString>("why");
+    QTest::newRow("right arm 100/120")
+        << "EDITSYSTOLIQUE"
+        << "EDITDIASTOLIQUE"
+        << QStringLiteral("Bras droit\u00a0: la pression diastolique (120\u00a0mmHg) dépasse la "
+                          "pression systolique (100\u00a0mmHg). Rien n'a été calculé.");
+    QTest::newRow("left arm 100/120")
+        << "EDITSYSTOLIQUEG"
+        << "EDITDIASTOLIQUEG"
+        << QStringLiteral("Bras gauche\u00a0: la pression diastolique (120\u00a0mmHg) dépasse "
+                          "la pression systolique (100\u00a0mmHg). Rien n'a été calculé.");
 }
 
 void TestMainWindow::refusedCalculateChangesNothing()
 {
     QFETCH(QString, systolicBox);
     QFETCH(QString, diastolicBox);
+    QFETCH(QString, why);
     // A valid change on the other arm must not show either.
     const bool rightRefused = systolicBox == QLatin1String("EDITSYSTOLIQUE");
     child<QSpinBox>(rightRefused ? "EDITSYSTOLIQUEG" : "EDITSYSTOLIQUE")->setValue(200);
@@ -358,7 +369,13 @@ void TestMainWindow::refusedCalculateChangesNothing()
     const QStringList before = results();
     const ArmChart::State right = window->rightChart().state();
     const ArmChart::State left = window->leftChart().state();
+    // The box opens for real: the program's warning, over the window.
+    DialogAnswerer answerer(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
     calculate();
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.last().name, QLatin1String(TForm1::refusedCalculateBoxName));
+    QCOMPARE(answerer.last().text, why);
+    QCOMPARE(answerer.last().icon, QMessageBox::Warning);
     QCOMPARE(results(), before);
     QCOMPARE(window->rightChart().state().points, right.points);
     QCOMPARE(window->rightChart().title(), right.title);
@@ -760,6 +777,29 @@ void TestMainWindow::escapeRestoresTheDateAsItWas()
     QVERIFY(!date->isModified());
 }
 
+void TestMainWindow::escapeAfterARefusedDateKeepsTyping()
+{
+    // After New: "1" typed in the empty date of birth, Tab refused, the box
+    // closed, Escape; the date is then typed from its first position.
+    newSheet();
+    auto *date = child<DateField>("EditNAISSANCE");
+    child<QWidget>("EditPRENOM")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClicks(date, QStringLiteral("1"));
+    {
+        DialogAnswerer seen(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTRY_COMPARE(seen.seen().size(), 1);
+    }
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_Escape);
+    QCOMPARE(date->displayText(), QStringLiteral("__/__/____"));
+    QCOMPARE(date->cursorPosition(), 0);
+    QTest::keyClicks(date, QStringLiteral("12051960"));
+    QCOMPARE(date->displayText(), QStringLiteral("12/05/1960"));
+}
+
 void TestMainWindow::refusedCharacterChangesNothing_data()
 {
     QTest::addColumn<QString>("selection");
@@ -892,6 +932,36 @@ void TestMainWindow::tabOrder()
         visited << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(visited, expected);
+}
+
+void TestMainWindow::longNameShownFromItsStart_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("surname") << "EditNOM"
+                             << "SCHWARZENBERGERDORFF-LOWENSTEIN";
+    QTest::newRow("first name") << "EditPRENOM"
+                                << "Marie-Bernadette-Clothilde";
+}
+
+void TestMainWindow::longNameShownFromItsStart()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    auto *name = window->findChild<FlatField *>(field);
+    name->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(name->hasFocus());
+    name->selectAll();
+    QTest::keyClicks(name, typed);
+    QVERIFY(QFontMetrics(name->font()).horizontalAdvance(typed) > name->width());
+    QCOMPARE(name->cursorPosition(), int(typed.size()));
+
+    QTest::keyClick(name, Qt::Key_Tab);
+    QTRY_VERIFY(!name->hasFocus());
+    QCOMPARE(name->text(), typed);
+    // The caret at the start scrolls the text back to its first letter.
+    QCOMPARE(name->cursorPosition(), 0);
+    QVERIFY(!name->hasSelectedText());
 }
 
 void TestMainWindow::resultFieldShowsItsStart_data()

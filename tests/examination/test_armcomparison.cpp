@@ -1,5 +1,5 @@
 // The two arms compared: the differences, the band of the systolic one,
-// the arm to follow and the note's two lines.
+// the reference arm and the note's two lines.
 #include "examination/armcomparison.h"
 
 #include <QTest>
@@ -18,11 +18,11 @@ ArmReading reading(int systolic, int diastolic)
 class TestArmComparison : public QObject {
     Q_OBJECT
 private slots:
-    void bandsAndArmToFollow_data();
-    void bandsAndArmToFollow();
+    void bandsAndReferenceArm_data();
+    void bandsAndReferenceArm();
 };
 
-void TestArmComparison::bandsAndArmToFollow_data()
+void TestArmComparison::bandsAndReferenceArm_data()
 {
     QTest::addColumn<int>("rs");
     QTest::addColumn<int>("rd");
@@ -31,13 +31,18 @@ void TestArmComparison::bandsAndArmToFollow_data()
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<QString>("secondLine");
 
-    const QString small = QStringLiteral("Écart systolique inférieur à 10 mmHg");
-    const QString confirmRight = QStringLiteral("Écart à confirmer ; suivre le bras droit");
-    const QString confirmLeft = QStringLiteral("Écart à confirmer ; suivre le bras gauche");
-    const QString largeRight = QStringLiteral("Écart supérieur à 15 mmHg ; suivre le bras droit");
-    const QString largeLeft = QStringLiteral("Écart supérieur à 15 mmHg ; suivre le bras gauche");
+    const QString small = QStringLiteral("Écart systolique inférieur à 10\u00a0mmHg");
+    const QString confirm = QStringLiteral("Écart à confirmer\u00a0; bras de référence\u00a0: ");
+    const QString large = QStringLiteral(
+        "Écart supérieur à 15\u00a0mmHg, à confirmer\u00a0; bras de référence\u00a0: ");
+    const QString confirmRight = confirm + QStringLiteral("droit");
+    const QString confirmLeft = confirm + QStringLiteral("gauche");
+    const QString largeRight = large + QStringLiteral("droit");
+    const QString largeLeft = large + QStringLiteral("gauche");
     const auto first = [](int dS, int dD) {
-        return QStringLiteral("Écart entre les bras : PAS %1 mmHg, PAD %2 mmHg").arg(dS).arg(dD);
+        return QStringLiteral("Écart entre les bras\u00a0: PAS %1\u00a0mmHg, PAD %2\u00a0mmHg")
+            .arg(dS)
+            .arg(dD);
     };
 
     QTest::newRow("start values") << 125 << 80 << 120 << 70 << first(5, 10) << small;
@@ -52,14 +57,14 @@ void TestArmComparison::bandsAndArmToFollow_data()
     QTest::newRow("16, left higher") << 130 << 80 << 146 << 80 << first(16, 0) << largeLeft;
     // The diastolic difference alone never names an arm.
     QTest::newRow("diastolic only") << 130 << 100 << 130 << 60 << first(0, 40) << small;
-    // The arm to follow is the higher systolic, whatever the diastolic.
+    // The reference arm is the higher systolic, whatever the diastolic.
     QTest::newRow("higher systolic, lower diastolic")
         << 120 << 60 << 150 << 50 << first(30, 10) << largeLeft;
     QTest::newRow("widest, 250/150 and 50/30")
         << 250 << 150 << 50 << 30 << first(200, 120) << largeRight;
 }
 
-void TestArmComparison::bandsAndArmToFollow()
+void TestArmComparison::bandsAndReferenceArm()
 {
     QFETCH(int, rs);
     QFETCH(int, rd);

@@ -98,7 +98,6 @@ private slots:
     void f1WithModifierReachesTheField();
     void f1InAnotherWindowDoesNothing_data();
     void f1InAnotherWindowDoesNothing();
-    void previousKeyHandlerCalledOncePerKey();
     void emptyHelpFileConsumesF1AndSendsNothing();
     void oneViewerServesEveryRequest();
     void deadViewerIsStartedAgain();
@@ -160,11 +159,10 @@ void TestHHComp::init()
     qputenv("PULSIDOR_FAKE_VIEWER_LOG", QFile::encodeName(m_logPath));
 
     m_form = new Form;
-    m_help = new HHComp(m_form);
-    m_help->setHelpFile(QStringLiteral("Pulsidor.qhc"));
+    m_help = new HHComp(QStringLiteral("Pulsidor.qhc"));
     m_help->setSearchFolders({m_programDir->path()});
     m_help->setViewerProgram(QStringLiteral(FAKE_VIEWER));
-    m_help->load();
+    m_help->attachTo(m_form);
     m_form->show();
     QVERIFY(waitUntilActive(m_form));
 }
@@ -271,33 +269,6 @@ void TestHHComp::f1InAnotherWindowDoesNothing()
     QVERIFY(field->sawKey(Qt::Key_F1));
     QVERIFY(!m_help->isViewerRunning());
     QCOMPARE(starts(), 0);
-}
-
-void TestHHComp::previousKeyHandlerCalledOncePerKey()
-{
-    QList<int> seen;
-    m_help->load([&seen](QObject *, int &key, Qt::KeyboardModifiers) {
-        seen.append(key);
-        if (key == Qt::Key_X)
-            key = 0;
-    });
-    m_form->nom->setFocus();
-
-    // F1 is handled first: the old handler gets the key already cleared.
-    QTest::keyClick(m_form->nom, Qt::Key_F1);
-    QCOMPARE(seen, QList<int>{0});
-    QTRY_COMPARE(commands().size(), 1);
-
-    // A key the field leaves alone travels up to the form: still one call.
-    seen.clear();
-    QTest::keyClick(m_form->nom, Qt::Key_F2);
-    QCOMPARE(seen, QList<int>{Qt::Key_F2});
-
-    // A key that the old handler clears never reaches the field.
-    seen.clear();
-    QTest::keyClicks(m_form->nom, QStringLiteral("ax"));
-    QCOMPARE(seen, (QList<int>{Qt::Key_A, Qt::Key_X}));
-    QCOMPARE(m_form->nom->text(), QStringLiteral("a"));
 }
 
 void TestHHComp::emptyHelpFileConsumesF1AndSendsNothing()

@@ -1,6 +1,7 @@
 // The Print command on the program's own main window, through the private
 // CUPS queue of with-cupsd.sh: the page as the physician gets it right
-// after start-up and after New.
+// after start-up and after New, and none while the pressures are not those
+// of the last Calculate.
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
 
@@ -15,9 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace ReportSheet;
+
+namespace {
+// Pressures set one after the other: the spin box, its new value.
+using Changes = QList<QPair<QString, int>>;
+} // namespace
 
 class TestPrintMainWindow : public QObject {
     Q_OBJECT
@@ -26,6 +33,8 @@ private slots:
     void init();
     void printsTheSheetAsItStands_data();
     void printsTheSheetAsItStands();
+    void pressuresChangedSinceCalculate_data();
+    void pressuresChangedSinceCalculate();
 };
 
 void TestPrintMainWindow::initTestCase()
@@ -50,19 +59,16 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
 {
     QFETCH(bool, afterNew);
     TForm1 window;
-    Form1 = &window;
     window.show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterNew)
         window.Image5Click();
     TQuickReportImage sheet([&window] { return window.examination(); }, makePlatformPrintService());
-    QuickReportImage = &sheet;
+    window.setReportSheet(&sheet);
 
     // The real command: a click on "Imprimer", the question answered yes.
     DialogAnswerer answerer(Reply::yes());
     QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
-    QuickReportImage = nullptr;
-    Form1 = nullptr;
     QCOMPARE(answerer.count(QLatin1String(confirmationDialogName)), 1);
     QCOMPARE(answerer.seen().size(), 1);
 
@@ -133,6 +139,74 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
             QCOMPARE(reportLabelLines(QLatin1String(label), text).value(0), text);
         }
     }
+}
+
+void TestPrintMainWindow::pressuresChangedSinceCalculate_data()
+{
+    // Pressures set one after the other (box, value), then whether
+    // Calculate is clicked before Print, and whether the print is refused.
+    QTest::addColumn<Changes>("changes");
+    QTest::addColumn<bool>("calculate");
+    QTest::addColumn<bool>("refused");
+
+    const QString rs = QStringLiteral("EDITSYSTOLIQUE");
+    QTest::newRow("changed, Calculate forgotten") << Changes{{rs, 140}} << false << true;
+    QTest::newRow("changed and set back") << Changes{{rs, 140}, {rs, 125}} << false << false;
+    QTest::newRow("changed, then calculated") << Changes{{rs, 140}} << true << false;
+    // Calculate refuses the left arm: the results stay those of 120/70.
+    QTest::newRow("left arm refused") << Changes{{QStringLiteral("EDITSYSTOLIQUEG"), 140},
+                                                 {QStringLiteral("EDITDIASTOLIQUEG"), 150}}
+                                      << true << true;
+}
+
+void TestPrintMainWindow::pressuresChangedSinceCalculate()
+{
+    QFETCH(Changes, changes);
+    QFETCH(bool, calculate);
+    QFETCH(bool, refused);
+
+    TForm1 window;
+    TQuickReportImage sheet([&window] { return window.examination(); }, makePlatformPrintService());
+    window.setReportSheet(&sheet);
+    window.show(); // the first show calculates
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const auto &[box, value] : changes)
+        window.findChild<QSpinBox *>(box)->setValue(value);
+    const auto click = [&window](const char *icon) {
+        QTest::mouseClick(window.findChild<QWidget *>(QLatin1String(icon)), Qt::LeftButton);
+    };
+
+    DialogAnswerer answerer(Reply::yes());
+    if (calculate)
+        click("Image10");
+    const QString labelBefore = sheet.printedText(QStringLiteral("QRLabel7"));
+    click("Image11");
+    // Print answers in the window's thread: any job is in the queue once the
+    // click returns.
+    if (refused) {
+        QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
+        QCOMPARE(answerer.last().text, stalePressuresMessage());
+        QCOMPARE(answerer.last().icon, QMessageBox::Warning);
+        QVERIFY(keptJobs().isEmpty());
+        // The sheet's labels are left as they were: nothing was taken.
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel7")), labelBefore);
+        // Pressures Calculate takes, Calculate, and the print goes through.
+        window.findChild<QSpinBox *>(QStringLiteral("EDITDIASTOLIQUEG"))->setValue(70);
+        click("Image10");
+        click("Image11");
+    }
+    QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), refused ? 1 : 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
+    QCOMPARE(keptJobs().size(), 1);
+    const QVector<PdfPage> pages = readPdfWords(keptJobs().first());
+    QCOMPARE(pages.size(), 1);
+    const QString problem = checkSheetOnPage(pages.first(), sheet);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // The page's results are those of its pressures.
+    const ArmReading right = window.rightReading();
+    QCOMPARE(sheet.printedText(QStringLiteral("QRLabel7")), QString::number(right.systolic));
+    QCOMPARE(sheet.printedText(QStringLiteral("QRLabel10")),
+             QString::number(right.systolic - right.diastolic));
 }
 
 QTEST_MAIN(TestPrintMainWindow)

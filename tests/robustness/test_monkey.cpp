@@ -94,6 +94,10 @@ private:
 
 struct Pressures {
     int rs, rd, ls, ld;
+    bool operator==(const Pressures &o) const
+    {
+        return rs == o.rs && rd == o.rd && ls == o.ls && ld == o.ld;
+    }
 };
 
 const char *const resultNames[] = {"EDITPULSEE",  "EDITRATIO",  "EDITMOYENNE",
@@ -131,6 +135,10 @@ private:
     // The pressures of the last Calculate that passed its checks; none
     // after New.
     std::optional<Pressures> m_expected;
+    // The pressures of the last Calculate that ran, New or the start-up:
+    // a print with others is refused.
+    Pressures m_calculated{125, 80, 120, 70};
+    Pressures shownPressures() const;
     std::deque<QString> m_recent;
     int m_dialogs = 0;
     int m_prints = 0;
@@ -207,20 +215,28 @@ void TestMonkey::clickedAt(QWidget *w, QPoint at, bool twice)
     if (!hit && w != top && w->rect().contains(at))
         hit = w;
     const QString name = hit ? hit->objectName() : QString();
-    auto box = [this](const char *n) {
-        return m_program->child<QSpinBox>(QLatin1String(n))->value();
-    };
     // Read before the click: the command takes the values as they stand.
-    const Pressures now{box("EDITSYSTOLIQUE"), box("EDITDIASTOLIQUE"), box("EDITSYSTOLIQUEG"),
-                        box("EDITDIASTOLIQUEG")};
+    const Pressures now = shownPressures();
     if (twice)
         QTest::mouseDClick(w, Qt::LeftButton, {}, at);
     else
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    if (name == QLatin1String("Image10") && now.rd <= now.rs && now.ld <= now.ls)
+    if (name == QLatin1String("Image10") && now.rd <= now.rs && now.ld <= now.ls) {
         m_expected = now;
-    else if (name == QLatin1String("Image5"))
+        m_calculated = now;
+    } else if (name == QLatin1String("Image5")) {
         m_expected.reset();
+        m_calculated = {100, 60, 100, 60};
+    }
+}
+
+Pressures TestMonkey::shownPressures() const
+{
+    auto box = [this](const char *n) {
+        return m_program->child<QSpinBox>(QLatin1String(n))->value();
+    };
+    return {box("EDITSYSTOLIQUE"), box("EDITDIASTOLIQUE"), box("EDITSYSTOLIQUEG"),
+            box("EDITDIASTOLIQUEG")};
 }
 
 QString TestMonkey::act()
@@ -369,6 +385,15 @@ Reply TestMonkey::answerBox(const SeenBox &box)
         if (m_rng.bounded(3) == 0)
             return Reply::press(yes ? Qt::Key_Return : Qt::Key_Escape);
         return yes ? Reply::yes() : Reply::no();
+    }
+    // A refused Calculate says why; a print with pressures changed since
+    // the last Calculate is refused.
+    if (box.name == QLatin1String(TForm1::refusedCalculateBoxName))
+        return Reply::ok();
+    if (box.name == QLatin1String(printErrorBoxName) && box.text == stalePressuresMessage() &&
+        !(shownPressures() == m_calculated)) {
+        m_seen[QStringLiteral("stale print")]++;
+        return Reply::ok();
     }
     if (box.name == QLatin1String(ErrorBox::objectName) ||
         box.name == QLatin1String(printErrorBoxName) ||

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "common/config.h"
 #include "report/printcommand.h"
+#include "report/printservice.h"
 #include "support/printfixture.h"
 #include "support/processes.h"
 
@@ -27,7 +28,73 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
+
+namespace {
+
+// The platform's print service, with a moment of the test's own just
+// before the page is handed over, on the thread that hands it over.
+class HookedPrintService : public PrintService {
+public:
+    explicit HookedPrintService(std::unique_ptr<PrintService> inner) : m_inner(std::move(inner)) {}
+    std::function<void()> beforeSend;
+
+    DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override
+    {
+        return m_inner->defaultPrinter(deadline);
+    }
+    PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override
+    {
+        return m_inner->printerState(printer, deadline);
+    }
+    PrintOutcome printPage(const QString &printer, const QString &title, const PagePainter &paint,
+                           const PrintDeadline &deadline) override
+    {
+        if (beforeSend)
+            beforeSend();
+        return m_inner->printPage(printer, title, paint, deadline);
+    }
+
+private:
+    std::unique_ptr<PrintService> m_inner;
+};
+
+const QString doomedQueue = QStringLiteral("pulsidor-doomed");
+
+// Calls `painted` at each paint event of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, std::function<void()> painted)
+        : m_widget(widget), m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintWatch() override { m_widget->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_widget;
+    std::function<void()> m_painted;
+};
+
+// Runs a command whose word does not matter (a queue removed that may not
+// be there).
+void quietly(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+}
+
+} // namespace
 
 class TestWorldFaults : public QObject {
     Q_OBJECT
@@ -60,8 +127,11 @@ private:
     };
     HelpBoxes askForHelpTwice(int waitMs = 0);
 
+    std::shared_ptr<HookedPrintService> m_printService;
     std::unique_ptr<ProgramHarness> m_program;
     QString m_queue;
+    QByteArray m_tmpdir;
+    rlimit m_fileSize{};
     QByteArray m_server;
     QTemporaryDir m_scratch;
 };
@@ -70,12 +140,15 @@ void TestWorldFaults::initTestCase()
 {
     m_queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
     m_server = qgetenv("CUPS_SERVER");
+    m_tmpdir = qgetenv("TMPDIR");
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &m_fileSize), 0);
     quietHeadlessPlatform();
 }
 
 void TestWorldFaults::init()
 {
-    m_program = std::make_unique<ProgramHarness>();
+    m_printService = std::make_shared<HookedPrintService>(makePlatformPrintService());
+    m_program = std::make_unique<ProgramHarness>(m_printService);
     QVERIFY(m_program->show());
     fillSheet();
 }
@@ -83,13 +156,24 @@ void TestWorldFaults::init()
 void TestWorldFaults::cleanup()
 {
     m_program.reset();
+    m_printService.reset();
     qputenv("CUPS_SERVER", m_server); // the private scheduler again
+    if (m_tmpdir.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_tmpdir);
+    setrlimit(RLIMIT_FSIZE, &m_fileSize);
+    std::signal(SIGXFSZ, SIG_DFL);
+    if (const pid_t cupsd = pid_t(qEnvironmentVariableIntValue("PULSIDOR_TEST_CUPSD_PID")))
+        ::kill(cupsd, SIGCONT);
     if (m_queue.isEmpty())
         return;
     QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue});
     QProcess::execute(QStringLiteral("cupsenable"), {m_queue});
     QProcess::execute(QStringLiteral("cupsaccept"), {m_queue});
-    QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), m_queue});
+    QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a")});
+    quietly(QStringLiteral("lpadmin"), {QStringLiteral("-x"), doomedQueue});
+    quietly(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("pulsidor-spare")});
 }
 
 void TestWorldFaults::fillSheet()
@@ -114,49 +198,105 @@ bool TestWorldFaults::stillWorks()
 
 void TestWorldFaults::queueFailsWhilePrinting_data()
 {
-    // The fault, and the box's text and detail (a pattern) that say it.
+    // The fault, the box's text (none: the page printed) and its detail (a
+    // pattern), and whether a whole page came out.
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("printed");
     const QString stopped = QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans "
                                            "sa file d'impression et ne sortira qu'à sa remise en "
                                            "marche.");
     const QString notPrinted = QStringLiteral("\u00a0: la fiche n'a pas été imprimée.");
-    QTest::newRow("queue stopped") << "stopped" << stopped << "^$";
+    QTest::newRow("queue stopped") << "stopped" << stopped << "^$" << false;
     QTest::newRow("queue stopped, with its reason")
-        << "stopped with a reason" << stopped << "^Motif de l'arrêt\u00a0: papier coincé$";
+        << "stopped with a reason" << stopped << "^Motif de l'arrêt\u00a0: papier coincé$" << false;
     QTest::newRow("queue rejecting jobs")
         << "rejecting"
         << QStringLiteral("L'imprimante «\u00a0pulsidor-test\u00a0» refuse les travaux") +
                notPrinted
-        << "^$";
+        << "^$" << false;
+    QTest::newRow("default printer removed, a lone printer left")
+        << "default removed" << QString() << "^$" << true;
+    QTest::newRow("queue deleted at the send")
+        << "deleted at the send"
+        << QStringLiteral("L'impression n'a pas pu être lancée") + notPrinted
+        << QStringLiteral("^Motif\u00a0: l'imprimante «\u00a0pulsidor-doomed\u00a0» n'existe "
+                          "plus\\.$")
+        << false;
+    QTest::newRow("printer stopped by its own fault, told in French")
+        << "jammed" << stopped << "^Motif de l'arrêt\u00a0: papier coincé$" << false;
+    QTest::newRow("job given up by the scheduler at once")
+        << "job aborted"
+        << QStringLiteral("Le service d'impression a abandonné le travail") + notPrinted
+        << QStringLiteral("^Motif\u00a0: le service d'impression a abandonné le travail\\.$")
+        << false;
     QTest::newRow("print service gone")
         << "service gone" << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
-        << "en marche";
+        << "en marche" << false;
+    QTest::newRow("print service stopped at the send, resumed after the message")
+        << "service stopped"
+        << QStringLiteral("Le service d'impression n'a pas répondu à temps") + notPrinted
+        << "^Rien n'a été imprimé" << false;
+    QTest::newRow("no room for files") << "no room" << QString() << "^$" << true;
+    QTest::newRow("temporary folder unwritable")
+        << "temporary folder unwritable" << QString() << "^$" << true;
 }
 
 void TestWorldFaults::breakTheWorld(const QString &fault)
 {
+    const auto run = [](const QStringList &command) {
+        QProcess::execute(command.first(), command.mid(1));
+    };
     if (fault == QLatin1String("stopped")) {
-        QProcess::execute(QStringLiteral("cupsdisable"), {m_queue});
+        run({"cupsdisable", m_queue});
     } else if (fault == QLatin1String("stopped with a reason")) {
-        QProcess::execute(QStringLiteral("cupsdisable"),
-                          {QStringLiteral("-r"), QStringLiteral("papier coincé"), m_queue});
+        run({"cupsdisable", "-r", "papier coincé", m_queue});
     } else if (fault == QLatin1String("rejecting")) {
-        QProcess::execute(QStringLiteral("cupsreject"), {m_queue});
-    } else if (fault == QLatin1String("no default")) {
+        run({"cupsreject", m_queue});
+    } else if (fault == QLatin1String("default removed")) {
         // The default goes with the printer that was chosen as the
-        // default: the test queue stays, without being the default.
+        // default: the test queue stays, alone, without being the default.
         const QString spare = QStringLiteral("pulsidor-spare");
-        QProcess::execute(QStringLiteral("lpadmin"),
-                          {QStringLiteral("-p"), spare, QStringLiteral("-v"),
-                           QStringLiteral("pulsidor-keep:") + keptJobsDir()});
-        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), spare});
-        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), spare});
+        run({"lpadmin", "-p", spare, "-v", "pulsidor-keep:" + keptJobsDir()});
+        run({"lpadmin", "-d", spare});
+        run({"lpadmin", "-x", spare});
+    } else if (fault == QLatin1String("deleted at the send")) {
+        // The default printer is there when it is looked for, gone when
+        // the page is handed over.
+        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:" + keptJobsDir()});
+        run({"lpadmin", "-d", doomedQueue});
+        m_printService->beforeSend = [run] { run({"lpadmin", "-x", doomedQueue}); };
+    } else if (fault == QLatin1String("jammed")) {
+        // A default printer that stops on its paper jam, saying so in its
+        // driver's English.
+        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/jammed", "-o",
+             "printer-error-policy=stop-printer"});
+        run({"lpadmin", "-d", doomedQueue});
+    } else if (fault == QLatin1String("job aborted")) {
+        // A default printer whose device fails, and whose jobs are given up
+        // when it does.
+        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/proc/nowhere", "-o",
+             "printer-error-policy=abort-job"});
+        run({"lpadmin", "-d", doomedQueue});
     } else if (fault == QLatin1String("service gone")) {
         // The program's print client now looks for the service where
         // nothing answers.
         qputenv("CUPS_SERVER", QFile::encodeName(m_scratch.filePath(QStringLiteral("gone.sock"))));
+    } else if (fault == QLatin1String("service stopped")) {
+        // The scheduler stops answering as the page is handed over.
+        const pid_t cupsd = pid_t(qEnvironmentVariableIntValue("PULSIDOR_TEST_CUPSD_PID"));
+        QVERIFY(cupsd > 0);
+        m_program->sheet->setTimeLimit(std::chrono::milliseconds(2000));
+        m_printService->beforeSend = [cupsd] { ::kill(cupsd, SIGSTOP); };
+    } else if (fault == QLatin1String("no room")) {
+        // Not one more byte in any file of the program's own.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = m_fileSize;
+        none.rlim_cur = 0;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
+    } else if (fault == QLatin1String("temporary folder unwritable")) {
+        qputenv("TMPDIR", "/proc");
     }
 }
 
@@ -165,9 +305,16 @@ void TestWorldFaults::queueFailsWhilePrinting()
     QFETCH(QString, fault);
     QFETCH(QString, message);
     QFETCH(QString, detail);
+    QFETCH(bool, printed);
     QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
+    // A Wayland desktop hands the window's pictures over in files of their
+    // own: no room for files stops the window system itself.
+    if (fault == QLatin1String("no room") &&
+        QGuiApplication::platformName() == QLatin1String("wayland"))
+        QSKIP("the window's own buffers are files under Wayland");
     const QStringList before = m_program->snapshot();
     const int keptBefore = int(keptJobs().size());
+    const pid_t cupsd = pid_t(qEnvironmentVariableIntValue("PULSIDOR_TEST_CUPSD_PID"));
 
     // The world fails once the print has begun: between the question and
     // the job.
@@ -180,21 +327,57 @@ void TestWorldFaults::queueFailsWhilePrinting()
             return Reply::yes();
         }
         boxes << box;
+        // The scheduler answers again once the physician has been told.
+        if (cupsd > 0)
+            ::kill(cupsd, SIGCONT);
         return Reply::ok();
     });
+    // While the page is on its way, the window repaints.
+    int paintsWhilePrinting = 0;
+    PaintWatch paints(m_program->window.get(), [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
+                ++paintsWhilePrinting;
+    });
+    QTimer repaint;
+    repaint.setInterval(20);
+    connect(&repaint, &QTimer::timeout, m_program->window.get(),
+            [this] { m_program->window->update(); });
+    repaint.start();
     QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
+    repaint.stop();
     answerer.stop();
-
     QVERIFY(asked);
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().name, QLatin1String(printErrorBoxName));
-    QCOMPARE(boxes.first().text, message);
-    QVERIFY2(QRegularExpression(detail).match(boxes.first().detail).hasMatch(),
-             qPrintable(boxes.first().detail));
+    if (fault == QLatin1String("service stopped"))
+        QVERIFY(paintsWhilePrinting > 0);
+
+    if (message.isEmpty()) {
+        QCOMPARE(boxes.size(), 0);
+    } else {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().name, QLatin1String(printErrorBoxName));
+        QCOMPARE(boxes.first().text, message);
+        QVERIFY2(QRegularExpression(detail).match(boxes.first().detail).hasMatch(),
+                 qPrintable(boxes.first().detail));
+    }
     QCOMPARE(m_program->snapshot(), before);
     QVERIFY(stillWorks());
-    QTest::qWait(200);
-    QCOMPARE(int(keptJobs().size()), keptBefore); // no page came out
+
+    // No page, or a whole one: never a broken page.
+    setrlimit(RLIMIT_FSIZE, &m_fileSize);
+    if (printed) {
+        QTRY_VERIFY_WITH_TIMEOUT(int(keptJobs().size()) == keptBefore + 1 && printQueueIdle(),
+                                 20000);
+        const QVector<PdfPage> pages = readPdfWords(keptJobs().constLast());
+        QCOMPARE(pages.size(), 1);
+        const QString problem = checkSheetOnPage(pages.first(), *m_program->sheet);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    } else {
+        // Whatever the scheduler still holds is cancelled or waits: once
+        // it answers, nothing has come out.
+        QVERIFY(QProcess::execute(QStringLiteral("lpstat"), {QStringLiteral("-r")}) == 0);
+        QCOMPARE(int(keptJobs().size()), keptBefore);
+    }
 }
 
 TestWorldFaults::HelpBoxes TestWorldFaults::askForHelpTwice(int waitMs)
@@ -230,7 +413,7 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
 {
     QFETCH(bool, byF1);
     QFETCH(bool, beforeNoticed);
-    HHComp *help = m_program->window->HHComp1;
+    HHComp *help = m_program->window->help();
     // Killed once it has been open a while: no failure of its start.
     help->setEarlyExitWindow(200);
     QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
@@ -285,7 +468,7 @@ void TestWorldFaults::helpFilesUnreadable_data()
 void TestWorldFaults::helpFilesUnreadable()
 {
     QFETCH(QString, fault);
-    HHComp *help = m_program->window->HHComp1;
+    HHComp *help = m_program->window->help();
     QTemporaryDir copy;
     const QString collection = copy.filePath(QStringLiteral("Pulsidor.qhc"));
     if (fault == QLatin1String("folder")) {
@@ -348,7 +531,7 @@ void TestWorldFaults::helpCannotOpen()
 {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
-    HHComp *help = m_program->window->HHComp1;
+    HHComp *help = m_program->window->help();
     const QString qch = m_program->helpDir.filePath(QStringLiteral("Pulsidor.qch"));
     const QString scratch = m_program->scratch.path();
     // What the viewer is started with, put back at the end.

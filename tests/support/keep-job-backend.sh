@@ -10,6 +10,15 @@ fi
 umask 022
 dir=${DEVICE_URI#pulsidor-keep:}
 job=$1
+# A device named "jammed" is a printer whose paper is stuck: it says so in
+# its driver's words, and the job fails.
+case "$dir" in
+*jammed*)
+  echo "STATE: +media-jam-error" >&2
+  echo "ERROR: Paper jam in tray 2" >&2
+  exit 1
+  ;;
+esac
 title=$3
 mkdir -p "$dir" || exit 1
 if [ -n "${6:-}" ]; then

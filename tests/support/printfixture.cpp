@@ -290,7 +290,9 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
     constexpr double tolerance = 0.6;        // mm, for the place of the text
     constexpr double insideTolerance = 0.02; // mm, for the box's edges
 
-    const QStringList wanted = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The page's words are cut at spaces, no-break ones included.
+    const QStringList wanted =
+        QString(text).replace(QChar(0xa0), u' ').split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (wanted.isEmpty())
         return QString();
     // The run of words of this label: consecutive words on one line inside

@@ -44,11 +44,14 @@ public:
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
         window = std::make_unique<TForm1>();
         Form1 = window.get();
+        window->setHelp(new HHComp(QStringLiteral("Pulsidor.qhc")));
         about = std::make_unique<TProposForm>();
         ProposForm = about.get();
+        window->setAboutBox(about.get());
         sheet = std::make_unique<TQuickReportImage>([this] { return window->examination(); },
                                                     std::move(printService));
         QuickReportImage = sheet.get();
+        window->setReportSheet(sheet.get());
         // A click on a link is written down here, not handed to the desktop.
         LinkLabel::setOpener([this](const QUrl &address) { opened << address.toString(); });
 
@@ -56,9 +59,9 @@ public:
         // stand-in viewer.
         copyBuiltHelp(helpDir.path());
         qputenv("PULSIDOR_FAKE_VIEWER_LOG", QFile::encodeName(viewerLog()));
-        window->HHComp1->setSearchFolders({helpDir.path()});
+        window->help()->setSearchFolders({helpDir.path()});
 #ifdef FAKE_VIEWER
-        window->HHComp1->setViewerProgram(QStringLiteral(FAKE_VIEWER));
+        window->help()->setViewerProgram(QStringLiteral(FAKE_VIEWER));
 #endif
     }
 

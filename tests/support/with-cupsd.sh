@@ -108,6 +108,8 @@ CONF
 server_started $!
 
 export CUPS_SERVER="$socket"
+# For the tests that stop and resume the scheduler.
+export PULSIDOR_TEST_CUPSD_PID="$server_pid"
 cupsd_ready() {
   [ -S "$socket" ] && lpstat -r 2>/dev/null | grep -q "is running"
 }

@@ -316,11 +316,11 @@ void TestDesktop::helpOpensInTheRealViewer()
     // Assistant keeps its copy of the collection under the data home: a
     // scratch one here.
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_scratch.path()));
-    m_window.HHComp1->setViewerProgram(QString());
-    m_window.HHComp1->setSearchFolders({QStringLiteral(BUILT_HELP_DIR)});
+    m_window.help()->setViewerProgram(QString());
+    m_window.help()->setSearchFolders({QStringLiteral(BUILT_HELP_DIR)});
 
     click("Image8");
-    m_viewer = m_window.HHComp1->viewerProcessId();
+    m_viewer = m_window.help()->viewerProcessId();
     QVERIFY(m_viewer > 0);
     // It opened the collection and read its orders: it got past reaching
     // its display, where a Qt program that cannot reach it ends.
@@ -333,9 +333,9 @@ void TestDesktop::helpOpensInTheRealViewer()
 
     // (The viewer's window has the keyboard focus now, if it is shown.)
     QTest::keyClick(child("EditPRENOM"), Qt::Key_F1);
-    QCOMPARE(m_window.HHComp1->viewerProcessId(), m_viewer);
+    QCOMPARE(m_window.help()->viewerProcessId(), m_viewer);
     QTRY_COMPARE_WITH_TIMEOUT(unreadInput(m_viewer), 0, 30000);
-    QVERIFY(m_window.HHComp1->isViewerRunning());
+    QVERIFY(m_window.help()->isViewerRunning());
 }
 
 void TestDesktop::quitAnsweredNoKeepsRunning()

@@ -1,0 +1,62 @@
+#include "calculation.h"
+
+#include "numbertext.h"
+
+namespace {
+
+ArmResult resultOf(const ArmReading &reading, QChar separator)
+{
+    // The texts are made from the whole-number pressures, so every digit is
+    // exact; the stored doubles give the same digits.
+    const int s = reading.systolic;
+    const int d = reading.diastolic;
+    ArmResult result;
+    result.reading = reading;
+    result.pulsePressure = pulsePressureText(s, d, separator);
+    result.meanPressure = meanPressureText(s, d, separator);
+    result.pulsePressureIndex = pulsePressureIndexText(s, d, separator);
+    result.pressureClass = classify(s, d);
+    return result;
+}
+
+} // namespace
+
+Calculation Calculation::of(const PressureInputs &inputs, QChar decimalSeparator)
+{
+    Calculation calculation;
+    const SheetPressures &p = inputs.pressures;
+    const auto right = ArmReading::from(p.rightSystolic, p.rightDiastolic);
+    if (!right) {
+        calculation.outcome = Outcome::RightRefused;
+        calculation.m_refusedSystolic = p.rightSystolic;
+        calculation.m_refusedDiastolic = p.rightDiastolic;
+        return calculation;
+    }
+    const auto left = ArmReading::from(p.leftSystolic, p.leftDiastolic);
+    if (!left) {
+        calculation.outcome = Outcome::LeftRefused;
+        calculation.m_refusedSystolic = p.leftSystolic;
+        calculation.m_refusedDiastolic = p.leftDiastolic;
+        return calculation;
+    }
+    calculation.right = resultOf(*right, decimalSeparator);
+    calculation.left = resultOf(*left, decimalSeparator);
+    if (inputs.rightMeasured && inputs.leftMeasured)
+        calculation.comparison = ArmComparison::of(*right, *left);
+    else if (inputs.rightMeasured || inputs.leftMeasured)
+        calculation.comparison = ArmComparison::ofOneArm();
+    return calculation;
+}
+
+QString Calculation::refusal() const
+{
+    if (calculated())
+        return QString();
+    const QString arm = outcome == Outcome::RightRefused ? QStringLiteral("Bras droit")
+                                                         : QStringLiteral("Bras gauche");
+    return QStringLiteral("%1\u00a0: la pression diastolique (%2\u00a0mmHg) dépasse la pression "
+                          "systolique (%3\u00a0mmHg). Rien n'a été calculé.")
+        .arg(arm)
+        .arg(m_refusedDiastolic)
+        .arg(m_refusedSystolic);
+}

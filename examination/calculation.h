@@ -1,0 +1,75 @@
+#pragma once
+
+#include "armcomparison.h"
+#include "armreading.h"
+#include "classification.h"
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+
+// The four pressures as the spin boxes hold them, in whole mmHg.
+struct SheetPressures {
+    int rightSystolic = 0;
+    int rightDiastolic = 0;
+    int leftSystolic = 0;
+    int leftDiastolic = 0;
+
+    bool operator==(const SheetPressures &other) const
+    {
+        return rightSystolic == other.rightSystolic && rightDiastolic == other.rightDiastolic &&
+               leftSystolic == other.leftSystolic && leftDiastolic == other.leftDiastolic;
+    }
+    bool operator!=(const SheetPressures &other) const { return !(*this == other); }
+};
+
+// What Calculate reads: the pressures, and which arms were measured (an arm
+// is once one of its two pressures changed since New; the start-up patient
+// counts as measured).
+struct PressureInputs {
+    SheetPressures pressures;
+    bool rightMeasured = true;
+    bool leftMeasured = true;
+};
+
+// One arm as a Calculate that went through gives it: the reading, the three
+// result texts and the class that titles its chart.
+struct ArmResult {
+    ArmReading reading;
+    QString pulsePressure;
+    QString meanPressure;
+    QString pulsePressureIndex;
+    PressureClass pressureClass = PressureClass::Hypotension;
+};
+
+// The whole of one Calculate, worked out without a window: either both arms
+// with their comparison, or the arm that was refused (its diastolic pressure
+// above its systolic one), the right arm being read first.
+struct Calculation {
+    enum class Outcome {
+        Calculated,
+        RightRefused, // the left arm was not read
+        LeftRefused,
+    };
+
+    Outcome outcome = Outcome::Calculated;
+    // Both filled when calculated; neither otherwise.
+    ArmResult right;
+    ArmResult left;
+    // The two arms compared, or said to be one arm only when just one was
+    // measured; none when neither was, or when refused.
+    std::optional<ArmComparison> comparison;
+
+    bool calculated() const { return outcome == Outcome::Calculated; }
+
+    // Why nothing was calculated, naming the arm and both of its pressures;
+    // empty when calculated.
+    QString refusal() const;
+
+    static Calculation of(const PressureInputs &inputs, QChar decimalSeparator);
+
+private:
+    int m_refusedSystolic = 0;
+    int m_refusedDiastolic = 0;
+};

@@ -1,0 +1,391 @@
+// The Print command against a print service of the test's own, in process:
+// every answer a service can give and what the physician is told of it;
+// a print still being handed over when the service stops answering; what
+// happens in the window meanwhile.
+#include "support/dialoganswerer.h"
+#include "support/printfixture.h"
+#include "support/programharness.h"
+
+#include "app/confirmation.h"
+#include "app/endsignals.h"
+#include "report/impression.h"
+#include "report/printcommand.h"
+#include "report/printservice.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+using Printer = DefaultPrinter::Status;
+using State = PrinterState::Status;
+using Outcome = PrintOutcome::Status;
+
+// The words of a page the fake kept, read back as from paper.
+PdfPage readPage(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.pdf"));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size())
+        return {};
+    out.close();
+    return readPdfWords(file).value(0);
+}
+
+QString words(const QStringList &list)
+{
+    return list.join(QLatin1Char(' '));
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(DefaultPrinter::Status)
+Q_DECLARE_METATYPE(PrinterState::Status)
+Q_DECLARE_METATYPE(PrintOutcome::Status)
+
+class TestPrintService : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void eachAnswerOfTheService_data();
+    void eachAnswerOfTheService();
+    void aPrintAskedForWhileOneIsHandedOverPrintsNothing();
+    void thePageIsTheExaminationOfTheConfirmation();
+    void theWindowRepaintsAndTakesNoInputWhileTheServiceIsSilent();
+    // Last: it ends the test's event loops as the session's end does.
+    void theEndOfTheSessionIsServedWhileTheServiceIsSilent();
+};
+
+void TestPrintService::initTestCase()
+{
+    quietHeadlessPlatform();
+}
+
+void TestPrintService::eachAnswerOfTheService_data()
+{
+    QTest::addColumn<DefaultPrinter::Status>("printer");
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<PrinterState::Status>("state");
+    QTest::addColumn<QString>("stateReason");
+    QTest::addColumn<PrintOutcome::Status>("outcome");
+    QTest::addColumn<QString>("outcomeReason");
+    QTest::addColumn<bool>("silent");     // the service answers nothing at the send
+    QTest::addColumn<QString>("message"); // empty: printed, no box
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<int>("pages"); // pages the service took
+
+    const QString notPrinted = QStringLiteral("\u00a0: la fiche n'a pas été imprimée.");
+    const QString stopped = QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans "
+                                           "sa file d'impression et ne sortira qu'à sa remise en "
+                                           "marche.");
+    const QStringList none;
+
+    QTest::newRow("printed") << Printer::Found << none << State::Ready << QString()
+                             << Outcome::Printed << QString() << false << QString() << QString()
+                             << 1;
+    QTest::newRow("no printer") << Printer::NoPrinter << none << State::Ready << QString()
+                                << Outcome::Printed << QString() << false
+                                << QStringLiteral("Aucune imprimante n'est installée") + notPrinted
+                                << QString() << 0;
+    QTest::newRow("printers, but no default")
+        << Printer::NoDefault << QStringList{"cabinet", "secretariat"} << State::Ready << QString()
+        << Outcome::Printed << QString() << false
+        << QStringLiteral("Aucune imprimante n'est choisie par défaut") + notPrinted
+        << QStringLiteral("Imprimantes installées\u00a0: «\u00a0cabinet\u00a0», "
+                          "«\u00a0secretariat\u00a0». Choisissez l'imprimante par défaut dans "
+                          "les réglages d'imprimantes du bureau, ou avec la commande "
+                          "«\u00a0lpoptions -d\u00a0» suivie de son nom, puis imprimez de "
+                          "nouveau.")
+        << 0;
+    QTest::newRow("stopped, with its reason")
+        << Printer::Found << none << State::Stopped << QStringLiteral("papier coincé")
+        << Outcome::Printed << QString() << false << stopped
+        << QStringLiteral("Motif de l'arrêt\u00a0: papier coincé") << 1;
+    QTest::newRow("stopped, as the job shows it")
+        << Printer::Found << none << State::Ready << QString() << Outcome::Stopped
+        << QStringLiteral("porte ouverte") << false << stopped
+        << QStringLiteral("Motif de l'arrêt\u00a0: porte ouverte") << 1;
+    QTest::newRow("refusing jobs")
+        << Printer::Found << none << State::RefusingJobs << QStringLiteral("en maintenance")
+        << Outcome::Printed << QString() << false
+        << QStringLiteral("L'imprimante «\u00a0pulsidor-fake\u00a0» refuse les travaux") +
+               notPrinted
+        << QStringLiteral("Motif\u00a0: en maintenance") << 0;
+    QTest::newRow("printer gone before the send")
+        << Printer::Found << none << State::Gone << QString() << Outcome::Printed << QString()
+        << false
+        << QStringLiteral("L'imprimante «\u00a0pulsidor-fake\u00a0» n'existe plus") + notPrinted
+        << QStringLiteral("Choisissez une autre imprimante par défaut, puis imprimez de "
+                          "nouveau.")
+        << 0;
+    QTest::newRow("service not answering")
+        << Printer::ServiceDown << none << State::Ready << QString() << Outcome::Printed
+        << QString() << false
+        << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
+        << QStringLiteral("Vérifiez que le service d'impression (CUPS) est en marche, puis "
+                          "imprimez de nouveau.\nAdresse du service\u00a0: /run/cups/cups.sock")
+        << 0;
+    QTest::newRow("service silent at the send")
+        << Printer::Found << none << State::Ready << QString() << Outcome::Printed << QString()
+        << true << QStringLiteral("Le service d'impression n'a pas répondu à temps") + notPrinted
+        << QStringLiteral("Rien n'a été imprimé, et le travail, s'il avait commencé, est "
+                          "annulé. Vérifiez que le service d'impression (CUPS) est en marche, "
+                          "puis imprimez de nouveau.")
+        << 0;
+    QTest::newRow("job refused")
+        << Printer::Found << none << State::Ready << QString() << Outcome::Refused
+        << QStringLiteral("l'imprimante n'accepte plus de travaux.") << false
+        << QStringLiteral("L'impression n'a pas pu être lancée") + notPrinted
+        << QStringLiteral("Motif\u00a0: l'imprimante n'accepte plus de travaux.") << 0;
+    QTest::newRow("job cancelled at once")
+        << Printer::Found << none << State::Ready << QString() << Outcome::Cancelled
+        << QStringLiteral("le travail a été annulé par un utilisateur.") << false
+        << QStringLiteral("Le travail d'impression a été annulé") + notPrinted
+        << QStringLiteral("Motif\u00a0: le travail a été annulé par un utilisateur.") << 0;
+    QTest::newRow("job given up")
+        << Printer::Found << none << State::Ready << QString() << Outcome::Aborted
+        << QStringLiteral("le service d'impression n'a pas pu traiter la page.") << false
+        << QStringLiteral("Le service d'impression a abandonné le travail") + notPrinted
+        << QStringLiteral("Motif\u00a0: le service d'impression n'a pas pu traiter la page.") << 0;
+}
+
+void TestPrintService::eachAnswerOfTheService()
+{
+    QFETCH(DefaultPrinter::Status, printer);
+    QFETCH(QStringList, installed);
+    QFETCH(PrinterState::Status, state);
+    QFETCH(QString, stateReason);
+    QFETCH(PrintOutcome::Status, outcome);
+    QFETCH(QString, outcomeReason);
+    QFETCH(bool, silent);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    QFETCH(int, pages);
+
+    auto service = readyFakePrintService();
+    service->printer.status = printer;
+    service->printer.installed = installed;
+    service->printer.server = QStringLiteral("/run/cups/cups.sock");
+    service->state = {state, stateReason};
+    service->outcome = {outcome, outcomeReason};
+    service->hangAtSend = silent;
+
+    const Examination shown = startUpExamination();
+    TQuickReportImage sheet([&shown] { return shown; }, service);
+    sheet.setTimeLimit(std::chrono::milliseconds(300));
+    DialogAnswerer answerer(Reply::ok());
+    runPrintCommand(sheet, answering(true), nullptr);
+
+    if (message.isEmpty()) {
+        QCOMPARE(answerer.seen().size(), 0);
+    } else {
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.last().name, QLatin1String(printErrorBoxName));
+        QCOMPARE(answerer.last().icon, QMessageBox::Warning);
+        QCOMPARE(answerer.last().text, message);
+        QCOMPARE(answerer.last().detail, detail);
+    }
+    // What the service took is a whole page of the examination, with its
+    // title, on the printer found.
+    QCOMPARE(service->pages().size(), pages);
+    if (pages > 0) {
+        QCOMPARE(service->titles().first(), QStringLiteral(" Aperçu avant impression"));
+        QCOMPARE(service->printers().first(), QStringLiteral("pulsidor-fake"));
+        const PdfPage page = readPage(service->pages().first());
+        const QString problem = checkSheetOnPage(page, sheet);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+    QVERIFY(!sheet.isBusy());
+}
+
+void TestPrintService::aPrintAskedForWhileOneIsHandedOverPrintsNothing()
+{
+    // The window's thread serves its events while the service is silent: a
+    // print asked for then prints nothing, and the first one goes on.
+    auto service = readyFakePrintService();
+    service->hangAtSend = true;
+    TQuickReportImage sheet([] { return startUpExamination(); }, service);
+    sheet.takeExamination(sheet.examination());
+    TQuickReportImage::PrintResult nested = TQuickReportImage::PrintResult::Printed;
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, &sheet, [&] {
+        if (ran || !service->hanging())
+            return;
+        ran = true;
+        QVERIFY(sheet.isBusy());
+        nested = sheet.print();
+        service->release();
+    });
+    poll.start();
+    const TQuickReportImage::PrintResult result = sheet.print();
+    QVERIFY(ran);
+    QCOMPARE(nested, TQuickReportImage::PrintResult::Busy);
+    QCOMPARE(result, TQuickReportImage::PrintResult::Printed);
+    QCOMPARE(service->sends(), 1);
+    QCOMPARE(service->pages().size(), 1);
+    QCOMPARE(sheet.needDataCalls(), 2);
+    QVERIFY(!sheet.isBusy());
+}
+
+void TestPrintService::thePageIsTheExaminationOfTheConfirmation()
+{
+    // "Oui", then New at once, while the page is being handed over: the
+    // page shows the examination of the confirmation, its charts matching
+    // its texts.
+    auto service = readyFakePrintService();
+    service->hangAtSend = true;
+    ProgramHarness program(service);
+    QVERIFY(program.show());
+    const Examination confirmed = program.window->examination();
+    QCOMPARE(confirmed.right.chart.title, QStringLiteral("Pression normale"));
+
+    bool cleared = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, program.window.get(), [&] {
+        if (cleared || !service->hanging())
+            return;
+        cleared = true;
+        // New, as its handler runs, whatever reaches the window.
+        program.window->Image5Click();
+        service->release();
+    });
+    poll.start();
+    DialogAnswerer answerer([](const SeenBox &) { return Reply::yes(); });
+    program.window->Image11Click();
+    answerer.stop();
+    QVERIFY(cleared);
+    QCOMPARE(answerer.seen().size(), 1); // the question, nothing else
+
+    QCOMPARE(service->pages().size(), 1);
+    const PdfPage page = readPage(service->pages().first());
+    QCOMPARE(printedDifference(*program.sheet->printedExamination(), confirmed), QString());
+    QVERIFY2(checkSheetOnPage(page, *program.sheet).isEmpty(),
+             qPrintable(checkSheetOnPage(page, *program.sheet)));
+    const QStringList chart1 = wordsInBox(page, QStringLiteral("QRChart1"));
+    const QStringList chart2 = wordsInBox(page, QStringLiteral("QRChart2"));
+    QVERIFY2(chart1.contains(QStringLiteral("normale")), qPrintable(words(chart1)));
+    for (const char *mark : {"125", "80", "45"})
+        QVERIFY2(chart1.contains(QLatin1String(mark)), qPrintable(words(chart1)));
+    for (const char *mark : {"120", "70", "50"})
+        QVERIFY2(chart2.contains(QLatin1String(mark)), qPrintable(words(chart2)));
+    // And the window was cleared all the same, after the page was taken.
+    QCOMPARE(program.fieldText(QStringLiteral("EditNOM")), QString());
+}
+
+void TestPrintService::theWindowRepaintsAndTakesNoInputWhileTheServiceIsSilent()
+{
+    auto service = readyFakePrintService();
+    service->hangAtSend = true;
+    ProgramHarness program(service);
+    QVERIFY(program.show());
+    PaintCounter counter;
+    program.window->installEventFilter(&counter);
+
+    int questions = 0;
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        if (box.name == QLatin1String(confirmationDialogName))
+            ++questions;
+        return box.name == QLatin1String(confirmationDialogName) ? Reply::yes() : Reply::ok();
+    });
+    bool checked = false;
+    QString progressText;
+    int paintsBefore = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, program.window.get(), [&] {
+        if (checked || !service->hanging())
+            return;
+        checked = true;
+        // The box says the page is on its way, and holds the input.
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
+                if (auto *text = top->findChild<QLabel *>())
+                    progressText = text->text();
+        // A second click on "Imprimer" and one on "Nouveau", as the window
+        // system brings them, do not reach the window.
+        for (const char *icon : {"Image11", "Image5"}) {
+            QWidget *w = program.child(QLatin1String(icon));
+            QTest::mouseClick(program.window->windowHandle(), Qt::LeftButton, {},
+                              w->mapTo(program.window.get(), w->rect().center()));
+        }
+        // The window still repaints.
+        paintsBefore = counter.paints;
+        program.window->update();
+        QTRY_VERIFY(counter.paints > paintsBefore);
+        service->release();
+    });
+    poll.start();
+    QTest::mouseClick(program.child(QStringLiteral("Image11")), Qt::LeftButton);
+    poll.stop();
+    answerer.stop();
+
+    QVERIFY(checked);
+    QCOMPARE(progressText, QStringLiteral("Impression en cours…"));
+    QVERIFY(counter.paints > paintsBefore);
+    QCOMPARE(questions, 1);
+    QCOMPARE(service->sends(), 1);
+    QCOMPARE(program.fieldText(QStringLiteral("EditNOM")), QStringLiteral("MARLOUBET"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPrintService::theEndOfTheSessionIsServedWhileTheServiceIsSilent()
+{
+    // SIGTERM while the page waits for a silent service: the program ends
+    // at once, as start-up has it end, without waiting for the time limit.
+    auto service = readyFakePrintService();
+    service->hangAtSend = true;
+    ProgramHarness program(service);
+    QVERIFY(program.show());
+    program.sheet->setTimeLimit(std::chrono::milliseconds(60000));
+    EndSignals endSignals;
+    connect(&endSignals, &EndSignals::endRequested, qApp, [] { QCoreApplication::exit(0); });
+    bool signalled = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, program.window.get(), [&] {
+        if (signalled || !service->hanging())
+            return;
+        signalled = true;
+        ::raise(SIGTERM);
+    });
+    poll.start();
+    QElapsedTimer clock;
+    clock.start();
+    DialogAnswerer answerer([](const SeenBox &box) {
+        return box.name == QLatin1String(confirmationDialogName) ? Reply::yes() : Reply::ok();
+    });
+    program.window->Image11Click();
+    answerer.stop();
+    poll.stop();
+    QVERIFY(signalled);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    // Nothing was printed, and the service's thread is let go with the sheet.
+    QCOMPARE(service->pages().size(), 0);
+    program.window.reset();
+    program.sheet.reset();
+    QTRY_VERIFY(!service->hanging());
+}
+
+QTEST_MAIN(TestPrintService)
+#include "test_printservice.moc"
