@@ -68,7 +68,7 @@ private:
 };
 
 // The newest job of `printer` named `title`, 0 when there is none.
-DWORD newestJob(HANDLE printer, const QString &title, DWORD *status, QString *statusText)
+DWORD newestJob(HANDLE printer, const QString &title, DWORD *status)
 {
     std::vector<BYTE> buffer;
     DWORD count = 0;
@@ -84,7 +84,6 @@ DWORD newestJob(HANDLE printer, const QString &title, DWORD *status, QString *st
             continue;
         newest = jobs[i].JobId;
         *status = jobs[i].Status;
-        *statusText = fromWide(jobs[i].pStatus);
     }
     return newest;
 }
@@ -218,7 +217,8 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
 }
 
 // The job is watched for a moment: a printer that holds it (paused,
-// offline) or a job that ends in error at once is known.
+// offline) or a job that ends in error at once is known. The spooler's own
+// words for a job (its driver's) are never shown: the reasons are ours.
 PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString &title,
                                            const PrintDeadline &deadline)
 {
@@ -228,22 +228,27 @@ PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString
         return outcome;
     constexpr int watchMs = 1500;
     constexpr int stepMs = 100;
-    for (int waited = 0; waited < watchMs && !deadline.passed(); waited += stepMs) {
+    for (int waited = 0; waited < watchMs; waited += stepMs) {
         DWORD status = 0;
-        QString statusText;
-        const DWORD job = newestJob(opened.handle(), title, &status, &statusText);
+        const DWORD job = newestJob(opened.handle(), title, &status);
+        // The sheet no longer waits: the job it would not know of goes.
+        if (deadline.passed()) {
+            if (job != 0)
+                ::SetJobW(opened.handle(), job, 0, nullptr, JOB_CONTROL_DELETE);
+            outcome.status = PrintOutcome::Status::NoAnswer;
+            return outcome;
+        }
         // Gone from the queue: handed on and printed.
         if (job == 0 || (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE)))
             return outcome;
         if (status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) {
             outcome.status = PrintOutcome::Status::Cancelled;
-            outcome.reason = statusText;
+            outcome.reason = QStringLiteral("le travail a été supprimé de la file d'impression");
             return outcome;
         }
         if (status & JOB_STATUS_ERROR) {
             outcome.status = PrintOutcome::Status::Aborted;
-            outcome.reason =
-                statusText.isEmpty() ? QStringLiteral("erreur d'impression") : statusText;
+            outcome.reason = QStringLiteral("le travail est en erreur dans la file d'impression");
             return outcome;
         }
         const PrinterState state = printerState(printer, deadline);
@@ -251,7 +256,9 @@ PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString
             (status & (JOB_STATUS_PAUSED | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
                        JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION))) {
             outcome.status = PrintOutcome::Status::Stopped;
-            outcome.reason = state.reason.isEmpty() ? statusText : state.reason;
+            outcome.reason = state.reason.isEmpty()
+                                 ? QStringLiteral("le travail attend dans la file d'impression")
+                                 : state.reason;
             return outcome;
         }
         QThread::msleep(stepMs);

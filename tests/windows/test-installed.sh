@@ -17,7 +17,8 @@
 # With "fault": the printer is stopped (the queue stopped with a reason, and
 # the Windows printer offline, the state Wine's spooler can hold): printing
 # says that the printer is stopped, with its state, and no page is printed;
-# the program is then ended by the end of the Windows session.
+# the program is then ended by the end of the Windows session; started
+# again with its help open, it is killed, and its viewer goes with it.
 set -eu
 msi=$1
 mode=${2:-run}
@@ -245,6 +246,26 @@ viewers() {
 no_viewer() { [ -z "$(viewers)" ]; }
 wait_for no_viewer || fail "a help viewer is left: process $(viewers)"
 pass "$how: status 0, no viewer left"
+
+# The stopped-printer run then kills the program outright with its viewer
+# open: the viewer goes with it (its job object).
+if [ "$mode" = fault ]; then
+  wine "C:\\Program Files\\PULSIDOR\\Pulsidor.exe" >"$work/program2.log" 2>&1 &
+  program=$!
+  wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the program did not start again"
+  window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
+  click 684 34
+  wait_for shown 'Aide de PULSIDOR' || fail "the help viewer did not appear"
+  # The program's own process (Wine's, for this prefix).
+  for process in $(pgrep -f 'Pulsidor\.exe'); do
+    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+      kill -KILL "$process"
+  done
+  wait "$program" 2>/dev/null || true
+  wait_for gone 'Aide de PULSIDOR' || fail "the help viewer outlived the killed program"
+  wait_for no_viewer || fail "a help viewer is left after the kill: process $(viewers)"
+  pass "killed: no viewer left"
+fi
 
 # --- Remove, silently.
 wine msiexec /x "$(winepath -w "$msi")" /qn >"$work/remove.log" 2>&1 ||

@@ -39,11 +39,20 @@ wait_for() {
   done
 }
 main_window() { xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1 | grep .; }
-# The window as drawn: the same picture twice in a row.
+# The window as drawn: a picture of many colours (not the empty window of
+# before the first frame), the same twice in a row. 60 s at most.
+drawn() {
+  [ "$(identify -format '%k' "$1")" -gt 1000 ]
+}
 capture() {
   import -window "$1" "$2.a.png"
-  until import -window "$1" "$2" && [ "$(compare -metric AE "$2" "$2.a.png" null: 2>&1)" = 0 ]; do
+  tries=0
+  until import -window "$1" "$2" && drawn "$2" &&
+    [ "$(compare -metric AE "$2" "$2.a.png" null: 2>&1)" = 0 ]; do
     mv "$2" "$2.a.png"
+    tries=$((tries + 1))
+    [ $tries -lt 300 ] || { echo "FAIL: the window was never drawn whole" >&2; exit 1; }
+    sleep 0.2
   done
 }
 
