@@ -6,6 +6,7 @@
 #include "examination/pressurespinbox.h"
 #include "support/activation.h"
 #include "support/dialoganswerer.h"
+#include "support/eventqueue.h"
 #include "support/quitfilter.h"
 #include "support/typing.h"
 
@@ -678,10 +679,11 @@ void TestMainWindow::dateOfBirthCheck()
     date->setCursorPosition(6);
     QTest::keyClicks(date, QStringLiteral("2001"));
     QCOMPARE(date->fieldText(), QStringLiteral("  /  /2001"));
+    DialogAnswerer none(Reply::ok());
     QTest::keyClick(date, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
-    QTest::qWait(20);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(finishPendingEvents());
+    QVERIFY(none.seen().isEmpty());
 }
 
 void TestMainWindow::dateOfBirthUnchangedIsNotChecked()
@@ -690,10 +692,11 @@ void TestMainWindow::dateOfBirthUnchangedIsNotChecked()
     auto *date = child<DateField>("EditNAISSANCE");
     date->setFocus();
     QTRY_VERIFY(date->hasFocus());
+    DialogAnswerer none(Reply::ok());
     QTest::keyClick(date, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
-    QTest::qWait(20);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(finishPendingEvents());
+    QVERIFY(none.seen().isEmpty());
 }
 
 void TestMainWindow::emptyDateReadsAsSpaces()
@@ -745,10 +748,13 @@ void TestMainWindow::escapeRestoresTheDateAsItWas()
     QCOMPARE(date->displayText(), shown);
     // Left (the year is whole) and taken again: Escape after a change
     // brings back what it showed, every digit in its place.
-    QTest::keyClick(date, Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
-    QTest::qWait(20);
-    QVERIFY(!QApplication::activeModalWidget());
+    {
+        DialogAnswerer none(Reply::ok());
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
+        QVERIFY(finishPendingEvents());
+        QVERIFY(none.seen().isEmpty());
+    }
     date->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(date->hasFocus());
     QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);

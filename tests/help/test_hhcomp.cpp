@@ -5,6 +5,7 @@
 #include "support/activation.h"
 #include "support/builthelp.h"
 #include "support/dialoganswerer.h"
+#include "support/eventqueue.h"
 #include "support/processes.h"
 
 #include <QApplication>
@@ -359,7 +360,7 @@ void TestHHComp::viewerClosedSoonAfterItsStartSaysNothing()
     QTRY_COMPARE(commands().size(), 1);
     QCOMPARE(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
     QTRY_VERIFY(!m_help->isViewerRunning());
-    QTest::qWait(100);
+    QVERIFY(finishPendingEvents());
 
     QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
 }

@@ -12,6 +12,7 @@
 #include "report/printcommand.h"
 #include "support/printfixture.h"
 #include "support/processes.h"
+#include "support/schedulerjobs.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -171,6 +172,7 @@ void TestWorldFaults::queueFailsWhilePrinting()
     QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
     const QStringList before = m_program->snapshot();
     const int keptBefore = int(keptJobs().size());
+    const QList<int> jobsBefore = schedulerJobs(m_queue);
 
     // The world fails once the print has begun: between the question and
     // the job.
@@ -196,8 +198,15 @@ void TestWorldFaults::queueFailsWhilePrinting()
              qPrintable(boxes.first().detail));
     QCOMPARE(m_program->snapshot(), before);
     QVERIFY(stillWorks());
-    QTest::qWait(200);
-    QCOMPARE(int(keptJobs().size()), keptBefore); // no page came out
+    // No page came out, and none will: the scheduler took no job, or, on a
+    // stopped queue, one that waits there.
+    QList<int> jobs = schedulerJobs(m_queue);
+    for (const int job : jobsBefore)
+        jobs.removeOne(job);
+    if (fault.startsWith(QLatin1String("stopped")))
+        QCOMPARE(schedulerJobs(m_queue, QStringLiteral("not-completed")), jobs);
+    QCOMPARE(jobs.size(), fault.startsWith(QLatin1String("stopped")) ? 1 : 0);
+    QCOMPARE(int(keptJobs().size()), keptBefore);
 }
 
 TestWorldFaults::HelpBoxes TestWorldFaults::askForHelpTwice(int waitMs)
