@@ -28,6 +28,8 @@
 #include <cstdlib>
 #include <memory>
 
+Q_DECLARE_METATYPE(Reply)
+
 namespace {
 
 // The application's font before any window was made.
@@ -987,24 +989,22 @@ void TestMainWindow::resultFieldShowsItsStart()
 
 void TestMainWindow::quitQuestion_data()
 {
-    QTest::addColumn<int>("how");
+    QTest::addColumn<Reply>("reply");
     QTest::addColumn<int>("quits");
-    QTest::newRow("Oui") << 0 << 1;
-    QTest::newRow("Enter at once") << 1 << 1;
-    QTest::newRow("Non") << 2 << 0;
-    QTest::newRow("Escape") << 3 << 0;
-    QTest::newRow("close box") << 4 << 0;
+    QTest::newRow("Oui") << Reply::yes() << 1;
+    QTest::newRow("Enter at once") << Reply::press(Qt::Key_Return) << 1;
+    QTest::newRow("Non") << Reply::no() << 0;
+    QTest::newRow("Escape") << Reply::press(Qt::Key_Escape) << 0;
+    QTest::newRow("close box") << Reply::closeTheBox() << 0;
 }
 
 void TestMainWindow::quitQuestion()
 {
-    QFETCH(int, how);
+    QFETCH(Reply, reply);
     QFETCH(int, quits);
     // The question opens for real: its caption, icon and buttons are those
     // drawn, and it is answered as a user would.
-    const Reply replies[] = {Reply::yes(), Reply::press(Qt::Key_Return), Reply::no(),
-                             Reply::press(Qt::Key_Escape), Reply::closeTheBox()};
-    DialogAnswerer seen(replies[how], DialogAnswerer::Boxes::OnScreen);
+    DialogAnswerer seen(reply, DialogAnswerer::Boxes::OnScreen);
     QTest::mouseClick(child<QWidget>("Image3"), Qt::LeftButton);
     QCOMPARE(seen.seen().size(), 1);
     QCOMPARE(seen.last().caption, QStringLiteral("Confirmation"));
@@ -1013,7 +1013,7 @@ void TestMainWindow::quitQuestion()
     QCOMPARE(seen.last().text.size(), 54);
     QCOMPARE(seen.last().icon, QMessageBox::Question);
     QCOMPARE(seen.last().buttons, (QStringList{"&Oui", "&Non"}));
-    QCoreApplication::processEvents();
+    QVERIFY(finishPendingEvents());
     QCOMPARE(quitWatcher->quits, quits);
     QVERIFY(window->isVisible());
 }
