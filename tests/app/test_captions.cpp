@@ -142,10 +142,10 @@ void TestCaptions::caption_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("main window") << int(Box::MainWindow) << QStringLiteral("PULSIDOR 1.3");
+    QTest::newRow("main window") << int(Box::MainWindow) << QString::fromLatin1(Program::title);
     QTest::newRow("quit question") << int(Box::QuitQuestion) << QStringLiteral("Confirmation");
-    QTest::newRow("error box") << int(Box::ErrorBox) << QStringLiteral("PULSIDOR 1.3");
-    QTest::newRow("help warning") << int(Box::HelpWarning) << QStringLiteral("PULSIDOR 1.3");
+    QTest::newRow("error box") << int(Box::ErrorBox) << QString::fromLatin1(Program::title);
+    QTest::newRow("help warning") << int(Box::HelpWarning) << QString::fromLatin1(Program::title);
     // The about box's caption is never drawn (it has no title bar) but is
     // what the task switcher shows.
     QTest::newRow("about box") << int(Box::AboutBox) << QStringLiteral(" A propos");

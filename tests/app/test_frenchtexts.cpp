@@ -1,6 +1,7 @@
 // The texts that Qt draws itself (the edit menu of a field, the standard
 // buttons of a box) are French, whatever the system's language: the test
 // runs under an English and a C locale (see CMakeLists.txt).
+#include "common/config.h"
 #include "common/frenchtexts.h"
 #include "support/programharness.h"
 
@@ -135,8 +136,9 @@ void TestFrenchTexts::standardButtonsAreFrench()
     QVERIFY(row.button(standard));
     QCOMPARE(row.button(standard)->text(), text);
 
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("PULSIDOR 1.3"), QStringLiteral("Texte"),
-                    QMessageBox::StandardButtons(button), m_program->window.get());
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(Program::title),
+                    QStringLiteral("Texte"), QMessageBox::StandardButtons(button),
+                    m_program->window.get());
     QString shown;
     QTimer::singleShot(0, &box, [&box, &shown, button] {
         if (QAbstractButton *b = box.button(QMessageBox::StandardButton(button)))
@@ -150,7 +152,7 @@ void TestFrenchTexts::standardButtonsAreFrench()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("PULSIDOR 1.3"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
     TestFrenchTexts test;
     return QTest::qExec(&test, argc, argv);
 }

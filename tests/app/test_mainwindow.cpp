@@ -1,5 +1,6 @@
 #include "app/principal.h"
 #include "app/startup.h"
+#include "common/config.h"
 #include "examination/armchart.h"
 #include "examination/datefield.h"
 #include "examination/flatfield.h"
@@ -652,7 +653,10 @@ void TestMainWindow::dateOfBirthCheck()
     DialogAnswerer seen(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
     QTest::keyClick(date, Qt::Key_Tab);
     QTRY_COMPARE(seen.seen().size(), 1);
-    QCOMPARE(seen.last().caption, QStringLiteral("PULSIDOR 1.3"));
+    QCOMPARE(seen.last().caption, QString::fromLatin1(Program::title));
+    // The application title: the program's name and its version.
+    QCOMPARE(QString::fromLatin1(Program::title),
+             QLatin1String("PULSIDOR ") + QLatin1String(Program::version));
     QCOMPARE(seen.last().icon, QMessageBox::Critical);
     QCOMPARE(seen.last().text,
              QString::fromUtf8(

@@ -2,6 +2,7 @@
 // recording stand-in, and once the real Qt Assistant), what the fields of the
 // form see of F1, and the messages when the help cannot be opened.
 #include "about/help/hhcomp.h"
+#include "common/config.h"
 #include "support/activation.h"
 #include "support/builthelp.h"
 #include "support/dialoganswerer.h"
@@ -565,7 +566,7 @@ void TestHHComp::messageWhenHelpCannotOpen()
     // A viewer that fails at its start is told of once its end is seen.
     QTRY_COMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
     qunsetenv("PULSIDOR_FAKE_VIEWER_FAIL");
-    QCOMPARE(answerer.last().caption, QStringLiteral("PULSIDOR 1.3"));
+    QCOMPARE(answerer.last().caption, QString::fromLatin1(Program::title));
     QCOMPARE(answerer.last().icon, QMessageBox::Warning);
     QCOMPARE(answerer.last().buttons.size(), 1);
     QCOMPARE(answerer.last().text,
