@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -335,11 +336,14 @@ void TestHHComp::deadViewerIsStartedAgain()
     // its start.
     m_help->setEarlyExitWindow(200);
     DialogAnswerer answerer(Reply::ok());
+    QElapsedTimer open;
+    open.start();
     m_help->display();
     const qint64 first = m_help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(commands().size(), 1);
-    QTest::qWait(300);
+    // Open longer than that: the clock started before the viewer's.
+    QTRY_VERIFY(open.elapsed() > m_help->earlyExitWindow());
     QCOMPARE(::kill(static_cast<pid_t>(first), SIGKILL), 0);
     QTRY_VERIFY(!m_help->isViewerRunning());
 

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -245,11 +246,14 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
     HHComp *help = m_program->window->HHComp1;
     // Killed once it has been open a while: no failure of its start.
     help->setEarlyExitWindow(200);
+    QElapsedTimer open;
+    open.start();
     QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
     const qint64 first = help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(m_program->viewerLogLines(QStringLiteral("command ")).size(), 1);
-    QTest::qWait(300);
+    // Open longer than that: the clock started before the viewer's.
+    QTRY_VERIFY(open.elapsed() > help->earlyExitWindow());
     const QStringList before = m_program->snapshot();
 
     QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
