@@ -336,13 +336,13 @@ void TestHHComp::deadViewerIsStartedAgain()
     // its start.
     m_help->setEarlyExitWindow(200);
     DialogAnswerer answerer(Reply::ok());
+    m_help->display();
+    // Started once the component has started the viewer, and its clock.
     QElapsedTimer open;
     open.start();
-    m_help->display();
     const qint64 first = m_help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(commands().size(), 1);
-    // Open longer than that: the clock started before the viewer's.
     QTRY_VERIFY(open.elapsed() > m_help->earlyExitWindow());
     QCOMPARE(::kill(static_cast<pid_t>(first), SIGKILL), 0);
     QTRY_VERIFY(!m_help->isViewerRunning());

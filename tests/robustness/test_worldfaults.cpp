@@ -246,13 +246,13 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
     HHComp *help = m_program->window->HHComp1;
     // Killed once it has been open a while: no failure of its start.
     help->setEarlyExitWindow(200);
+    QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
+    // Started once the program has started the viewer, and its clock.
     QElapsedTimer open;
     open.start();
-    QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
     const qint64 first = help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(m_program->viewerLogLines(QStringLiteral("command ")).size(), 1);
-    // Open longer than that: the clock started before the viewer's.
     QTRY_VERIFY(open.elapsed() > help->earlyExitWindow());
     const QStringList before = m_program->snapshot();
 
