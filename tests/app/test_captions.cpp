@@ -142,10 +142,10 @@ void TestCaptions::caption_data()
 {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("main window") << int(Box::MainWindow) << QString::fromLatin1(Program::title);
+    QTest::newRow("main window") << int(Box::MainWindow) << QString::fromUtf8(Program::title);
     QTest::newRow("quit question") << int(Box::QuitQuestion) << QStringLiteral("Confirmation");
-    QTest::newRow("error box") << int(Box::ErrorBox) << QString::fromLatin1(Program::title);
-    QTest::newRow("help warning") << int(Box::HelpWarning) << QString::fromLatin1(Program::title);
+    QTest::newRow("error box") << int(Box::ErrorBox) << QString::fromUtf8(Program::title);
+    QTest::newRow("help warning") << int(Box::HelpWarning) << QString::fromUtf8(Program::title);
     // The about box's caption is never drawn (it has no title bar) but is
     // what the task switcher shows.
     QTest::newRow("about box") << int(Box::AboutBox) << QStringLiteral(" A propos");
@@ -173,6 +173,9 @@ void TestCaptions::desktopKnowsTheProgram()
     QCOMPARE(wmClass.at(1), QByteArray("pulsidor"));
     QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(Program::applicationId));
     QVERIFY(!QGuiApplication::windowIcon().isNull());
+    // The title the captions take: the program's name and its version.
+    QCOMPARE(QString::fromUtf8(Program::title),
+             QLatin1String("PULSIDOR ") + QLatin1String(Program::version));
 }
 
 int main(int argc, char *argv[])

@@ -136,7 +136,7 @@ void TestFrenchTexts::standardButtonsAreFrench()
     QVERIFY(row.button(standard));
     QCOMPARE(row.button(standard)->text(), text);
 
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(Program::title),
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(Program::title),
                     QStringLiteral("Texte"), QMessageBox::StandardButtons(button),
                     m_program->window.get());
     QString shown;
@@ -152,7 +152,7 @@ void TestFrenchTexts::standardButtonsAreFrench()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Program::title));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(Program::title));
     TestFrenchTexts test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -653,10 +653,7 @@ void TestMainWindow::dateOfBirthCheck()
     DialogAnswerer seen(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
     QTest::keyClick(date, Qt::Key_Tab);
     QTRY_COMPARE(seen.seen().size(), 1);
-    QCOMPARE(seen.last().caption, QString::fromLatin1(Program::title));
-    // The application title: the program's name and its version.
-    QCOMPARE(QString::fromLatin1(Program::title),
-             QLatin1String("PULSIDOR ") + QLatin1String(Program::version));
+    QCOMPARE(seen.last().caption, QString::fromUtf8(Program::title));
     QCOMPARE(seen.last().icon, QMessageBox::Critical);
     QCOMPARE(seen.last().text,
              QString::fromUtf8(

@@ -59,7 +59,7 @@ void TestShell::errorEscapingAHandlerIsShown()
     after = true;
     QCOMPARE(seen.seen().size(), 1);
     QCOMPARE(seen.last().name, QLatin1String(ErrorBox::objectName));
-    QCOMPARE(seen.last().caption, QString::fromLatin1(Program::title));
+    QCOMPARE(seen.last().caption, QString::fromUtf8(Program::title));
     QCOMPARE(seen.last().text, QStringLiteral("Imprimante introuvable."));
     QCOMPARE(seen.last().icon, QMessageBox::Critical);
     QCOMPARE(seen.last().buttons.size(), 1);

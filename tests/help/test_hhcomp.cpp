@@ -570,7 +570,7 @@ void TestHHComp::messageWhenHelpCannotOpen()
     // A viewer that fails at its start is told of once its end is seen.
     QTRY_COMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
     qunsetenv("PULSIDOR_FAKE_VIEWER_FAIL");
-    QCOMPARE(answerer.last().caption, QString::fromLatin1(Program::title));
+    QCOMPARE(answerer.last().caption, QString::fromUtf8(Program::title));
     QCOMPARE(answerer.last().icon, QMessageBox::Warning);
     QCOMPARE(answerer.last().buttons.size(), 1);
     QCOMPARE(answerer.last().text,
