@@ -4,39 +4,62 @@
 # builds the Linux tests with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs them again.
 #
-# The tests labelled wayland run on a private weston. Debian 12's Qt Wayland
-# client (6.4) has a race between its event thread and the main thread on a
-# window's frame callback: now and then a window that hides or closes aborts
-# in libwayland ("wl_proxy_unref: Assertion `proxy->refcount > 0' failed"),
-# whatever the program does. Those tests alone get up to two more tries; a
-# fault of the program fails them all.
+# A failed test runs again only when its own output carries the mark of one
+# of two known faults outside the program, and up to twice; any other
+# failure fails the run at once:
+#  - Debian 12's Qt Wayland client (6.4) races between its event thread and
+#    the main thread on a window's frame callback: now and then a window
+#    that hides or closes aborts in libwayland ("wl_proxy_unref: Assertion
+#    `proxy->refcount > 0' failed"), whatever the program does;
+#  - LeakSanitizer's own tracer now and then crashes while it stops the
+#    threads of a process that is ending ("Tracer caught signal 11", then
+#    "LeakSanitizer has encountered a fatal error"): no leak, and no fault of
+#    the test.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-# LeakSanitizer's own tracer now and then crashes while it stops the threads
-# of a process that is ending ("Tracer caught signal 11", then "LeakSanitizer
-# has encountered a fatal error"): that is no leak and no fault of the test.
-# When every failed test died that way, those tests run once more.
+# The output of test $2 in CTest's log $1 of its last run.
+test_output() {
+    awk -v name="$2" '
+        $0 ~ "^[0-9]+/[0-9]+ Testing: " && substr($0, index($0, ": ") + 2) == name { inside = 1 }
+        inside { print }
+        inside && index($0, "\"" name "\" time elapsed:") == 1 { inside = 0 }
+    ' "$1"
+}
+
+# Whether that output shows one of the known faults outside the program.
+outside_fault() {
+    output=$(test_output "$1" "$2")
+    case $output in
+    *"wl_proxy_unref: Assertion"*) return 0 ;;
+    *"Tracer caught signal"*"LeakSanitizer has encountered a fatal error"*) return 0 ;;
+    esac
+    return 1
+}
+
+# Runs the tests of build folder $1; on failure, the failed tests whose
+# failure is an outside fault run once more, twice at most.
 run_tests() {
-    log=$(mktemp)
-    { ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE wayland; echo $? >"$log.status"; } |
-        tee "$log"
-    status=$(cat "$log.status")
-    if [ "$status" -ne 0 ]; then
-        failed=$(grep -c -E '\*\*\*(Failed|Exception)|\*\*\*Timeout' "$log" || true)
-        tracer=$(grep -c 'LeakSanitizer has encountered a fatal error' "$log" || true)
-        rm -f "$log" "$log.status"
-        if [ "$failed" -gt 0 ] && [ "$tracer" -ge "$failed" ]; then
-            echo "== LeakSanitizer's tracer crashed in $failed test(s): once more"
-            ctest --test-dir "$1" --output-on-failure --rerun-failed || return 1
-        else
-            return 1
-        fi
-    fi
-    rm -f "$log" "$log.status"
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L wayland --repeat until-pass:3 || return 1
+    temporary="$1/Testing/Temporary"
+    # Whole outputs in the log: the marks come at the end.
+    set -- ctest --test-dir "$1" --output-on-failure --test-output-size-failed 100000000
+    "$@" -j "$jobs" && return 0
+    for try in 1 2; do
+        [ -s "$temporary/LastTestsFailed.log" ] || return 1
+        again=
+        for failed in $(cut -d: -f2- "$temporary/LastTestsFailed.log"); do
+            if ! outside_fault "$temporary/LastTest.log" "$failed"; then
+                echo "== $failed failed: the run fails"
+                return 1
+            fi
+            again="$again${again:+|}$failed"
+        done
+        echo "== a known fault outside the program in: $again; once more (try $try of 2)"
+        "$@" -R "^($again)\$" && return 0
+    done
+    return 1
 }
 
 echo "== build and tests"

@@ -3,6 +3,7 @@
 #include "about/textfader.h"
 #include "common/linklabel.h"
 #include "common/windowplacement.h"
+#include "support/eventqueue.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -396,7 +397,7 @@ void TestPropos::keysThatClose()
         // Pressed as on the keyboard, through the window. (The context-menu
         // key reaches the box as a context-menu event: contextMenuEventCloses.)
         QTest::keyClick(box->windowHandle(), Qt::Key(key));
-        QTest::qWait(50);
+        QVERIFY(finishPendingEvents());
         stillShown = box->isVisible();
         if (stillShown)
             box->PopupMenu1Popup();

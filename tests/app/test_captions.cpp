@@ -173,6 +173,9 @@ void TestCaptions::desktopKnowsTheProgram()
     QCOMPARE(wmClass.at(1), QByteArray("pulsidor"));
     QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(Program::applicationId));
     QVERIFY(!QGuiApplication::windowIcon().isNull());
+    // The title the captions take: the program's name and its version.
+    QCOMPARE(QString::fromUtf8(Program::title),
+             QLatin1String("PULSIDOR ") + QLatin1String(Program::version));
 }
 
 int main(int argc, char *argv[])

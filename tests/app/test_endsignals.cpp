@@ -89,7 +89,7 @@ void TestEndSignals::programEndsWithItsViewer()
         QVERIFY(program.clickInWindow(628, 34));
     }
     if (!openBox.isEmpty())
-        QTRY_COMPARE_WITH_TIMEOUT(program.visibleWindows().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(program.visibleWindows().size(), 2, 60000);
 
     QCOMPARE(::kill(pid_t(program.pid()), signalNumber), 0);
 

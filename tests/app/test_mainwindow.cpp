@@ -7,6 +7,7 @@
 #include "examination/pressurespinbox.h"
 #include "support/activation.h"
 #include "support/dialoganswerer.h"
+#include "support/eventqueue.h"
 #include "support/quitfilter.h"
 #include "support/typing.h"
 
@@ -27,6 +28,8 @@
 
 #include <cstdlib>
 #include <memory>
+
+Q_DECLARE_METATYPE(Reply)
 
 namespace {
 
@@ -696,10 +699,11 @@ void TestMainWindow::dateOfBirthCheck()
     date->setCursorPosition(6);
     QTest::keyClicks(date, QStringLiteral("2001"));
     QCOMPARE(date->fieldText(), QStringLiteral("  /  /2001"));
+    DialogAnswerer none(Reply::ok());
     QTest::keyClick(date, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
-    QTest::qWait(20);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(finishPendingEvents());
+    QVERIFY(none.seen().isEmpty());
 }
 
 void TestMainWindow::dateOfBirthUnchangedIsNotChecked()
@@ -708,10 +712,11 @@ void TestMainWindow::dateOfBirthUnchangedIsNotChecked()
     auto *date = child<DateField>("EditNAISSANCE");
     date->setFocus();
     QTRY_VERIFY(date->hasFocus());
+    DialogAnswerer none(Reply::ok());
     QTest::keyClick(date, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
-    QTest::qWait(20);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(finishPendingEvents());
+    QVERIFY(none.seen().isEmpty());
 }
 
 void TestMainWindow::emptyDateReadsAsSpaces()
@@ -763,10 +768,13 @@ void TestMainWindow::escapeRestoresTheDateAsItWas()
     QCOMPARE(date->displayText(), shown);
     // Left (the year is whole) and taken again: Escape after a change
     // brings back what it showed, every digit in its place.
-    QTest::keyClick(date, Qt::Key_Tab);
-    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
-    QTest::qWait(20);
-    QVERIFY(!QApplication::activeModalWidget());
+    {
+        DialogAnswerer none(Reply::ok());
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
+        QVERIFY(finishPendingEvents());
+        QVERIFY(none.seen().isEmpty());
+    }
     date->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(date->hasFocus());
     QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
@@ -1052,24 +1060,22 @@ void TestMainWindow::resultFieldShowsItsStart()
 
 void TestMainWindow::quitQuestion_data()
 {
-    QTest::addColumn<int>("how");
+    QTest::addColumn<Reply>("reply");
     QTest::addColumn<int>("quits");
-    QTest::newRow("Oui") << 0 << 1;
-    QTest::newRow("Enter at once") << 1 << 1;
-    QTest::newRow("Non") << 2 << 0;
-    QTest::newRow("Escape") << 3 << 0;
-    QTest::newRow("close box") << 4 << 0;
+    QTest::newRow("Oui") << Reply::yes() << 1;
+    QTest::newRow("Enter at once") << Reply::press(Qt::Key_Return) << 1;
+    QTest::newRow("Non") << Reply::no() << 0;
+    QTest::newRow("Escape") << Reply::press(Qt::Key_Escape) << 0;
+    QTest::newRow("close box") << Reply::closeTheBox() << 0;
 }
 
 void TestMainWindow::quitQuestion()
 {
-    QFETCH(int, how);
+    QFETCH(Reply, reply);
     QFETCH(int, quits);
     // The question opens for real: its caption, icon and buttons are those
     // drawn, and it is answered as a user would.
-    const Reply replies[] = {Reply::yes(), Reply::press(Qt::Key_Return), Reply::no(),
-                             Reply::press(Qt::Key_Escape), Reply::closeTheBox()};
-    DialogAnswerer seen(replies[how], DialogAnswerer::Boxes::OnScreen);
+    DialogAnswerer seen(reply, DialogAnswerer::Boxes::OnScreen);
     QTest::mouseClick(child<QWidget>("Image3"), Qt::LeftButton);
     QCOMPARE(seen.seen().size(), 1);
     QCOMPARE(seen.last().caption, QStringLiteral("Confirmation"));
@@ -1078,7 +1084,7 @@ void TestMainWindow::quitQuestion()
     QCOMPARE(seen.last().text.size(), 54);
     QCOMPARE(seen.last().icon, QMessageBox::Question);
     QCOMPARE(seen.last().buttons, (QStringList{"&Oui", "&Non"}));
-    QCoreApplication::processEvents();
+    QVERIFY(finishPendingEvents());
     QCOMPARE(quitWatcher->quits, quits);
     QVERIFY(window->isVisible());
 }

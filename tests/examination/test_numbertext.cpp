@@ -1,64 +1,11 @@
 #include "examination/numbertext.h"
+#include "support/fifteendigits.h"
 
 #include <QTest>
 
 #include <cstdio>
-#include <string>
 
 namespace {
-
-__extension__ typedef __int128 Wide;
-
-// An independent reference: scale the exact fraction by a power of ten with
-// 128-bit integers, round half up once, then place the separator.
-QString referenceText(std::int64_t num, std::int64_t den, char separator)
-{
-    if (num == 0)
-        return QStringLiteral("0");
-    // Decimal exponent of the leading digit.
-    int exponent = 0;
-    Wide n = num;
-    Wide d = den;
-    while (n >= d * 10) {
-        d *= 10;
-        ++exponent;
-    }
-    while (n < d) {
-        n *= 10;
-        --exponent;
-    }
-    // n/d is now in [1, 10): 15 significant digits are floor(n * 10^14 / d).
-    Wide scaled = n;
-    for (int i = 0; i < 15; ++i)
-        scaled *= 10;
-    Wide digits = scaled / d;   // 16 digits with the rounding digit
-    digits = (digits + 5) / 10; // halves upward
-    Wide limit = 1;
-    for (int i = 0; i < 15; ++i)
-        limit *= 10;
-    if (digits >= limit) { // 9.99.. rounded up to 10
-        digits /= 10;
-        ++exponent;
-    }
-    std::string s;
-    for (Wide v = digits; v > 0; v /= 10)
-        s.insert(s.begin(), char('0' + int(v % 10)));
-    // s holds 15 digits d1..d15 with value d1.d2...d15 x 10^exponent.
-    std::string integer, fraction;
-    if (exponent >= 0) {
-        integer = s.substr(0, std::size_t(exponent) + 1);
-        fraction = s.substr(std::size_t(exponent) + 1);
-    } else {
-        integer = "0";
-        fraction = std::string(std::size_t(-exponent - 1), '0') + s;
-    }
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    std::string text = integer;
-    if (!fraction.empty())
-        text += separator + fraction;
-    return QString::fromStdString(text);
-}
 
 QString doubleGeneral15(double value, char separator)
 {
@@ -143,9 +90,9 @@ void TestNumberText::everyReachablePair()
             const QString pulse = pulsePressureText(s, d, u',');
             const QString mean = meanPressureText(s, d, u',');
             const QString index = pulsePressureIndexText(s, d, u',');
-            QCOMPARE(pulse, referenceText(s - d, 1, ','));
-            QCOMPARE(mean, referenceText(2 * d + s, 3, ','));
-            QCOMPARE(index, referenceText(s - d, s, ','));
+            QCOMPARE(pulse, fifteenDigitText(s - d, 1, u','));
+            QCOMPARE(mean, fifteenDigitText(2 * d + s, 3, u','));
+            QCOMPARE(index, fifteenDigitText(s - d, s, u','));
             // The stored double mean gives the same 15 digits.
             QCOMPARE(mean, doubleGeneral15((2.0 * d + s) / 3.0, ','));
             if (index != doubleGeneral15(double(s - d) / s, ','))

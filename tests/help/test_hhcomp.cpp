@@ -6,11 +6,13 @@
 #include "support/activation.h"
 #include "support/builthelp.h"
 #include "support/dialoganswerer.h"
+#include "support/eventqueue.h"
 #include "support/processes.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -308,10 +310,13 @@ void TestHHComp::deadViewerIsStartedAgain()
     m_help->setEarlyExitWindow(200);
     DialogAnswerer answerer(Reply::ok());
     m_help->display();
+    // Started once the component has started the viewer, and its clock.
+    QElapsedTimer open;
+    open.start();
     const qint64 first = m_help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(commands().size(), 1);
-    QTest::qWait(300);
+    QTRY_VERIFY(open.elapsed() > m_help->earlyExitWindow());
     QCOMPARE(::kill(static_cast<pid_t>(first), SIGKILL), 0);
     QTRY_VERIFY(!m_help->isViewerRunning());
 
@@ -333,7 +338,7 @@ void TestHHComp::viewerClosedSoonAfterItsStartSaysNothing()
     QTRY_COMPARE(commands().size(), 1);
     QCOMPARE(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
     QTRY_VERIFY(!m_help->isViewerRunning());
-    QTest::qWait(100);
+    QVERIFY(finishPendingEvents());
 
     QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
 }

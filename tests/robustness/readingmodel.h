@@ -4,10 +4,11 @@
 // that check the sheet: the three result texts and the class label of a
 // whole-number systolic S (50..250) and diastolic D (30..150), D <= S.
 //
-// Each fraction n / d is scaled by the power of ten that brings its 15
-// significant digits into the whole part, rounded once in exact integer
-// arithmetic, and the separator is set back in; the class is a cascade of
-// the thresholds taken from the most severe down.
+// Each fraction is written by the tests' own 15-digit reference
+// (support/fifteendigits.h); the class is a cascade of the thresholds taken
+// from the most severe down.
+
+#include "support/fifteendigits.h"
 
 #include <QChar>
 #include <QString>
@@ -15,48 +16,6 @@
 #include <cstdint>
 
 namespace readingmodel {
-
-inline std::uint64_t powerOfTen(int exponent)
-{
-    std::uint64_t p = 1;
-    for (int i = 0; i < exponent; ++i)
-        p *= 10;
-    return p;
-}
-
-// n / d with 15 significant digits, rounded to the nearest (halves upward),
-// trailing fraction zeros dropped. Holds for 0 < d <= 1000 and n / d < 1000,
-// which keeps every product below 2^64.
-inline QString decimalText(std::uint64_t n, std::uint64_t d, QChar separator)
-{
-    if (n == 0)
-        return QStringLiteral("0");
-
-    // The place of the first significant digit: 10^e <= n / d < 10^(e + 1).
-    int e = 0;
-    if (n >= d) {
-        while (n >= d * powerOfTen(e + 1))
-            ++e;
-    } else {
-        while (n * powerOfTen(-e) < d)
-            --e;
-    }
-
-    // 15 significant digits leave this many after the separator.
-    const int places = 14 - e;
-    const std::uint64_t scaled = n * powerOfTen(places);
-    // round(scaled / d) with halves upward: floor((2 scaled + d) / 2d).
-    const std::uint64_t rounded = (2 * scaled + d) / (2 * d);
-
-    QString digits = QString::number(rounded);
-    if (digits.size() <= places)
-        digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
-    QString fraction = digits.right(places);
-    const QString whole = digits.left(digits.size() - places);
-    while (fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    return fraction.isEmpty() ? whole : whole + separator + fraction;
-}
 
 // The class of the reading: the most severe class whose threshold is passed.
 inline QString classLabel(int systolic, int diastolic)
@@ -93,8 +52,8 @@ inline Reading expected(int systolic, int diastolic, QChar separator)
     return {
         // A whole number, written as it is.
         QString::number(systolic - diastolic),
-        decimalText(2 * d + s, 3, separator),
-        decimalText(s - d, s, separator),
+        fifteenDigitText(2 * d + s, 3, separator),
+        fifteenDigitText(s - d, s, separator),
         classLabel(systolic, diastolic),
     };
 }

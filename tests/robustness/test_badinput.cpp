@@ -16,6 +16,7 @@
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 #include "support/printfixture.h"
+#include "support/sheetbox.h"
 #include "support/typing.h"
 
 #include <QAbstractButton>
@@ -75,11 +76,7 @@ QString lettersInLabel(const PdfPage &page, const QString &name)
     const ReportSheet::Printable *p = ReportSheet::findPrintable(name);
     if (!p)
         return QString();
-    const ReportSheet::Box &band = ReportSheet::page().band;
-    const double left = (band.left + p->box.left) / 10.0;
-    const double top = (band.top + p->box.top) / 10.0;
-    const double right = left + p->box.width / 10.0;
-    const double bottom = top + p->box.height / 10.0;
+    const auto [left, top, right, bottom] = pageBoxMm(*p);
     QString text;
     for (const PdfWord &w : page.words)
         if (w.xMin >= left - 1 && w.xMax <= right + 1 && w.yMin >= top - 1 && w.yMax <= bottom + 1)

@@ -13,10 +13,12 @@
 #include "report/printservice.h"
 #include "support/printfixture.h"
 #include "support/processes.h"
+#include "support/schedulerjobs.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -417,10 +419,13 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
     // Killed once it has been open a while: no failure of its start.
     help->setEarlyExitWindow(200);
     QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
+    // Started once the program has started the viewer, and its clock.
+    QElapsedTimer open;
+    open.start();
     const qint64 first = help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(m_program->viewerLogLines(QStringLiteral("command ")).size(), 1);
-    QTest::qWait(300);
+    QTRY_VERIFY(open.elapsed() > help->earlyExitWindow());
     const QStringList before = m_program->snapshot();
 
     QCOMPARE(::kill(pid_t(first), SIGKILL), 0);

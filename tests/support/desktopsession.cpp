@@ -81,9 +81,12 @@ QString PrivateXServer::start()
     ownProcessGroup(m_server);
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.setStandardErrorFile(QProcess::nullDevice());
+    // -noreset: left to itself, the server resets when its last client
+    // goes, and refuses connections meanwhile; between two programs of a
+    // test it would have no client for a moment.
     m_server.start(xvfb,
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_server.waitForStarted(10000))
         return QStringLiteral("Xvfb did not start");
@@ -417,10 +420,13 @@ QString ProgramProcess::start()
         const QStringList windows = visibleWindows();
         if (!windows.isEmpty())
             m_window = windows.constFirst();
-        else if (deadline.hasExpired() || m_process.state() != QProcess::Running)
+        else if (m_process.state() != QProcess::Running)
+            return QStringLiteral("the program ended before it showed a window");
+        else if (deadline.hasExpired())
             return QStringLiteral("the program showed no window");
         else
-            QThread::msleep(100);
+            // Also notices the program's end (then the state is NotRunning).
+            m_process.waitForFinished(100);
     }
     return QString();
 }
@@ -447,14 +453,34 @@ QStringList ProgramProcess::visibleWindows() const
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+QString ProgramProcess::windowUnderPointer() const
+{
+    const QStringList location =
+        xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : location)
+        if (line.startsWith(QLatin1String("WINDOW=")))
+            return line.mid(7);
+    return QString();
+}
+
 bool ProgramProcess::clickInWindow(int x, int y, int button)
 {
+    // Nothing keeps the windows apart on a bare X server: the help viewer
+    // may have opened over the point, and may come forward again while it
+    // starts. The click goes once the point shows the main window.
+    QDeadlineTimer deadline(20000);
+    for (;;) {
+        xdotool({QStringLiteral("windowraise"), m_window});
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                 QString::number(x), QString::number(y)});
+        if (windowUnderPointer() == m_window)
+            break;
+        if (deadline.hasExpired())
+            return false;
+    }
     bool ok = false;
-    // Above the help viewer, which may have opened over it.
-    xdotool({QStringLiteral("windowraise"), m_window});
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
-             QString::number(y), QStringLiteral("click"), QString::number(button)},
-            &ok);
+    xdotool({QStringLiteral("click"), QString::number(button)}, &ok);
     return ok;
 }
 
@@ -484,12 +510,21 @@ qint64 ProgramProcess::openHelp(int timeoutMs)
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
         if (!viewer)
             viewer = viewerProcesses().value(0);
-        if (viewer && !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                QStringLiteral("--pid"), QString::number(viewer)})
-                           .trimmed()
-                           .isEmpty())
+        const QString window =
+            viewer ? xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(viewer)})
+                         .section(QLatin1Char('\n'), 0, 0)
+                         .trimmed()
+                   : QString();
+        if (!window.isEmpty()) {
+            // Beside the main window, at the screen's left edge, clear of
+            // the points the tests click.
+            xdotool(
+                {QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
             return viewer;
-        QThread::msleep(100);
+        }
+        // Also notices the program's end.
+        m_process.waitForFinished(100);
     }
     return 0;
 }

@@ -151,7 +151,8 @@ public:
     QString mainWindow() const { return m_window; }
     // The program's visible windows (the main window, an open box...).
     QStringList visibleWindows() const;
-    // A mouse click at a point of the main window (its own coordinates).
+    // A mouse click at a point of the main window (its own coordinates),
+    // once the main window is what the pointer is over there.
     bool clickInWindow(int x, int y, int button = 1);
     // A mouse click at a point of the screen.
     bool clickOnScreen(int x, int y, int button = 1);
@@ -160,6 +161,8 @@ public:
     // The "Aide" command, clicked on the command bar; then waits for the
     // help viewer, a child process of the program, to show a window.
     // Returns the viewer's process id, 0 when none came within the time.
+    // The viewer's window is moved to the screen's left edge, off the
+    // command bar.
     qint64 openHelp(int timeoutMs = 60000);
 
     // The program's child processes that are the help viewer.
@@ -167,6 +170,8 @@ public:
 
 private:
     QString xdotool(const QStringList &arguments, bool *ok = nullptr) const;
+    // The X window the pointer is over (xdotool's id).
+    QString windowUnderPointer() const;
 
     QTemporaryDir m_home;
     QProcessEnvironment m_environment;

@@ -3,6 +3,7 @@
 #include "report/impression.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
+#include "sheetbox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -282,11 +283,7 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
     const Printable *p = findPrintable(name);
     if (!p)
         return QStringLiteral("no label %1").arg(name);
-    const Box &band = ReportSheet::page().band;
-    const double left = (band.left + p->box.left) / 10.0;
-    const double top = (band.top + p->box.top) / 10.0;
-    const double right = left + p->box.width / 10.0;
-    const double bottom = top + p->box.height / 10.0;
+    const auto [left, top, right, bottom] = pageBoxMm(*p);
     constexpr double tolerance = 0.6;        // mm, for the place of the text
     constexpr double insideTolerance = 0.02; // mm, for the box's edges
 
@@ -432,11 +429,7 @@ QStringList wordsInBox(const PdfPage &page, const QString &name)
     const Printable *p = findPrintable(name);
     if (!p)
         return {};
-    const Box &band = ReportSheet::page().band;
-    const double left = (band.left + p->box.left) / 10.0;
-    const double top = (band.top + p->box.top) / 10.0;
-    const double right = left + p->box.width / 10.0;
-    const double bottom = top + p->box.height / 10.0;
+    const auto [left, top, right, bottom] = pageBoxMm(*p);
     QStringList words;
     for (const PdfWord &w : page.words)
         if (w.xMin >= left - 0.1 && w.xMax <= right + 0.1 && w.yMin >= top - 0.1 &&

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpinBox>
@@ -126,8 +127,9 @@ class TestDesktop : public QObject {
 public:
     explicit TestDesktop(TForm1 &window) : m_window(window) {}
 
-    // The help viewer the tests started, 0 when none.
-    qint64 viewer() const { return m_viewer; }
+    // Opens the real help viewer, as "Aide" does, and waits until it has
+    // read its orders: its process id, 0 when there is no viewer.
+    qint64 openTheViewer();
 
 private slots:
     void initTestCase();
@@ -152,6 +154,15 @@ private:
         return w ? w->property("fieldText").toString() : QString();
     }
     void click(const char *name) const { QTest::mouseClick(child(name), Qt::LeftButton); }
+    void useTheRealViewer();
+    // Types `surname` over the one the sheet has.
+    void typeSurname(const QString &surname) const
+    {
+        auto *field = child<QLineEdit>("EditNOM");
+        field->setFocus();
+        field->selectAll();
+        typeText(field, surname);
+    }
     void stepTo(const char *name, int value) const
     {
         auto *box = child<QSpinBox>(name);
@@ -180,10 +191,15 @@ private:
     }
 
     TForm1 &m_window;
+    // The window as the start-up left it, before any test clicked.
+    struct {
+        QString rightPulse;
+        QString rightTitle;
+        QWidget *focus = nullptr;
+    } m_atStart;
     QtMessageHandler m_outerHandler = nullptr;
     std::unique_ptr<QuitFilter> m_quits;
     QTemporaryDir m_scratch;
-    qint64 m_viewer = 0;
 };
 
 void TestDesktop::initTestCase()
@@ -193,6 +209,10 @@ void TestDesktop::initTestCase()
     recordMessages();
     m_quits = std::make_unique<QuitFilter>();
     QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    // Under Wayland a window cannot take the focus: the compositor gives it.
+    QVERIFY(waitUntilActive(&m_window));
+    m_atStart = {text("EDITPULSEE"), m_window.rightChart().title(), QApplication::focusWidget()};
 }
 
 void TestDesktop::cleanupTestCase()
@@ -209,14 +229,11 @@ void TestDesktop::runsOnTheDesktopItWasGiven()
     QCOMPARE(QGuiApplication::platformName(), QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM")));
     if (onWayland())
         QVERIFY(!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
     QVERIFY(m_window.windowHandle()->isExposed());
-    // Under Wayland a window cannot take the focus: the compositor gives it.
-    QVERIFY(waitUntilActive(&m_window));
     // The start-up's Calculate ran over the start values.
-    QCOMPARE(text("EDITPULSEE"), QStringLiteral("45"));
-    QCOMPARE(m_window.rightChart().title(), QStringLiteral("Pression normale"));
-    QCOMPARE(QApplication::focusWidget(), child("MMJPanel1"));
+    QCOMPARE(m_atStart.rightPulse, QStringLiteral("45"));
+    QCOMPARE(m_atStart.rightTitle, QStringLiteral("Pression normale"));
+    QCOMPARE(m_atStart.focus, child("MMJPanel1"));
 }
 
 void TestDesktop::windowPlacedFramelessAndFixed()
@@ -269,6 +286,7 @@ void TestDesktop::newThenCalculate()
 void TestDesktop::printGoesToTheQueue()
 {
     QVERIFY(emptyPrintQueue());
+    typeSurname(QStringLiteral("Dupré"));
     QString asked;
     QVERIFY(withModal([this] { click("Image11"); },
                       [&](QWidget *modal) {
@@ -309,37 +327,61 @@ void TestDesktop::aboutBoxModalOverTheWindow()
     QVERIFY(waitUntilActive(&m_window));
 }
 
-void TestDesktop::helpOpensInTheRealViewer()
+void TestDesktop::useTheRealViewer()
 {
-    if (HHComp::findViewer().isEmpty())
-        QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
     // Assistant keeps its copy of the collection under the data home: a
     // scratch one here.
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_scratch.path()));
     m_window.help()->setViewerProgram(QString());
     m_window.help()->setSearchFolders({QStringLiteral(BUILT_HELP_DIR)});
+}
+
+void TestDesktop::helpOpensInTheRealViewer()
+{
+    if (HHComp::findViewer().isEmpty())
+        QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
+    useTheRealViewer();
 
     click("Image8");
-    m_viewer = m_window.help()->viewerProcessId();
-    QVERIFY(m_viewer > 0);
+    const qint64 viewer = m_window.help()->viewerProcessId();
+    QVERIFY(viewer > 0);
     // It opened the collection and read its orders: it got past reaching
     // its display, where a Qt program that cannot reach it ends.
     QTRY_VERIFY_WITH_TIMEOUT(
         QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(m_viewer), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, 30000);
     // On the same desktop as the program.
-    QCOMPARE(environmentOf(m_viewer, "QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM"));
-    QCOMPARE(environmentOf(m_viewer, "WAYLAND_DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    QCOMPARE(environmentOf(viewer, "QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM"));
+    QCOMPARE(environmentOf(viewer, "WAYLAND_DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
 
     // (The viewer's window has the keyboard focus now, if it is shown.)
     QTest::keyClick(child("EditPRENOM"), Qt::Key_F1);
-    QCOMPARE(m_window.help()->viewerProcessId(), m_viewer);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(m_viewer), 0, 30000);
+    QCOMPARE(m_window.help()->viewerProcessId(), viewer);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, 30000);
     QVERIFY(m_window.help()->isViewerRunning());
+
+    // Closed again, the keyboard goes back to the main window for the
+    // other tests (the end of the run opens a viewer of its own).
+    m_window.help()->closeViewer();
+    QVERIFY(processIsGone(viewer));
+    QVERIFY(waitUntilActive(&m_window));
+}
+
+qint64 TestDesktop::openTheViewer()
+{
+    if (HHComp::findViewer().isEmpty())
+        return 0;
+    useTheRealViewer();
+    click("Image8");
+    const qint64 viewer = m_window.help()->viewerProcessId();
+    if (viewer > 0 && !QTest::qWaitFor([viewer] { return unreadInput(viewer) == 0; }, 30000))
+        qWarning("the help viewer did not read its orders");
+    return viewer;
 }
 
 void TestDesktop::quitAnsweredNoKeepsRunning()
 {
+    typeSurname(QStringLiteral("Lambert"));
     QString asked;
     QVERIFY(withModal([this] { click("Image3"); },
                       [&](QWidget *modal) {
@@ -355,7 +397,7 @@ void TestDesktop::quitAnsweredNoKeepsRunning()
     QCOMPARE(asked, TForm1::quitQuestion());
     QCOMPARE(m_quits->quits, 0);
     QVERIFY(m_window.isVisible());
-    QCOMPARE(text("EditNOM"), QStringLiteral("DUPRÉ"));
+    QCOMPARE(text("EditNOM"), QStringLiteral("LAMBERT"));
 }
 
 void TestDesktop::nothingWarned()
@@ -377,7 +419,8 @@ int main(int argc, char *argv[])
         {
             TestDesktop test(window);
             failures = QTest::qExec(&test, argc, argv);
-            viewer = test.viewer();
+            // The Quit command is to close the viewer.
+            viewer = test.openTheViewer();
         }
         quitAsked = withModal(
             [&] {
