@@ -5,8 +5,9 @@
 #
 #   with-cupsd.sh with-xvfb.sh test-installed.sh MSI [fault]
 #
-# Without "fault": installs the MSI silently, checks the folder, the Start
-# menu shortcut and the entry of the installed programs; starts the
+# Without "fault": installs a 1.2 made from the same package description,
+# then the MSI silently over it, checks the folder, the Start menu shortcut
+# and the one entry of the installed programs; starts the
 # installed program, types an identity and the four pressures, calculates,
 # reads the results back from the fields, prints through the Windows
 # spooler and reads the page back from the job that reaches the queue
@@ -75,6 +76,20 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
+# --- The normal run first installs a 1.2 made from the same description
+# (the same UpgradeCode): the 1.3 must replace it in place.
+build=$(cd "$(dirname "$msi")" && pwd)
+if [ "$mode" != fault ] && [ -f "$build/installer/pulsidor.wxs" ]; then
+  sed 's/Version="1\.3"/Version="1.2"/' "$build/installer/pulsidor.wxs" >"$work/older.wxs"
+  (cd "$build/stage/PULSIDOR" &&
+    wixl -a x64 -D SourceDir=. -D Win64=yes -o "$work/older.msi" "$work/older.wxs" \
+      "$build/installer/files.wxs") >/dev/null 2>&1 || fail "could not make the 1.2 installer"
+  wine msiexec /i "$(winepath -w "$work/older.msi")" /qn >/dev/null 2>&1 ||
+    fail "the 1.2 installer failed"
+  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayVersion.*1\.2' ||
+    fail "1.2 is not among the installed programs"
+fi
+
 # --- Install, silently.
 wine msiexec /i "$(winepath -w "$msi")" /qn >"$work/install.log" 2>&1 ||
   fail "msiexec /i ended with $?"
@@ -87,6 +102,8 @@ tr -d '\r' <"$work/uninstall.txt" >"$work/uninstall.utf8"
 grep -q 'DisplayName.*PULSIDOR' "$work/uninstall.utf8" || fail "PULSIDOR not among the installed programs"
 grep -q 'Publisher.*Jean-Marc Delorme' "$work/uninstall.utf8" || fail "no publisher in the installed programs"
 grep -q 'DisplayVersion.*1\.3' "$work/uninstall.utf8" || fail "no version 1.3 in the installed programs"
+[ "$(grep -c 'DisplayName.*PULSIDOR' "$work/uninstall.utf8")" = 1 ] ||
+  fail "PULSIDOR is listed more than once: the 1.3 did not replace the 1.2"
 # The installed programs take the icon from the installer's record of the
 # product (the package's ARPPRODUCTICON), kept among Windows Installer's own.
 wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
@@ -110,10 +127,13 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 pass "the installed program shows its main window, 792x566"
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }
-# The keyboard to the window shown under that name (there is no window
-# manager on the private X server to give it).
+# The keyboard to the window shown under that name: raised and clicked in
+# its corner, as a user brings it forward (there is no window manager on
+# the private X server to do it), then the key.
 answer() {
   target=$(shown "$1" | head -n 1)
+  xdotool windowraise "$target" 2>/dev/null || true
+  xdotool mousemove --window "$target" 4 4 click 1 2>/dev/null || true
   xdotool windowfocus --sync "$target" 2>/dev/null || true
   xdotool key "$2"
 }
