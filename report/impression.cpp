@@ -68,6 +68,11 @@ TQuickReportImage::~TQuickReportImage()
     }
 }
 
+PrintServiceWording TQuickReportImage::serviceWording() const
+{
+    return m_service ? m_service->wording() : PrintServiceWording{};
+}
+
 QString TQuickReportImage::reportTitle() const
 {
     return QString::fromUtf8(page().reportTitle);

@@ -15,6 +15,7 @@
 class QEventLoop;
 class QPagedPaintDevice;
 class PrintService;
+struct PrintServiceWording;
 
 // A chart frame of the printed sheet (QRChart1, QRChart2): holds the chart
 // it prints, a copy of the examination's chart from the first print on.
@@ -108,6 +109,8 @@ public:
     QStringList installedPrinters() const { return m_installedPrinters; }
     // After ServiceDown: where the print service was looked for.
     QString printServer() const { return m_printServer; }
+    // How the sheet's print service is named to the physician.
+    PrintServiceWording serviceWording() const;
     // The printer of the last print, once it was known.
     QString printerName() const { return m_printer; }
 

@@ -1,6 +1,7 @@
 #include "printcommand.h"
 
 #include "impression.h"
+#include "printservice.h"
 
 #include "common/config.h"
 #include "common/fonts.h"
@@ -44,15 +45,14 @@ QString because(const QString &reason)
 
 // What to do when printers are installed but none is the default: their
 // names, and the two ways of choosing one.
-QString howToChooseTheDefault(const QStringList &printers)
+QString howToChooseTheDefault(const QStringList &printers, const PrintServiceWording &wording)
 {
     QStringList names;
     for (const QString &printer : printers)
         names << quoted(printer);
     return QStringLiteral("Imprimantes installées\u00a0: %1. Choisissez l'imprimante par défaut "
-                          "dans les réglages d'imprimantes du bureau, ou avec la commande "
-                          "%2 suivie de son nom, puis imprimez de nouveau.")
-        .arg(names.join(QStringLiteral(", ")), quoted(QStringLiteral("lpoptions -d")));
+                          "%2, puis imprimez de nouveau.")
+        .arg(names.join(QStringLiteral(", ")), wording.chooseDefault);
 }
 
 // Says that the page is on its way while it is handed over, and keeps the
@@ -139,25 +139,27 @@ void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWid
                                        notPrinted);
         break;
     case TQuickReportImage::PrintResult::NoDefault:
-        tellNothingPrinted(parent,
-                           QStringLiteral("Aucune imprimante n'est choisie par défaut\u00a0: ") +
-                               notPrinted,
-                           howToChooseTheDefault(sheet.installedPrinters()));
+        tellNothingPrinted(
+            parent,
+            QStringLiteral("Aucune imprimante n'est choisie par défaut\u00a0: ") + notPrinted,
+            howToChooseTheDefault(sheet.installedPrinters(), sheet.serviceWording()));
         break;
     case TQuickReportImage::PrintResult::ServiceDown:
         tellNothingPrinted(
             parent, QStringLiteral("Le service d'impression ne répond pas\u00a0: ") + notPrinted,
-            QStringLiteral("Vérifiez que le service d'impression (CUPS) est en marche, puis "
-                           "imprimez de nouveau.\nAdresse du service\u00a0: %1")
-                .arg(sheet.printServer()));
+            QStringLiteral("Vérifiez que %1 est en marche, puis imprimez de nouveau.")
+                    .arg(sheet.serviceWording().service) +
+                (sheet.printServer().isEmpty()
+                     ? QString()
+                     : QStringLiteral("\nAdresse du service\u00a0: %1").arg(sheet.printServer())));
         break;
     case TQuickReportImage::PrintResult::NoAnswer:
         tellNothingPrinted(
             parent,
             QStringLiteral("Le service d'impression n'a pas répondu à temps\u00a0: ") + notPrinted,
             QStringLiteral("Rien n'a été imprimé, et le travail, s'il avait commencé, est "
-                           "annulé. Vérifiez que le service d'impression (CUPS) est en marche, "
-                           "puis imprimez de nouveau."));
+                           "annulé. Vérifiez que %1 est en marche, puis imprimez de nouveau.")
+                .arg(sheet.serviceWording().service));
         break;
     case TQuickReportImage::PrintResult::Held:
         tellNothingPrinted(parent,

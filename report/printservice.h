@@ -103,9 +103,18 @@ struct PrintOutcome {
 // the thread that talks to the service.
 using PagePainter = std::function<bool(QPagedPaintDevice &device)>;
 
+// How the physician knows the service, for the messages that send them to
+// it: its name in a sentence, and where a default printer is chosen.
+struct PrintServiceWording {
+    QString service;       // "le service d'impression (CUPS)"
+    QString chooseDefault; // "dans les réglages d'imprimantes du bureau, ..."
+};
+
 class PrintService {
 public:
     virtual ~PrintService() = default;
+
+    virtual PrintServiceWording wording() const = 0;
 
     virtual DefaultPrinter defaultPrinter(const PrintDeadline &deadline) = 0;
     virtual PrinterState printerState(const QString &printer, const PrintDeadline &deadline) = 0;

@@ -393,6 +393,12 @@ private:
 
 class CupsPrintService : public PrintService {
 public:
+    PrintServiceWording wording() const override
+    {
+        return {QStringLiteral("le service d'impression (CUPS)"),
+                QStringLiteral("dans les réglages d'imprimantes du bureau, ou avec la commande "
+                               "«\u00a0lpoptions -d\u00a0» suivie de son nom")};
+    }
     DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override;
     PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override;
     PrintOutcome printPage(const QString &printer, const QString &title, const PagePainter &paint,

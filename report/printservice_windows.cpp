@@ -90,6 +90,14 @@ DWORD newestJob(HANDLE printer, const QString &title, DWORD *status)
 
 class WindowsPrintService : public PrintService {
 public:
+    PrintServiceWording wording() const override
+    {
+        return {QStringLiteral("le spouleur d'impression de Windows (le service "
+                               "«\u00a0Spouleur d'impression\u00a0»)"),
+                QStringLiteral("dans les paramètres de Windows, sous «\u00a0Imprimantes et "
+                               "scanners\u00a0» (décochez d'abord «\u00a0Autoriser Windows à "
+                               "gérer mon imprimante par défaut\u00a0»)")};
+    }
     DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override;
     PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override;
     PrintOutcome printPage(const QString &printer, const QString &title, const PagePainter &paint,

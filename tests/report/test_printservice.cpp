@@ -111,9 +111,7 @@ void TestPrintService::eachAnswerOfTheService_data()
         << QStringLiteral("Aucune imprimante n'est choisie par défaut") + notPrinted
         << QStringLiteral("Imprimantes installées\u00a0: «\u00a0cabinet\u00a0», "
                           "«\u00a0secretariat\u00a0». Choisissez l'imprimante par défaut dans "
-                          "les réglages d'imprimantes du bureau, ou avec la commande "
-                          "«\u00a0lpoptions -d\u00a0» suivie de son nom, puis imprimez de "
-                          "nouveau.")
+                          "le réglage d'essai, puis imprimez de nouveau.")
         << 0;
     QTest::newRow("stopped, with its reason")
         << Printer::Found << none << State::Stopped << QStringLiteral("papier coincé")
@@ -140,15 +138,15 @@ void TestPrintService::eachAnswerOfTheService_data()
         << Printer::ServiceDown << none << State::Ready << QString() << Outcome::Printed
         << QString() << false
         << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
-        << QStringLiteral("Vérifiez que le service d'impression (CUPS) est en marche, puis "
-                          "imprimez de nouveau.\nAdresse du service\u00a0: /run/cups/cups.sock")
+        << QStringLiteral("Vérifiez que le service d'essai est en marche, puis imprimez de "
+                          "nouveau.\nAdresse du service\u00a0: /run/cups/cups.sock")
         << 0;
     QTest::newRow("service silent at the send")
         << Printer::Found << none << State::Ready << QString() << Outcome::Printed << QString()
         << true << QStringLiteral("Le service d'impression n'a pas répondu à temps") + notPrinted
         << QStringLiteral("Rien n'a été imprimé, et le travail, s'il avait commencé, est "
-                          "annulé. Vérifiez que le service d'impression (CUPS) est en marche, "
-                          "puis imprimez de nouveau.")
+                          "annulé. Vérifiez que le service d'essai est en marche, puis "
+                          "imprimez de nouveau.")
         << 0;
     QTest::newRow("job refused")
         << Printer::Found << none << State::Ready << QString() << Outcome::Refused

@@ -30,6 +30,7 @@ const QString patient = QStringLiteral("TESTKILLEDPRINT");
 class TellingPrintService : public PrintService {
 public:
     explicit TellingPrintService(std::unique_ptr<PrintService> inner) : m_inner(std::move(inner)) {}
+    PrintServiceWording wording() const override { return m_inner->wording(); }
     DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override
     {
         return m_inner->defaultPrinter(deadline);

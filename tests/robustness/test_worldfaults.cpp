@@ -42,6 +42,7 @@ public:
     explicit HookedPrintService(std::unique_ptr<PrintService> inner) : m_inner(std::move(inner)) {}
     std::function<void()> beforeSend;
 
+    PrintServiceWording wording() const override { return m_inner->wording(); }
     DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override
     {
         return m_inner->defaultPrinter(deadline);

@@ -150,6 +150,11 @@ QString printedDifference(const Examination &printed, const Examination &expecte
     return QString();
 }
 
+PrintServiceWording FakePrintService::wording() const
+{
+    return {QStringLiteral("le service d'essai"), QStringLiteral("dans le réglage d'essai")};
+}
+
 DefaultPrinter FakePrintService::defaultPrinter(const PrintDeadline &)
 {
     return printer;

@@ -64,6 +64,8 @@ public:
     PrintOutcome outcome;
     bool hangAtSend = false;
 
+    // Words of its own, so that a message shows whose words it uses.
+    PrintServiceWording wording() const override;
     DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override;
     PrinterState printerState(const QString &name, const PrintDeadline &deadline) override;
     PrintOutcome printPage(const QString &name, const QString &title, const PagePainter &paint,
