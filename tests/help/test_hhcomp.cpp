@@ -505,6 +505,22 @@ void TestHHComp::messageWhenHelpCannotOpen()
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                file.write(bytes) == bytes.size();
     };
+    // Puts in place of `file` a sound help file of one empty page, made with
+    // the namespace and virtual folder given.
+    const auto replaceWithOnePageHelp = [&writeFile](const QString &file, const char *nameSpace,
+                                                     const char *folder) {
+        QTemporaryDir source;
+        const QString project = source.filePath(QStringLiteral("one.qhp"));
+        return writeFile(source.filePath(QStringLiteral("page.html")), "<html></html>") &&
+               writeFile(project, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                             "<QtHelpProject version=\"1.0\"><namespace>") +
+                                      nameSpace + "</namespace><virtualFolder>" + folder +
+                                      "</virtualFolder><filterSection><files><file>page.html</file>"
+                                      "</files></filterSection></QtHelpProject>\n") &&
+               QFile::remove(file) &&
+               QProcess::execute(QStringLiteral(QHELPGENERATOR),
+                                 {QStringLiteral("-s"), project, QStringLiteral("-o"), file}) == 0;
+    };
     if (fault == QLatin1String("no collection")) {
         QVERIFY(QFile::remove(qhc));
     } else if (fault == QLatin1String("empty qhc")) {
@@ -522,18 +538,7 @@ void TestHHComp::messageWhenHelpCannotOpen()
         QVERIFY(writeFile(qch, head));
     } else if (fault == QLatin1String("other qch")) {
         // A sound help file of another namespace, under our file's name.
-        QTemporaryDir other;
-        const QString project = other.filePath(QStringLiteral("other.qhp"));
-        QVERIFY(writeFile(other.filePath(QStringLiteral("page.html")), "<html></html>"));
-        QVERIFY(writeFile(project,
-                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<QtHelpProject version=\"1.0\"><namespace>other.help</namespace>"
-                          "<virtualFolder>doc</virtualFolder><filterSection><files>"
-                          "<file>page.html</file></files></filterSection></QtHelpProject>\n"));
-        QVERIFY(QFile::remove(qch));
-        QCOMPARE(QProcess::execute(QStringLiteral(QHELPGENERATOR),
-                                   {QStringLiteral("-s"), project, QStringLiteral("-o"), qch}),
-                 0);
+        QVERIFY(replaceWithOnePageHelp(qch, "other.help", "doc"));
     } else if (fault == QLatin1String("overwritten qch")) {
         // Every page's data overwritten in place, the file otherwise sound.
         {
@@ -549,18 +554,7 @@ void TestHHComp::messageWhenHelpCannotOpen()
         QSqlDatabase::removeDatabase(QStringLiteral("overwrite"));
     } else if (fault == QLatin1String("empty qch")) {
         // A help file of our namespace with a page of its own only.
-        QTemporaryDir other;
-        const QString project = other.filePath(QStringLiteral("empty.qhp"));
-        QVERIFY(writeFile(other.filePath(QStringLiteral("page.html")), "<html></html>"));
-        QVERIFY(writeFile(project,
-                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<QtHelpProject version=\"1.0\"><namespace>pulsidor.aide</namespace>"
-                          "<virtualFolder>aide</virtualFolder><filterSection><files>"
-                          "<file>page.html</file></files></filterSection></QtHelpProject>\n"));
-        QVERIFY(QFile::remove(qch));
-        QCOMPARE(QProcess::execute(QStringLiteral(QHELPGENERATOR),
-                                   {QStringLiteral("-s"), project, QStringLiteral("-o"), qch}),
-                 0);
+        QVERIFY(replaceWithOnePageHelp(qch, "pulsidor.aide", "aide"));
     } else if (fault == QLatin1String("no viewer")) {
         m_help->setViewerProgram(QStringLiteral("/nonexistent/assistant"));
     } else if (fault.endsWith(QLatin1String(" viewer"))) {

@@ -2,6 +2,7 @@
 // has stopped answering: nothing of the patient is left on disk. The test
 // runs itself once more as the program, in a process of its own.
 #include "support/dialoganswerer.h"
+#include "support/printfixture.h"
 #include "support/programharness.h"
 
 #include "app/confirmation.h"
@@ -27,18 +28,9 @@ const QString patient = QStringLiteral("TESTKILLEDPRINT");
 // The platform's print service, telling the test each step of the page on
 // its way: it waits for the test's word before it hands the page over, and
 // says when the page has been drawn.
-class TellingPrintService : public PrintService {
+class TellingPrintService : public ForwardingPrintService {
 public:
-    explicit TellingPrintService(std::unique_ptr<PrintService> inner) : m_inner(std::move(inner)) {}
-    PrintServiceWording wording() const override { return m_inner->wording(); }
-    DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override
-    {
-        return m_inner->defaultPrinter(deadline);
-    }
-    PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override
-    {
-        return m_inner->printerState(printer, deadline);
-    }
+    using ForwardingPrintService::ForwardingPrintService;
     PrintOutcome printPage(const QString &printer, const QString &title, const PagePainter &paint,
                            const PrintDeadline &deadline) override
     {
@@ -46,7 +38,7 @@ public:
         std::fflush(stdout);
         std::string go;
         std::getline(std::cin, go);
-        return m_inner->printPage(
+        return ForwardingPrintService::printPage(
             printer, title,
             [&paint](QPagedPaintDevice &device) {
                 const bool drawn = paint(device);
@@ -56,9 +48,6 @@ public:
             },
             deadline);
     }
-
-private:
-    std::unique_ptr<PrintService> m_inner;
 };
 
 // The files under `folder` that hold `text`, or a PDF document (whose

@@ -37,30 +37,18 @@ namespace {
 
 // The platform's print service, with a moment of the test's own just
 // before the page is handed over, on the thread that hands it over.
-class HookedPrintService : public PrintService {
+class HookedPrintService : public ForwardingPrintService {
 public:
-    explicit HookedPrintService(std::unique_ptr<PrintService> inner) : m_inner(std::move(inner)) {}
+    using ForwardingPrintService::ForwardingPrintService;
     std::function<void()> beforeSend;
 
-    PrintServiceWording wording() const override { return m_inner->wording(); }
-    DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override
-    {
-        return m_inner->defaultPrinter(deadline);
-    }
-    PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override
-    {
-        return m_inner->printerState(printer, deadline);
-    }
     PrintOutcome printPage(const QString &printer, const QString &title, const PagePainter &paint,
                            const PrintDeadline &deadline) override
     {
         if (beforeSend)
             beforeSend();
-        return m_inner->printPage(printer, title, paint, deadline);
+        return ForwardingPrintService::printPage(printer, title, paint, deadline);
     }
-
-private:
-    std::unique_ptr<PrintService> m_inner;
 };
 
 const QString doomedQueue = QStringLiteral("pulsidor-doomed");

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 // The examination as the main window shows it right after start-up, and
@@ -57,6 +58,33 @@ QString checkLabelText(const PdfPage &page, const QString &name, const QString &
 // draws every page it is given into a PDF in memory and keeps it. When
 // told to hang, it answers nothing until its deadline passes or it is
 // released.
+// A print service that passes every call on to another (the platform's, as
+// a rule): tests take a moment of their own at the send by overriding
+// printPage.
+class ForwardingPrintService : public PrintService {
+public:
+    explicit ForwardingPrintService(std::unique_ptr<PrintService> inner) : m_inner(std::move(inner))
+    {
+    }
+    PrintServiceWording wording() const override { return m_inner->wording(); }
+    DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override
+    {
+        return m_inner->defaultPrinter(deadline);
+    }
+    PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override
+    {
+        return m_inner->printerState(printer, deadline);
+    }
+    PrintOutcome printPage(const QString &printer, const QString &title, const PagePainter &paint,
+                           const PrintDeadline &deadline) override
+    {
+        return m_inner->printPage(printer, title, paint, deadline);
+    }
+
+private:
+    std::unique_ptr<PrintService> m_inner;
+};
+
 class FakePrintService : public PrintService {
 public:
     DefaultPrinter printer;

@@ -51,15 +51,7 @@ fail() {
 }
 pass() { echo "PASS: $*"; }
 
-# Waits until the command succeeds: 60 s at most.
-wait_for() {
-  tries=0
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 600 ] || return 1
-    sleep 0.1
-  done
-}
+. "$here/waits.sh"
 
 program_files="$WINEPREFIX/drive_c/Program Files/PULSIDOR"
 # The package installs for all users; Wine's installer lays the Start menu
@@ -142,14 +134,6 @@ answer() {
 dismiss() {
   answer "$1" "$2"
   wait_for_briefly gone "$1"
-}
-wait_for_briefly() {
-  brief=0
-  until "$@" >/dev/null 2>&1; do
-    brief=$((brief + 1))
-    [ $brief -lt 20 ] || return 1
-    sleep 0.1
-  done
 }
 # The program has ended: 60 s at most.
 ended() { ! kill -0 "$program" 2>/dev/null; }

@@ -30,14 +30,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-wait_for() {
-  tries=0
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ $tries -lt 600 ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/waits.sh"
 main_window() { xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1 | grep .; }
 # The window as drawn: a picture of many colours (not the empty window of
 # before the first frame), the same twice in a row. 60 s at most.
