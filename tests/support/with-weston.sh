@@ -83,4 +83,59 @@ unset DISPLAY
 # unwinder still names the driver's callers in such a leak's stack.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/wayland-leaks.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-server_run "$@"
+
+# Debian 12's Qt Wayland client (6.4) can hang for good while a process tears
+# its display down at the very end: ~QWaylandDisplay waits for its event
+# thread, and that thread waits inside wl_display_read_events for a read
+# that the main thread prepared and never finished. No code of the program
+# runs there any more. Once the test has written its results, it has 30 s
+# to end; past them, when gdb finds the process in that very place, the
+# wrapper says so ("Qt Wayland display teardown hang"), ends the process,
+# and the test's own results stand. A test that hangs anywhere else runs
+# on until CTest's time limit fails it.
+teardown_hang() {
+  command -v gdb >/dev/null 2>&1 || return 1
+  stacks=$(gdb -p "$1" -batch -ex "thread apply all bt" 2>/dev/null) || return 1
+  case $stacks in
+  *"QWaylandDisplay::~QWaylandDisplay"*) ;;
+  *) return 1 ;;
+  esac
+  case $stacks in
+  *"wl_display_read_events"*) return 0 ;;
+  esac
+  return 1
+}
+
+out="$root/test.out"
+set +e
+"$@" >"$out" 2>&1 &
+test_pid=$!
+# The test's output as it comes.
+tail -n +1 -f --pid="$test_pid" "$out" &
+tail_pid=$!
+ticks=0
+while kill -0 "$test_pid" 2>/dev/null; do
+  if grep -q '^\*\*\*\*\*\*\*\*\* Finished testing of' "$out" 2>/dev/null; then
+    ticks=$((ticks + 1))
+    if [ $((ticks % 150)) -eq 0 ] && teardown_hang "$test_pid"; then
+      echo "with-weston.sh: Qt Wayland display teardown hang: the test ended, its process" \
+        "hung in ~QWaylandDisplay; ended by the wrapper"
+      kill -KILL "$test_pid" 2>/dev/null
+      wait "$test_pid" 2>/dev/null
+      wait "$tail_pid" 2>/dev/null
+      # The verdict of the results written: every run of the test counted
+      # no failure.
+      if grep '^Totals:' "$out" | grep -qv ' 0 failed,'; then
+        exit 1
+      fi
+      grep -q '^Totals:' "$out" || exit 1
+      exit 0
+    fi
+  fi
+  sleep 0.2
+done
+wait "$test_pid"
+status=$?
+wait "$tail_pid"
+set -e
+exit $status
