@@ -5,6 +5,7 @@
 #include "examination/armcomparison.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
+#include "typedwords.h"
 
 #include <cstdlib>
 
@@ -398,26 +399,7 @@ void TestHelpCollection::aboutBoxSaysHowToClose()
 
 void TestHelpCollection::typedWordFindsItsPage_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("page");
-    // What a physician types in the viewer's index, accents or not, main
-    // word first.
-    const struct {
-        const char *typed;
-        const char *page;
-    } rows[] = {
-        {"ecart", "ecart.html"},          {"écart", "ecart.html"},
-        {"bras", "ecart.html"},           {"reference", "ecart.html"},
-        {"un seul bras", "ecart.html"},   {"pression pulsee", "indices.html"},
-        {"PP", "indices.html"},           {"indice de pression", "indices.html"},
-        {"moyenne", "indices.html"},      {"pression arterielle moyenne", "indices.html"},
-        {"classes", "classes.html"},      {"hta", "classes.html"},
-        {"hypertension", "classes.html"}, {"imprimer", "impression.html"},
-        {"systolique", "saisie.html"},    {"calcul refuse", "saisie.html"},
-        {"echap", "clavier.html"},
-    };
-    for (const auto &row : rows)
-        QTest::newRow(row.typed) << QString::fromUtf8(row.typed) << QString::fromUtf8(row.page);
+    addTypedWordRows();
 }
 
 void TestHelpCollection::typedWordFindsItsPage()

@@ -326,6 +326,34 @@ QRect AccessibilityReader::extents(const Node &node) const
     return QRect(x, y, width, height);
 }
 
+bool AccessibilityReader::isSelected(const Node &node) const
+{
+    // A set of states, bits of two 32-bit words; "selected" is state 23.
+    constexpr int selected = 23;
+    const QVariant reply = call(node, accessibleInterface, QStringLiteral("GetState"));
+    if (!reply.isValid())
+        return false;
+    QList<quint32> words;
+    if (reply.canConvert<QDBusArgument>())
+        reply.value<QDBusArgument>() >> words;
+    else
+        words = reply.value<QList<quint32>>();
+    return !words.isEmpty() && (words.constFirst() & (1u << selected)) != 0;
+}
+
+QString AccessibilityReader::text(const Node &node) const
+{
+    return call(node, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1})
+        .toString();
+}
+
+bool AccessibilityReader::setText(const Node &node, const QString &text) const
+{
+    return call(node, QStringLiteral("org.a11y.atspi.EditableText"),
+                QStringLiteral("SetTextContents"), {text})
+        .toBool();
+}
+
 AccessibilityReader::Node AccessibilityReader::find(const Node &root,
                                                     const std::function<bool(const Node &)> &match,
                                                     int depth) const

@@ -112,6 +112,12 @@ public:
     QList<Node> children(const Node &node) const;
     // On screen, in screen coordinates (an empty rectangle when unknown).
     QRect extents(const Node &node) const;
+    // Whether the node is selected, as a screen reader announces it.
+    bool isSelected(const Node &node) const;
+    // The text of a text node, and its replacement by another, as a screen
+    // reader's user edits it (false when the node refused it).
+    QString text(const Node &node) const;
+    bool setText(const Node &node, const QString &text) const;
 
     // The first node under `root` (itself included), depth first, down to
     // `depth` levels, for which `match` holds; an invalid node when none.

@@ -1,0 +1,166 @@
+// The words a physician types in the help viewer's index, typed in the real
+// viewer (Qt Assistant) on a private X server and read back on the
+// accessibility bus as a screen reader reads it: the entry the viewer picks
+// for each leads to its page.
+#include "about/help/hhcomp.h"
+#include "support/desktopsession.h"
+#include "typedwords.h"
+
+#include <QHelpEngineCore>
+#include <QHelpLink>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestIndexInViewer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void typedWordFindsItsPage_data();
+    void typedWordFindsItsPage();
+
+private:
+    using Node = AccessibilityReader::Node;
+    // The entry of the index list that the viewer has selected: its text,
+    // empty when none is.
+    QString selectedEntry() const;
+    // The page that an index entry opens, empty when it does not lead to
+    // exactly one.
+    QString pageOf(const QString &entry) const;
+
+    std::unique_ptr<DesktopSession> m_session;
+    std::unique_ptr<AccessibilityReader> m_reader;
+    std::unique_ptr<QHelpEngineCore> m_engine;
+    QTemporaryDir m_home;
+    QProcess m_viewer;
+    Node m_field;
+    Node m_list;
+};
+
+void TestIndexInViewer::initTestCase()
+{
+    const QString missing = DesktopSession::missingTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    const QString viewer = HHComp::findViewer();
+    QVERIFY2(!viewer.isEmpty(), "Qt Assistant is not installed");
+    QVERIFY(m_home.isValid());
+    for (const char *name : {"Pulsidor.qhc", "Pulsidor.qch"})
+        QVERIFY2(QFile::copy(QStringLiteral(BUILT_HELP_DIR "/") + QLatin1String(name),
+                             m_home.filePath(QLatin1String(name))),
+                 name);
+    // The entries' pages, read from a copy of the collection of its own.
+    QVERIFY(QFile::copy(m_home.filePath(QStringLiteral("Pulsidor.qhc")),
+                        m_home.filePath(QStringLiteral("read.qhc"))));
+    m_engine = std::make_unique<QHelpEngineCore>(m_home.filePath(QStringLiteral("read.qhc")));
+    m_engine->setReadOnly(true);
+    QVERIFY(m_engine->setupData());
+
+    m_session = std::make_unique<DesktopSession>();
+    const QString error = m_session->start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    m_reader = std::make_unique<AccessibilityReader>(m_session->accessibilityBusAddress());
+    QVERIFY(m_reader->isConnected());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("HOME"), m_home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    m_viewer.setProcessEnvironment(environment);
+    m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_viewer.setStandardOutputFile(QProcess::nullDevice());
+    m_viewer.start(viewer, {QStringLiteral("-collectionFile"),
+                            m_home.filePath(QStringLiteral("Pulsidor.qhc")),
+                            QStringLiteral("-enableRemoteControl")});
+    QVERIFY(m_viewer.waitForStarted(10000));
+
+    Node application;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (application = m_reader->applicationOfProcess(m_viewer.processId())).isValid(), 30000);
+    // The index pane, shown as the program shows it.
+    m_viewer.write("show index\n");
+    QVERIFY(m_viewer.waitForBytesWritten(3000));
+
+    // The pane: its search field beside the list of entries.
+    const auto childOfRole = [&](const Node &parent, const QString &role) {
+        for (const Node &child : m_reader->children(parent))
+            if (m_reader->roleName(child) == role)
+                return child;
+        return Node();
+    };
+    Node pane;
+    QTRY_VERIFY_WITH_TIMEOUT((pane = m_reader->find(
+                                  application,
+                                  [&](const Node &node) {
+                                      return childOfRole(node, "text").isValid() &&
+                                             childOfRole(node, "list").isValid();
+                                  },
+                                  12))
+                                 .isValid(),
+                             30000);
+    m_field = childOfRole(pane, QStringLiteral("text"));
+    m_list = childOfRole(pane, QStringLiteral("list"));
+    // The index, built: its entries listed.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_reader->children(m_list).isEmpty(), 30000);
+}
+
+void TestIndexInViewer::cleanupTestCase()
+{
+    if (m_viewer.state() != QProcess::NotRunning) {
+        m_viewer.terminate();
+        if (!m_viewer.waitForFinished(10000))
+            m_viewer.kill();
+        m_viewer.waitForFinished(10000);
+    }
+    m_reader.reset();
+    m_session.reset();
+}
+
+QString TestIndexInViewer::selectedEntry() const
+{
+    for (const Node &entry : m_reader->children(m_list))
+        if (m_reader->isSelected(entry))
+            return m_reader->name(entry);
+    return QString();
+}
+
+QString TestIndexInViewer::pageOf(const QString &entry) const
+{
+    const QList<QHelpLink> links = m_engine->documentsForKeyword(entry);
+    if (links.size() != 1)
+        return QString();
+    return links.first().url.adjusted(QUrl::RemoveFragment).fileName();
+}
+
+void TestIndexInViewer::typedWordFindsItsPage_data()
+{
+    addTypedWordRows();
+}
+
+void TestIndexInViewer::typedWordFindsItsPage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, page);
+    // The viewer filters its index as the field changes, and picks the
+    // entry that best matches before it answers the edit.
+    QVERIFY(m_reader->setText(m_field, typed));
+    QCOMPARE(m_reader->text(m_field), typed);
+    QString entry;
+    QTRY_VERIFY_WITH_TIMEOUT(!(entry = selectedEntry()).isEmpty(), 20000);
+    QVERIFY2(pageOf(entry) == page,
+             qPrintable(QStringLiteral("«%1» selects «%2», which leads to «%3»")
+                            .arg(typed, entry, pageOf(entry))));
+}
+
+QTEST_GUILESS_MAIN(TestIndexInViewer)
+#include "test_index_in_viewer.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+// What a physician types in the help viewer's index, accents or not, main
+// word first, and the page each must lead to: the rows of the tests that
+// type them, in process and in the real viewer.
+
+#include <QString>
+#include <QTest>
+
+// Adds the columns "typed" and "page" and a row for each word.
+inline void addTypedWordRows()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("page");
+    const struct {
+        const char *typed;
+        const char *page;
+    } rows[] = {
+        {"ecart", "ecart.html"},          {"écart", "ecart.html"},
+        {"bras", "ecart.html"},           {"reference", "ecart.html"},
+        {"un seul bras", "ecart.html"},   {"pression pulsee", "indices.html"},
+        {"PP", "indices.html"},           {"indice de pression", "indices.html"},
+        {"moyenne", "indices.html"},      {"pression arterielle moyenne", "indices.html"},
+        {"classes", "classes.html"},      {"hta", "classes.html"},
+        {"hypertension", "classes.html"}, {"imprimer", "impression.html"},
+        {"systolique", "saisie.html"},    {"calcul refuse", "saisie.html"},
+        {"echap", "clavier.html"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.typed) << QString::fromUtf8(row.typed) << QString::fromUtf8(row.page);
+}
