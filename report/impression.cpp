@@ -234,14 +234,27 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
     }).detach();
     QTimer limit;
     limit.setSingleShot(true);
+    bool waitedForItsWord = false;
     connect(&limit, &QTimer::timeout, &waiting, [&] {
-        if (!handover->deadline.cancelled()) {
+        if (handover->deadline.committed()) {
+            // The page was on its way to paper when the time ran out: it
+            // is not given up, the service has once more that time to say
+            // what became of it.
+            if (waitedForItsWord) {
+                waiting.quit();
+            } else {
+                waitedForItsWord = true;
+                limit.start(m_timeLimit);
+            }
+        } else if (!handover->deadline.cancelled() && handover->deadline.cancel()) {
             // The service had its time: whatever it still does is given
             // up, a job it makes is cancelled.
-            handover->deadline.cancel();
             limit.start(std::chrono::milliseconds(1000));
-        } else {
+        } else if (handover->deadline.cancelled()) {
             waiting.quit();
+        } else {
+            // Committed between the two looks: as above.
+            limit.start(std::chrono::milliseconds(0));
         }
     });
     limit.start(m_timeLimit + std::chrono::milliseconds(250));
@@ -255,9 +268,9 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
             // Still held by the service, or left at the end of the
             // program: it goes on without the sheet.
             handover->sheet = nullptr;
-            handover->deadline.cancel();
+            const bool givenUp = handover->deadline.cancel();
             m_running.reset();
-            return PrintResult::NoAnswer;
+            return givenUp ? PrintResult::NoAnswer : PrintResult::Unconfirmed;
         }
     }
     m_running.reset();

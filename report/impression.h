@@ -82,6 +82,8 @@ public:
         Cancelled,    // the job was cancelled at once (`reason`): nothing printed
         Aborted,      // the service gave the job up (`reason`): nothing printed
         NoAnswer,     // the service stopped answering: nothing printed
+        Unconfirmed,  // the page was on its way when the service stopped answering:
+                      // it may have printed
         PageNotMade,  // the page could not be produced whole: nothing sent
     };
     // Prints the sheet on the system's default printer: A4 portrait, one

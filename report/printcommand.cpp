@@ -161,6 +161,16 @@ void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWid
                            "annulé. Vérifiez que %1 est en marche, puis imprimez de nouveau.")
                 .arg(sheet.serviceWording().service));
         break;
+    case TQuickReportImage::PrintResult::Unconfirmed:
+        tellNothingPrinted(
+            parent,
+            QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
+                           "partir vers l'imprimante."),
+            QStringLiteral("La fiche était en route vers l'imprimante quand %1 a cessé de "
+                           "répondre. Vérifiez si elle est sortie avant de l'imprimer de "
+                           "nouveau.")
+                .arg(sheet.serviceWording().service));
+        break;
     case TQuickReportImage::PrintResult::Held:
         tellNothingPrinted(parent,
                            QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans "

@@ -33,12 +33,28 @@ public:
     explicit PrintDeadline(std::chrono::milliseconds limit) : m_end(Clock::now() + limit) {}
 
     // Past the limit, or cancelled.
-    bool passed() const { return m_cancelled.load() || Clock::now() >= m_end; }
-    void cancel() { m_cancelled.store(true); }
-    bool cancelled() const { return m_cancelled.load(); }
+    bool passed() const { return cancelled() || Clock::now() >= m_end; }
+    // The window's side: gives the page up, unless the service has already
+    // committed it to paper. True when the page is given up.
+    bool cancel()
+    {
+        int open = Open;
+        return m_state.compare_exchange_strong(open, Cancelled) || open == Cancelled;
+    }
+    bool cancelled() const { return m_state.load() == Cancelled; }
+    // The service's side, at the step after which the page goes to paper:
+    // true when it may go on, false when the page was given up first. From
+    // then on the page can no longer be given up, and the window waits for
+    // the service's word.
+    bool commit() const
+    {
+        int open = Open;
+        return m_state.compare_exchange_strong(open, Committed) || open == Committed;
+    }
+    bool committed() const { return m_state.load() == Committed; }
     std::chrono::milliseconds remaining() const
     {
-        if (m_cancelled.load())
+        if (cancelled())
             return std::chrono::milliseconds(0);
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(m_end - Clock::now());
@@ -46,8 +62,11 @@ public:
     }
 
 private:
+    enum State { Open, Cancelled, Committed };
     Clock::time_point m_end;
-    std::atomic<bool> m_cancelled{false};
+    // Mutable: the service commits the page through the deadline it is
+    // handed, read-only otherwise.
+    mutable std::atomic<int> m_state{Open};
 };
 
 // The printer to print on, as the service gives it at the moment of asking.

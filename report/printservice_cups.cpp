@@ -581,6 +581,13 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
     };
     if (job <= 0)
         return failed(cups.lastError());
+    // Made after the time limit (the service held the request): the
+    // physician may already have been told that nothing prints.
+    if (deadline.passed()) {
+        m_canceller.add(printer, job);
+        outcome.status = PrintOutcome::Status::NoAnswer;
+        return outcome;
+    }
 
     if (cups.startDocument(service.http(), name.constData(), job, jobTitle.constData(),
                            CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
@@ -592,15 +599,17 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
             HTTP_STATUS_CONTINUE)
             return failed(cups.lastError());
     }
-    const ipp_status_t finished = cups.finishDocument(service.http(), name.constData());
-    if (finished > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failed(finished);
-    // Taken, but after the physician was told that nothing would print.
-    if (deadline.cancelled()) {
+    // The document's end lets the job print: past this point the page is
+    // not given up any more, and the window waits for the service's word.
+    // Given up first, the job, whose document never ended, is cancelled.
+    if (!deadline.commit()) {
         m_canceller.add(printer, job);
         outcome.status = PrintOutcome::Status::NoAnswer;
         return outcome;
     }
+    const ipp_status_t finished = cups.finishDocument(service.http(), name.constData());
+    if (finished > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return failed(finished);
 
     return watchJob(cups, printer, job, deadline);
 }

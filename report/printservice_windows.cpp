@@ -210,6 +210,13 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
         return outcome;
     }
     setUpPage(device, title);
+    // The painter's end hands the page to the spooler, which prints it:
+    // from here on the page is not given up any more, and the window waits
+    // for the spooler's word.
+    if (!deadline.commit()) {
+        outcome.status = PrintOutcome::Status::NoAnswer;
+        return outcome;
+    }
     if (!paint(device)) {
         // Whatever was begun is thrown away: the spooler never prints it.
         device.abort();

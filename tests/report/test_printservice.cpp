@@ -68,6 +68,7 @@ private slots:
     void eachAnswerOfTheService_data();
     void eachAnswerOfTheService();
     void aPrintAskedForWhileOneIsHandedOverPrintsNothing();
+    void aPageOnItsWayIsNeverToldAsNotPrinted();
     void thePageIsTheExaminationOfTheConfirmation();
     void theWindowRepaintsAndTakesNoInputWhileTheServiceIsSilent();
     // Last: it ends the test's event loops as the session's end does.
@@ -212,6 +213,33 @@ void TestPrintService::eachAnswerOfTheService()
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
     QVERIFY(!sheet.isBusy());
+}
+
+void TestPrintService::aPageOnItsWayIsNeverToldAsNotPrinted()
+{
+    // The service falls silent once the page was committed to paper: past
+    // the time limit, and the service's second chance, the physician is
+    // told that it may have gone, never that nothing was printed.
+    auto service = readyFakePrintService();
+    service->hangAtSend = true;
+    service->commitBeforeHanging = true;
+    const Examination shown = startUpExamination();
+    TQuickReportImage sheet([&shown] { return shown; }, service);
+    sheet.setTimeLimit(std::chrono::milliseconds(200));
+    DialogAnswerer answerer(Reply::ok());
+    runPrintCommand(sheet, answering(true), nullptr);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.last().text,
+             QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
+                            "partir vers l'imprimante."));
+    QCOMPARE(answerer.last().detail,
+             QStringLiteral("La fiche était en route vers l'imprimante quand le service d'essai a "
+                            "cessé de répondre. Vérifiez si elle est sortie avant de l'imprimer "
+                            "de nouveau."));
+    QVERIFY(!sheet.isBusy());
+    // The service answers at last: the page it held is the one it prints.
+    service->release();
+    QTRY_COMPARE(service->pages().size(), 1);
 }
 
 void TestPrintService::aPrintAskedForWhileOneIsHandedOverPrintsNothing()

@@ -181,7 +181,8 @@ PrintOutcome FakePrintService::printPage(const QString &name, const QString &tit
     ++m_sends;
     if (hangAtSend) {
         m_hanging = true;
-        while (!m_released && !deadline.passed())
+        const bool committed = commitBeforeHanging && deadline.commit();
+        while (!m_released && (committed || !deadline.passed()))
             m_wake.wait_for(lock, std::chrono::milliseconds(20));
         m_hanging = false;
         if (!m_released)

@@ -91,6 +91,9 @@ public:
     PrinterState state;
     PrintOutcome outcome;
     bool hangAtSend = false;
+    // With hangAtSend: the page is committed to paper first, then the
+    // service falls silent until released, whatever the time.
+    bool commitBeforeHanging = false;
 
     // Words of its own, so that a message shows whose words it uses.
     PrintServiceWording wording() const override;
