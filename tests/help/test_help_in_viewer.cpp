@@ -8,6 +8,7 @@
 // to scroll it) are left in the folder PULSIDOR_HELP_PICTURES, if set.
 
 #include "about/help/hhcomp.h"
+#include "support/helpviewer.h"
 #include "support/xconnection.h"
 
 #include <QDir>
@@ -78,19 +79,7 @@ void TestHelpInViewer::initTestCase()
         QVERIFY2(QFile::copy(QStringLiteral(BUILT_HELP_DIR "/") + QLatin1String(name),
                              m_home.filePath(QLatin1String(name))),
                  name);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                       m_home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-    m_viewer.setProcessEnvironment(environment);
-    m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_viewer.setStandardOutputFile(QProcess::nullDevice());
-    m_viewer.start(viewer, {QStringLiteral("-collectionFile"),
-                            m_home.filePath(QStringLiteral("Pulsidor.qhc")),
-                            QStringLiteral("-enableRemoteControl")});
-    QVERIFY(m_viewer.waitForStarted(10000));
+    QVERIFY(startViewerInHome(m_viewer, viewer, m_home.path()));
 
     QTRY_VERIFY_WITH_TIMEOUT((m_window = m_server.shownWindowOf(m_viewer.processId(), &m_size)),
                              20000);

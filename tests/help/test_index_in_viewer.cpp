@@ -4,6 +4,7 @@
 // for each leads to its page.
 #include "about/help/hhcomp.h"
 #include "support/desktopsession.h"
+#include "support/helpviewer.h"
 #include "typedwords.h"
 
 #include <QHelpEngineCore>
@@ -68,21 +69,10 @@ void TestIndexInViewer::initTestCase()
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                       m_home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("DISPLAY"), m_session->display());
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    m_viewer.setProcessEnvironment(environment);
-    m_viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_viewer.setStandardOutputFile(QProcess::nullDevice());
-    m_viewer.start(viewer, {QStringLiteral("-collectionFile"),
-                            m_home.filePath(QStringLiteral("Pulsidor.qhc")),
-                            QStringLiteral("-enableRemoteControl")});
-    QVERIFY(m_viewer.waitForStarted(10000));
+    QVERIFY(startViewerInHome(m_viewer, viewer, m_home.path(), environment));
 
     Node application;
     QTRY_VERIFY_WITH_TIMEOUT(
