@@ -107,6 +107,8 @@ teardown_hang() {
 }
 
 out="$root/test.out"
+# Made before the test starts, so that its reader below finds it at once.
+: >"$out"
 set +e
 "$@" >"$out" 2>&1 &
 test_pid=$!
