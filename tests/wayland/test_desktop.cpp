@@ -125,7 +125,12 @@ QPoint arrow(QSpinBox *box, QStyle::SubControl control)
 class TestDesktop : public QObject {
     Q_OBJECT
 public:
-    explicit TestDesktop(TForm1 &window) : m_window(window) {}
+    // The viewer's data home outlives the test object: the viewer the end
+    // of the run opens writes there until the program has ended it.
+    TestDesktop(TForm1 &window, const QTemporaryDir &scratch)
+        : m_window(window), m_scratch(scratch)
+    {
+    }
 
     // Opens the real help viewer, as "Aide" does, and waits until it has
     // read its orders: its process id, 0 when there is no viewer.
@@ -199,7 +204,7 @@ private:
     } m_atStart;
     QtMessageHandler m_outerHandler = nullptr;
     std::unique_ptr<QuitFilter> m_quits;
-    QTemporaryDir m_scratch;
+    const QTemporaryDir &m_scratch;
 };
 
 void TestDesktop::initTestCase()
@@ -415,9 +420,10 @@ int main(int argc, char *argv[])
     qint64 viewer = 0;
     bool quitAsked = false;
     bool stuck = false;
+    const QTemporaryDir scratch;
     const int status = runPulsidor(argc, argv, [&](TForm1 &window) {
         {
-            TestDesktop test(window);
+            TestDesktop test(window, scratch);
             failures = QTest::qExec(&test, argc, argv);
             // The Quit command is to close the viewer.
             viewer = test.openTheViewer();
