@@ -127,8 +127,7 @@ class TestDesktop : public QObject {
 public:
     // The viewer's data home outlives the test object: the viewer the end
     // of the run opens writes there until the program has ended it.
-    TestDesktop(TForm1 &window, const QTemporaryDir &scratch)
-        : m_window(window), m_scratch(scratch)
+    TestDesktop(TForm1 &window, const QTemporaryDir &scratch) : m_window(window), m_scratch(scratch)
     {
     }
 
