@@ -42,8 +42,24 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
+# The help viewers of this Wine prefix.
+viewers() {
+  for process in $(pgrep -f 'assistant\.exe'); do
+    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+      echo "$process"
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
+  {
+    echo "(help viewers of this prefix: $(viewers | tr '\n' ' '))"
+    echo "(windows shown:"
+    for shown_window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      echo "  $(xdotool getwindowname "$shown_window" 2>/dev/null)"
+    done
+    echo ")"
+  } >&2
   import -window root "$work/screen.png" 2>/dev/null &&
     cp "$work/screen.png" "${TMPDIR:-/tmp}/pulsidor-msi-$mode-failure.png" &&
     echo "(the screen at the failure: ${TMPDIR:-/tmp}/pulsidor-msi-$mode-failure.png)" >&2
@@ -218,9 +234,15 @@ wait_for shown '^ A propos$' || fail "the about box did not appear"
 wait_for dismiss '^ A propos$' Escape || fail "the about box did not close"
 pass "the about box opens and closes"
 
-# Help: the viewer's window appears.
-click 684 34
-wait_for shown 'Aide de PULSIDOR' || fail "the help viewer did not appear"
+# Help: the viewer starts, then its window appears. Its first start in a
+# fresh prefix may take long on a loaded machine.
+some_viewer() { [ -n "$(viewers)" ]; }
+open_help() {
+  click 684 34
+  wait_for some_viewer || fail "no help viewer started"
+  wait_for_long shown 'Aide de PULSIDOR' || fail "the help viewer did not appear"
+}
+open_help
 pass "the help viewer shows the help"
 
 # Quit: the question, Enter; the program ends with status 0, its viewer too.
@@ -240,13 +262,6 @@ status=0
 wait "$program" || status=$?
 [ "$status" = 0 ] || fail "the program ended with status $status"
 wait_for gone 'Aide de PULSIDOR' || fail "the help viewer outlived the program"
-# A viewer of this Wine prefix still running.
-viewers() {
-  for process in $(pgrep -f 'assistant\.exe'); do
-    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
-      echo "$process"
-  done
-}
 no_viewer() { [ -z "$(viewers)" ]; }
 wait_for no_viewer || fail "a help viewer is left: process $(viewers)"
 pass "$how: status 0, no viewer left"
@@ -258,8 +273,7 @@ if [ "$mode" = fault ]; then
   program=$!
   wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the program did not start again"
   window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
-  click 684 34
-  wait_for shown 'Aide de PULSIDOR' || fail "the help viewer did not appear"
+  open_help
   # The program's own process (Wine's, for this prefix).
   for process in $(pgrep -f 'Pulsidor\.exe'); do
     tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&

@@ -12,6 +12,17 @@ wait_for() {
   done
 }
 
+# Until the command succeeds: 3 min at most, for what a loaded machine
+# may take long to do (Qt Assistant's first start in a fresh prefix).
+wait_for_long() {
+  long=0
+  until "$@" >/dev/null 2>&1; do
+    long=$((long + 1))
+    [ $long -lt 1800 ] || return 1
+    sleep 0.1
+  done
+}
+
 # Until the command succeeds: 2 s at most.
 wait_for_briefly() {
   brief=0
