@@ -91,12 +91,7 @@ void TestHelpInViewer::initTestCase()
 
 void TestHelpInViewer::cleanupTestCase()
 {
-    if (m_viewer.state() != QProcess::NotRunning) {
-        m_viewer.terminate();
-        if (!m_viewer.waitForFinished(5000))
-            m_viewer.kill();
-        m_viewer.waitForFinished(5000);
-    }
+    stopViewer(m_viewer);
 }
 
 void TestHelpInViewer::send(const QString &command)

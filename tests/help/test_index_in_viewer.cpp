@@ -106,12 +106,7 @@ void TestIndexInViewer::initTestCase()
 
 void TestIndexInViewer::cleanupTestCase()
 {
-    if (m_viewer.state() != QProcess::NotRunning) {
-        m_viewer.terminate();
-        if (!m_viewer.waitForFinished(10000))
-            m_viewer.kill();
-        m_viewer.waitForFinished(10000);
-    }
+    stopViewer(m_viewer);
     m_reader.reset();
     m_session.reset();
 }

@@ -29,3 +29,15 @@ startViewerInHome(QProcess &viewer, const QString &program, const QString &home,
                            QStringLiteral("-enableRemoteControl")});
     return viewer.waitForStarted(10000);
 }
+
+// Ends a viewer that a test started, if it still runs: asked first, then
+// killed.
+inline void stopViewer(QProcess &viewer)
+{
+    if (viewer.state() == QProcess::NotRunning)
+        return;
+    viewer.terminate();
+    if (!viewer.waitForFinished(10000))
+        viewer.kill();
+    viewer.waitForFinished(10000);
+}
