@@ -236,25 +236,22 @@ TQuickReportImage::PrintResult TQuickReportImage::print()
     limit.setSingleShot(true);
     bool waitedForItsWord = false;
     connect(&limit, &QTimer::timeout, &waiting, [&] {
-        if (handover->deadline.committed()) {
+        const bool givenUpBefore = handover->deadline.cancelled();
+        if (handover->deadline.cancel()) {
+            // The service had its time: whatever it still does is given
+            // up, a job it makes is cancelled; it has a second to stop.
+            if (givenUpBefore)
+                waiting.quit();
+            else
+                limit.start(std::chrono::milliseconds(1000));
+        } else if (!waitedForItsWord) {
             // The page was on its way to paper when the time ran out: it
             // is not given up, the service has once more that time to say
             // what became of it.
-            if (waitedForItsWord) {
-                waiting.quit();
-            } else {
-                waitedForItsWord = true;
-                limit.start(m_timeLimit);
-            }
-        } else if (!handover->deadline.cancelled() && handover->deadline.cancel()) {
-            // The service had its time: whatever it still does is given
-            // up, a job it makes is cancelled.
-            limit.start(std::chrono::milliseconds(1000));
-        } else if (handover->deadline.cancelled()) {
-            waiting.quit();
+            waitedForItsWord = true;
+            limit.start(m_timeLimit);
         } else {
-            // Committed between the two looks: as above.
-            limit.start(std::chrono::milliseconds(0));
+            waiting.quit();
         }
     });
     limit.start(m_timeLimit + std::chrono::milliseconds(250));
