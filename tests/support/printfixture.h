@@ -54,10 +54,6 @@ QVector<PdfPage> readPdfWords(const QString &pdfFile);
 // returns an empty string when it is, or what is wrong.
 QString checkLabelText(const PdfPage &page, const QString &name, const QString &text);
 
-// A print service of the test's own, in process: it answers as it is told,
-// draws every page it is given into a PDF in memory and keeps it. When
-// told to hang, it answers nothing until its deadline passes or it is
-// released.
 // A print service that passes every call on to another (the platform's, as
 // a rule): tests take a moment of their own at the send by overriding
 // printPage.
@@ -85,6 +81,10 @@ private:
     std::unique_ptr<PrintService> m_inner;
 };
 
+// A print service of the test's own, in process: it answers as it is told,
+// draws every page it is given into a PDF in memory and keeps it. When
+// told to hang, it answers nothing until its deadline passes or it is
+// released.
 class FakePrintService : public PrintService {
 public:
     DefaultPrinter printer;
