@@ -342,8 +342,8 @@ void TForm1::Image11Click()
     if (!m_reportSheet)
         return;
     runPrintCommand(
-        *m_reportSheet, [this](const QString &question) { return askConfirmation(question, this); },
-        this);
+        *m_reportSheet, examination(),
+        [this](const QString &question) { return askConfirmation(question, this); }, this);
 }
 
 void TForm1::Image7Click()

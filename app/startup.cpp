@@ -56,8 +56,7 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     TProposForm aboutBox;
     ProposForm = &aboutBox;
     mainWindow.setAboutBox(&aboutBox);
-    TQuickReportImage reportSheet([&mainWindow] { return mainWindow.examination(); },
-                                  makePlatformPrintService());
+    TQuickReportImage reportSheet(makePlatformPrintService());
     QuickReportImage = &reportSheet;
     mainWindow.setReportSheet(&reportSheet);
 

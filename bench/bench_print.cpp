@@ -36,8 +36,7 @@ void BenchPrint::initTestCase()
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     m_window = new TForm1;
     Form1 = m_window;
-    m_sheet = new TQuickReportImage([this] { return m_window->examination(); },
-                                    makePlatformPrintService());
+    m_sheet = new TQuickReportImage(makePlatformPrintService());
     QuickReportImage = m_sheet;
     m_window->setReportSheet(m_sheet);
     m_window->show(); // the first show calculates
@@ -108,7 +107,7 @@ void BenchPrint::drawIntoPdf()
         buffer.open(QIODevice::WriteOnly);
         {
             QPdfWriter pdf(&buffer);
-            QCOMPARE(m_sheet->printOn(pdf), TQuickReportImage::PrintResult::Printed);
+            QCOMPARE(m_sheet->printOn(pdf).fate, PrintReport::Fate::Printed);
         }
         bytes = buffer.size();
     }

@@ -3,6 +3,7 @@
 #include "common/config.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 namespace Messages {
@@ -54,8 +55,16 @@ Answer show(const Message &message, QWidget *parent)
     box.setIcon(icon(message.kind));
     box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
-    if (!message.detail.isEmpty())
+    if (!message.detail.isEmpty()) {
         box.setInformativeText(message.detail);
+        // The detail may carry words from outside the program (a print
+        // server's reason): Qt reads it as rich text, links opened by the
+        // desktop, unless told otherwise.
+        if (auto *detail = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            detail->setTextFormat(Qt::PlainText);
+            detail->setOpenExternalLinks(false);
+        }
+    }
 
     if (message.kind != Kind::Question) {
         box.setStandardButtons(QMessageBox::Ok);

@@ -3,17 +3,18 @@
 #include "examination/armchart.h"
 #include "examination/examination.h"
 
+#include "printjob.h"
+#include "reportengine.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <optional>
 
-class QEventLoop;
 class QPagedPaintDevice;
+class QWidget;
 class PrintService;
 struct PrintServiceWording;
 
@@ -30,10 +31,6 @@ private:
     ArmChart::State m_chart;
 };
 
-// Where the sheet takes the examination from: the main window's, as it
-// stands at the moment of asking.
-using ExaminationSource = std::function<Examination()>;
-
 // The printed examination sheet: an A4 page never shown on screen, drawn
 // from one examination taken whole when the Print command is confirmed,
 // with two chart frames that copy its charts while the sheet prints. The
@@ -41,13 +38,7 @@ using ExaminationSource = std::function<Examination()>;
 class TQuickReportImage : public QObject {
     Q_OBJECT
 public:
-    TQuickReportImage(ExaminationSource source, std::shared_ptr<PrintService> service,
-                      QObject *parent = nullptr);
-    // A print still being handed over is given up first.
-    ~TQuickReportImage() override;
-
-    // The examination as its source gives it now.
-    Examination examination() const;
+    explicit TQuickReportImage(std::shared_ptr<PrintService> service, QObject *parent = nullptr);
 
     // Takes the examination the next page is drawn from, texts and charts
     // together; it stays until the next one is taken.
@@ -68,73 +59,43 @@ public:
     // Makes the frame's chart a copy of `source`, replacing what it held.
     static void CopyChartToReport(const ArmChart::State &source, ReportChartFrame *frame);
 
-    enum class PrintResult {
-        Printed,      // the page went to the printer
-        Busy,         // the sheet was already printing: nothing printed
-        MissingFont,  // the page's font is not installed (`reason`): nothing printed
-        NoPrinter,    // no printer installed: nothing printed
-        NoDefault,    // printers installed, none is the default: nothing printed
-        ServiceDown,  // the print service does not answer: nothing printed
-        RefusingJobs, // the printer takes no job (`reason`): nothing printed
-        PrinterGone,  // the printer went between the question and the send: nothing printed
-        Refused,      // the job was not taken (`reason`): nothing printed
-        Held,         // the printer is stopped (`reason`): the job waits in its queue
-        Cancelled,    // the job was cancelled at once (`reason`): nothing printed
-        Aborted,      // the service gave the job up (`reason`): nothing printed
-        NoAnswer,     // the service stopped answering: nothing printed
-        Unconfirmed,  // the page was on its way when the service stopped answering:
-                      // it may have printed
-        PageNotMade,  // the page could not be produced whole: nothing sent
-    };
     // Prints the sheet on the system's default printer: A4 portrait, one
-    // copy, no dialog, no preview. The page is handed to the print service
-    // off the window's thread, within the time limit; meanwhile the events
-    // of the window's thread are served (repaints, the end of the session),
-    // and a print asked for then prints nothing (Busy).
-    PrintResult print();
+    // copy, no dialog, no preview, through one print job (printjob.h) with
+    // its progress box over `parent`. The engine's data run is made on
+    // this thread once the printer is known to take the page, and the
+    // page crosses to the service's thread as a value. A print asked for
+    // while one runs prints nothing (Busy).
+    PrintReport print(QWidget *parent = nullptr);
     // The same data run drawn on a device of the caller's (a PDF, say), on
-    // the caller's thread.
-    PrintResult printOn(QPagedPaintDevice &device);
+    // the caller's thread: Printed, PageNotMade or Busy.
+    PrintReport printOn(QPagedPaintDevice &device);
     bool isBusy() const { return m_busy; }
 
-    // How long the print service has to take the page (30 s unless set).
-    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
-    std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
+    // How long the print service has to take the page, and to answer
+    // after (PrintJob::Limits).
+    void setTimeLimit(std::chrono::milliseconds limit) { m_limits.answer = limit; }
+    void setTimeLimits(const PrintJob::Limits &limits) { m_limits = limits; }
+    const PrintJob::Limits &timeLimits() const { return m_limits; }
 
     // Counts the need-data calls, to follow the engine's protocol.
     int needDataCalls() const { return m_needDataCalls; }
     QString reportTitle() const;
-    // Why the last print did not go as asked, in French: the printer's or
-    // the service's reason, the missing font; empty when none is known.
-    QString reason() const { return m_reason; }
-    // After NoDefault: the printers there are.
-    QStringList installedPrinters() const { return m_installedPrinters; }
-    // After ServiceDown: where the print service was looked for.
-    QString printServer() const { return m_printServer; }
     // How the sheet's print service is named to the physician.
     PrintServiceWording serviceWording() const;
-    // The printer of the last print, once it was known.
-    QString printerName() const { return m_printer; }
 
 private:
-    struct Handover;
-    // The engine's data run on one page of `device`.
-    bool run(QPagedPaintDevice &device);
-    static void handOver(const std::shared_ptr<Handover> &handover);
+    // The engine's data run: the need-data handler before the band and
+    // after each band, and the band printed while more data is said to
+    // come; the page as the bands were printed.
+    ReportPage dataRun();
 
-    ExaminationSource m_source;
     std::shared_ptr<PrintService> m_service;
     std::optional<Examination> m_printed;
     ReportChartFrame *m_frame1;
     ReportChartFrame *m_frame2;
     bool m_busy = false;
     int m_needDataCalls = 0;
-    std::chrono::milliseconds m_timeLimit{30000};
-    QString m_reason;
-    QStringList m_installedPrinters;
-    QString m_printServer;
-    QString m_printer;
-    std::shared_ptr<Handover> m_running;
+    PrintJob::Limits m_limits;
 };
 
 // The program's report sheet, created at start-up after the main window.

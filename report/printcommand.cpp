@@ -3,14 +3,11 @@
 #include "impression.h"
 #include "printservice.h"
 
-#include "common/config.h"
 #include "common/fonts.h"
-#include "common/messages.h"
 
-#include <QDialog>
-#include <QLabel>
+#include "examination/examination.h"
+
 #include <QStringList>
-#include <QVBoxLayout>
 
 QString printQuestion()
 {
@@ -32,15 +29,27 @@ QString quoted(const QString &text)
     return QStringLiteral("«\u00a0%1\u00a0»").arg(text);
 }
 
-void tellNothingPrinted(QWidget *parent, const QString &why, const QString &detail = QString())
+Messages::Message warning(const QString &text, const QString &detail = QString())
 {
-    Messages::show({Messages::Kind::Warning, QLatin1String(printErrorBoxName), why, detail},
-                   parent);
+    return {Messages::Kind::Warning, QLatin1String(printErrorBoxName), text, detail};
 }
 
 QString because(const QString &reason)
 {
     return reason.isEmpty() ? QString() : QStringLiteral("Motif\u00a0: %1").arg(reason);
+}
+
+// Two parts of a detail, either of which may be empty: two sentences of
+// one paragraph, or two lines.
+QString joined(const QString &first, const QString &second, QChar between = QLatin1Char(' '))
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + between + second;
+}
+QString onTwoLines(const QString &first, const QString &second)
+{
+    return joined(first, second, QLatin1Char('\n'));
 }
 
 // What to do when printers are installed but none is the default: their
@@ -55,168 +64,145 @@ QString howToChooseTheDefault(const QStringList &printers, const PrintServiceWor
         .arg(names.join(QStringLiteral(", ")), wording.chooseDefault);
 }
 
-// Says that the page is on its way while it is handed over, and keeps the
-// windows from taking input meanwhile: a second Print cannot start, New
-// cannot clear the sheet under the page. The windows still repaint.
-class PrintProgress {
-public:
-    explicit PrintProgress(QWidget *parent) : m_box(parent)
-    {
-        m_box.setObjectName(QLatin1String(printProgressBoxName));
-        m_box.setWindowTitle(QString::fromUtf8(Program::title));
-        m_box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        m_box.setWindowModality(Qt::ApplicationModal);
-        auto *text = new QLabel(QStringLiteral("Impression en cours…"), &m_box);
-        text->setObjectName(QStringLiteral("PrintProgressText"));
-        text->setAccessibleName(text->text());
-        m_box.setAccessibleName(text->text());
-        auto *layout = new QVBoxLayout(&m_box);
-        layout->setContentsMargins(24, 16, 24, 16);
-        layout->addWidget(text);
-        m_box.show();
-    }
-    ~PrintProgress() { m_box.hide(); }
-    PrintProgress(const PrintProgress &) = delete;
-    PrintProgress &operator=(const PrintProgress &) = delete;
-
-private:
-    // Escape and the close box do nothing: the print ends by itself.
-    class Box : public QDialog {
-    public:
-        using QDialog::QDialog;
-        void reject() override {}
-    } m_box;
-};
+// A job made for a page that did not print, whose cancellation the service
+// did not confirm: where it may be, and how to remove it.
+QString leftJob(const PrintReport &report, const PrintServiceWording &wording)
+{
+    if (report.job != PrintOutcome::Job::MayRemain)
+        return QString();
+    const QString queue =
+        report.printer.isEmpty()
+            ? QStringLiteral("la file d'impression")
+            : QStringLiteral("la file d'impression de l'imprimante %1").arg(quoted(report.printer));
+    return QStringLiteral("Un travail vide a pu rester dans %1\u00a0: s'il y est, supprimez-le "
+                          "%2.")
+        .arg(queue, wording.removeJob);
+}
 
 } // namespace
 
-void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWidget *parent)
+std::optional<Messages::Message> printMessage(const PrintReport &report,
+                                              const PrintServiceWording &wording)
 {
-    if (!confirm || !confirm(printQuestion()))
-        return;
-
-    const Examination shown = sheet.examination();
-    // Results that belong to other pressures make a page that contradicts
-    // itself: none is printed.
-    if (!shown.pressuresCalculated) {
-        tellNothingPrinted(parent, stalePressuresMessage());
-        return;
-    }
-    // The page shows the examination as it stands now, texts and charts
-    // taken together: nothing done while it prints reaches it.
-    sheet.takeExamination(shown);
-
-    TQuickReportImage::PrintResult result;
-    {
-        const PrintProgress progress(parent);
-        result = sheet.print();
-    }
-
+    using Fate = PrintReport::Fate;
     const QString notPrinted = QStringLiteral("la fiche n'a pas été imprimée.");
-    switch (result) {
-    case TQuickReportImage::PrintResult::Printed:
-    case TQuickReportImage::PrintResult::Busy:
+    const QString checkTheService =
+        QStringLiteral("Vérifiez que %1 est en marche, puis imprimez de nouveau.")
+            .arg(wording.service);
+    switch (report.fate) {
+    case Fate::Printed:
+    case Fate::Busy:
         // A print asked for while one runs prints nothing; the running one
         // gives the page.
-        break;
-    case TQuickReportImage::PrintResult::MissingFont: {
-        const QString family = sheet.reason();
+    case Fate::Interrupted:
+        return std::nullopt;
+    case Fate::MissingFont: {
+        const QString family = report.reason;
         const QString twin = metricTwin(family);
-        tellNothingPrinted(
-            parent,
-            (twin.isEmpty() ? QStringLiteral("La police %1 est introuvable\u00a0: %2")
-                                  .arg(quoted(family), notPrinted)
-                            : QStringLiteral("La police %1 est introuvable, et sa jumelle %2 "
-                                             "aussi\u00a0: %3")
-                                  .arg(quoted(family), quoted(twin), notPrinted)),
+        return warning(
+            twin.isEmpty() ? QStringLiteral("La police %1 est introuvable\u00a0: %2")
+                                 .arg(quoted(family), notPrinted)
+                           : QStringLiteral("La police %1 est introuvable, et sa jumelle %2 "
+                                            "aussi\u00a0: %3")
+                                 .arg(quoted(family), quoted(twin), notPrinted),
             QStringLiteral("Installez le paquet %1, qui apporte la police %2, puis imprimez de "
                            "nouveau.")
                 .arg(quoted(metricTwinPackage()), quoted(twin.isEmpty() ? family : twin)));
-        break;
     }
-    case TQuickReportImage::PrintResult::NoPrinter:
-        tellNothingPrinted(parent, QStringLiteral("Aucune imprimante n'est installée\u00a0: ") +
-                                       notPrinted);
-        break;
-    case TQuickReportImage::PrintResult::NoDefault:
-        tellNothingPrinted(
-            parent,
-            QStringLiteral("Aucune imprimante n'est choisie par défaut\u00a0: ") + notPrinted,
-            howToChooseTheDefault(sheet.installedPrinters(), sheet.serviceWording()));
-        break;
-    case TQuickReportImage::PrintResult::ServiceDown:
-        tellNothingPrinted(
-            parent, QStringLiteral("Le service d'impression ne répond pas\u00a0: ") + notPrinted,
-            QStringLiteral("Vérifiez que %1 est en marche, puis imprimez de nouveau.")
-                    .arg(sheet.serviceWording().service) +
-                (sheet.printServer().isEmpty()
+    case Fate::NoPrinter:
+        return warning(QStringLiteral("Aucune imprimante n'est installée\u00a0: ") + notPrinted);
+    case Fate::NoDefault:
+        return warning(QStringLiteral("Aucune imprimante n'est choisie par défaut\u00a0: ") +
+                           notPrinted,
+                       howToChooseTheDefault(report.installed, wording));
+    case Fate::ServiceDown:
+        return warning(
+            QStringLiteral("Le service d'impression ne répond pas\u00a0: ") + notPrinted,
+            checkTheService +
+                (report.server.isEmpty()
                      ? QString()
-                     : QStringLiteral("\nAdresse du service\u00a0: %1").arg(sheet.printServer())));
-        break;
-    case TQuickReportImage::PrintResult::NoAnswer:
-        tellNothingPrinted(
-            parent,
-            QStringLiteral("Le service d'impression n'a pas répondu à temps\u00a0: ") + notPrinted,
-            QStringLiteral("Rien n'a été imprimé, et le travail, s'il avait commencé, est "
-                           "annulé. Vérifiez que %1 est en marche, puis imprimez de nouveau.")
-                .arg(sheet.serviceWording().service));
-        break;
-    case TQuickReportImage::PrintResult::Unconfirmed:
-        tellNothingPrinted(
-            parent,
+                     : QStringLiteral("\nAdresse du service\u00a0: %1").arg(report.server)));
+    case Fate::NoAnswer: {
+        QString what = QStringLiteral("Rien n'a été imprimé.");
+        if (report.job == PrintOutcome::Job::Cancelled)
+            what = QStringLiteral("Rien n'a été imprimé, et le travail commencé est annulé.");
+        return warning(QStringLiteral("Le service d'impression n'a pas répondu à temps\u00a0: ") +
+                           notPrinted,
+                       joined(joined(what, leftJob(report, wording)), checkTheService));
+    }
+    case Fate::ServiceLost:
+        return warning(QStringLiteral("Le service d'impression s'est arrêté pendant l'envoi de "
+                                      "la fiche\u00a0: ") +
+                           notPrinted,
+                       joined(leftJob(report, wording), checkTheService));
+    case Fate::Unconfirmed:
+        return warning(
             QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
                            "partir vers l'imprimante."),
             QStringLiteral("La fiche était en route vers l'imprimante quand %1 a cessé de "
                            "répondre. Vérifiez si elle est sortie avant de l'imprimer de "
                            "nouveau.")
-                .arg(sheet.serviceWording().service));
-        break;
-    case TQuickReportImage::PrintResult::Held:
-        tellNothingPrinted(parent,
-                           QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans "
-                                          "sa file d'impression et ne sortira qu'à sa remise en "
-                                          "marche."),
-                           sheet.reason().isEmpty()
-                               ? QString()
-                               : QStringLiteral("Motif de l'arrêt\u00a0: %1").arg(sheet.reason()));
-        break;
-    case TQuickReportImage::PrintResult::RefusingJobs:
-        tellNothingPrinted(parent,
-                           QStringLiteral("L'imprimante %1 refuse les travaux\u00a0: ")
-                                   .arg(quoted(sheet.printerName())) +
-                               notPrinted,
-                           because(sheet.reason()));
-        break;
-    case TQuickReportImage::PrintResult::PrinterGone:
-        tellNothingPrinted(parent,
-                           QStringLiteral("L'imprimante %1 n'existe plus\u00a0: ")
-                                   .arg(quoted(sheet.printerName())) +
-                               notPrinted,
-                           QStringLiteral("Choisissez une autre imprimante par défaut, puis "
-                                          "imprimez de nouveau."));
-        break;
-    case TQuickReportImage::PrintResult::Refused:
-        tellNothingPrinted(
-            parent, QStringLiteral("L'impression n'a pas pu être lancée\u00a0: ") + notPrinted,
-            because(sheet.reason()));
-        break;
-    case TQuickReportImage::PrintResult::Cancelled:
-        tellNothingPrinted(
-            parent, QStringLiteral("Le travail d'impression a été annulé\u00a0: ") + notPrinted,
-            because(sheet.reason()));
-        break;
-    case TQuickReportImage::PrintResult::Aborted:
-        tellNothingPrinted(parent,
-                           QStringLiteral("Le service d'impression a abandonné le "
-                                          "travail\u00a0: ") +
-                               notPrinted,
-                           because(sheet.reason()));
-        break;
-    case TQuickReportImage::PrintResult::PageNotMade:
-        tellNothingPrinted(parent,
-                           QStringLiteral("La page n'a pas pu être préparée\u00a0: rien n'a été "
-                                          "envoyé à l'imprimante."),
-                           because(sheet.reason()));
-        break;
+                .arg(wording.service));
+    case Fate::Stopped:
+        return warning(QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans sa "
+                                      "file d'impression et ne sortira qu'à sa remise en "
+                                      "marche."),
+                       report.reason.isEmpty()
+                           ? QString()
+                           : QStringLiteral("Motif de l'arrêt\u00a0: %1").arg(report.reason));
+    case Fate::Held:
+        return warning(QStringLiteral("L'imprimante signale un incident\u00a0: la fiche attend "
+                                      "dans sa file d'impression et ne sortira qu'une fois "
+                                      "l'incident réglé."),
+                       report.reason.isEmpty()
+                           ? QString()
+                           : QStringLiteral("Motif de l'attente\u00a0: %1").arg(report.reason));
+    case Fate::RefusingJobs:
+        return warning(QStringLiteral("L'imprimante %1 refuse les travaux\u00a0: ")
+                               .arg(quoted(report.printer)) +
+                           notPrinted,
+                       because(report.reason));
+    case Fate::PrinterGone:
+        return warning(
+            QStringLiteral("L'imprimante %1 n'existe plus\u00a0: ").arg(quoted(report.printer)) +
+                notPrinted,
+            QStringLiteral("Choisissez une autre imprimante par défaut, puis "
+                           "imprimez de nouveau."));
+    case Fate::Refused:
+        return warning(QStringLiteral("L'impression n'a pas pu être lancée\u00a0: ") + notPrinted,
+                       onTwoLines(because(report.reason), leftJob(report, wording)));
+    case Fate::Cancelled:
+        return warning(QStringLiteral("Le travail d'impression a été annulé\u00a0: ") + notPrinted,
+                       because(report.reason));
+    case Fate::Aborted:
+        return warning(QStringLiteral("Le service d'impression a abandonné le travail\u00a0: ") +
+                           notPrinted,
+                       onTwoLines(because(report.reason), leftJob(report, wording)));
+    case Fate::PageNotMade:
+        return warning(QStringLiteral("La page n'a pas pu être préparée\u00a0: rien n'a été "
+                                      "envoyé à l'imprimante."),
+                       because(report.reason));
     }
+    return std::nullopt;
+}
+
+std::optional<PrintReport> runPrintCommand(TQuickReportImage &sheet, const Examination &examination,
+                                           const Confirmation &confirm, QWidget *parent)
+{
+    if (!confirm || !confirm(printQuestion()))
+        return std::nullopt;
+    // Results that belong to other pressures make a page that contradicts
+    // itself: none is printed.
+    if (!examination.pressuresCalculated) {
+        Messages::show(warning(stalePressuresMessage()), parent);
+        return std::nullopt;
+    }
+    // The page shows the examination as it stood at "Oui", texts and charts
+    // taken together: nothing done while it prints reaches it.
+    sheet.takeExamination(examination);
+    const PrintReport report = sheet.print(parent);
+    if (const std::optional<Messages::Message> message =
+            printMessage(report, sheet.serviceWording()))
+        Messages::show(*message, parent);
+    return report;
 }

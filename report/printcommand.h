@@ -1,28 +1,41 @@
 #pragma once
 
+#include "printjob.h"
+
+#include "common/messages.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TQuickReportImage;
+struct Examination;
+struct PrintServiceWording;
 
 // Asks the user a question; true for yes. The Print command is handed the
 // main window's confirmation.
 using Confirmation = std::function<bool(const QString &question)>;
 
 // The Print command: asks `confirm` its question first; on yes, the sheet
-// takes the examination as its source gives it, texts and charts at once,
-// and prints it on the default printer. When the pressures changed since
-// the last Calculate, nothing is taken or printed and a warning says so.
-// While the page is handed to the
-// print service a small box over `parent` says so and keeps the windows
-// from taking input; they still repaint. When the pressures changed since
-// the last Calculate, nothing is printed and a warning says so.
-// When nothing could be printed (a missing font, no printer, no default
-// printer, the print service not answering, a job refused, cancelled or
-// given up, a stopped printer) a warning box over `parent` says so, and why.
-void runPrintCommand(TQuickReportImage &sheet, const Confirmation &confirm, QWidget *parent);
+// takes `examination`, the main window's as it stands, texts and charts at
+// once, and prints it on the default printer. When its pressures are not
+// those of its last Calculate, nothing is taken or printed and a warning
+// says so. While the page is handed to the print service a small box over
+// `parent` says so and keeps the windows from taking input; they still
+// repaint. What became of the page is then told in a box over `parent`,
+// unless it printed (printMessage). Gives what became of it; none when the
+// question was answered no.
+std::optional<PrintReport> runPrintCommand(TQuickReportImage &sheet, const Examination &examination,
+                                           const Confirmation &confirm, QWidget *parent);
+
+// What the physician is told of a print: nothing when the page printed (or
+// a print already running takes it, or the program is ending), else a
+// warning that says what became of the page and why, in the words of the
+// service `wording` names.
+std::optional<Messages::Message> printMessage(const PrintReport &report,
+                                              const PrintServiceWording &wording);
 
 // The question asked first, with its trailing spaces.
 QString printQuestion();
@@ -31,7 +44,6 @@ QString printQuestion();
 // Calculate.
 QString stalePressuresMessage();
 
-// The object names of the warning box shown when nothing was printed, and
-// of the box shown while the page is being handed over.
+// The object name of the warning box shown when a page was not printed, or
+// may not have been.
 inline constexpr const char *printErrorBoxName = "PrintErrorBox";
-inline constexpr const char *printProgressBoxName = "PrintProgress";

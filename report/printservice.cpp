@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -31,4 +32,18 @@ void PrintService::setUpPage(QPagedPaintDevice &device, const QString &title)
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     if (auto *pdf = dynamic_cast<QPdfWriter *>(&device))
         pdf->setTitle(title);
+}
+
+bool PrintService::drawPage(QPagedPaintDevice &device, const QString &title,
+                            const PagePainter &paint)
+{
+    setUpPage(device, title);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    paint(painter, device);
+    const bool ended = painter.end();
+    auto *printer = dynamic_cast<QPrinter *>(&device);
+    return ended && !(printer && (printer->printerState() == QPrinter::Error ||
+                                  printer->printerState() == QPrinter::Aborted));
 }

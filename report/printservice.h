@@ -9,6 +9,7 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 
 // The system's print service as the printed sheet needs it: the default
@@ -16,23 +17,22 @@ class QPrinter;
 // implementation per platform (printservice_cups.cpp, printservice_windows.cpp),
 // chosen by the build; the tests give the sheet a fake of their own.
 //
-// Every call may block on the service; the sheet makes them on a thread of
-// its own, never on the window's, and each call should return a moment
-// after its deadline has passed. The sheet waits no longer than that: a
-// call still held then goes on without it (the page it paints is then
-// refused, see PagePainter), and a job it makes after the deadline was
-// cancelled must be cancelled too. Every reason given is in French,
-// written for the physician: never a system's raw error text.
+// Every call may block on the service: the print job (printjob.h) makes
+// them on a thread of its own, never on the window's, and each call should
+// return a moment after its deadline has passed. Every reason given is in
+// French, written for the physician: never a system's raw error text.
 
-// When a call to the service must give up: a time limit, or the program
-// asking it to stop. Shared between the window's thread and the one that
-// talks to the service.
+// When a call to the service must give up, and the one moment after which
+// the page can no longer be given up. Shared between the window's thread
+// and the one that talks to the service, without a lock: its state is one
+// atomic word.
 class PrintDeadline {
 public:
     using Clock = std::chrono::steady_clock;
     explicit PrintDeadline(std::chrono::milliseconds limit) : m_end(Clock::now() + limit) {}
 
-    // Past the limit, or cancelled.
+    Clock::time_point end() const { return m_end; }
+    // Past the limit, or given up.
     bool passed() const { return cancelled() || Clock::now() >= m_end; }
     // The window's side: gives the page up, unless the service has already
     // committed it to paper. True when the page is given up.
@@ -44,8 +44,9 @@ public:
     bool cancelled() const { return m_state.load() == Cancelled; }
     // The service's side, at the step after which the page goes to paper:
     // true when it may go on, false when the page was given up first. From
-    // then on the page can no longer be given up, and the window waits for
-    // the service's word.
+    // then on the page can no longer be given up, and it is never told as
+    // not printed: the window waits for the service's word, and without it
+    // says that the page may have gone.
     bool commit() const
     {
         int open = Open;
@@ -100,33 +101,50 @@ struct PrinterState {
     QString reason;
 };
 
-// What became of one page handed to the service.
+// What became of one page handed to the service. Printed, Stopped, Held
+// and Unconfirmed are told only for a page the service committed
+// (PrintDeadline::commit); every other status means that nothing prints.
 struct PrintOutcome {
     enum class Status {
-        Printed,     // the job was taken, and goes to paper (or waits for a busy printer)
-        Stopped,     // the job was taken but waits on a stopped printer (`reason`)
+        Printed, // the service's own answer: the job goes to paper (or waits for a busy printer)
+        Stopped, // the service's own answer: the job waits on a stopped printer (`reason`)
+        Held,    // the service's own answer: the job is held in the queue, by a fault of
+                 // the printer or a hold put on it (`reason`)
+        Unconfirmed, // the page was committed, and then the service said nothing more of it:
+                     // it may have printed
         Refused,     // the printer did not take the job: nothing printed (`reason`)
         Cancelled,   // taken, then cancelled within moments: nothing printed (`reason`)
         Aborted,     // taken, then given up by the service: nothing printed (`reason`)
-        NoAnswer,    // the service did not answer in time: the job, if one was made,
-                     // is cancelled, and nothing is printed
+        NoAnswer,    // the service did not answer in time: nothing printed
+        ServiceLost, // the service stopped while the page was being sent: nothing printed
         PageNotMade, // the page could not be produced whole: nothing was sent (`reason`)
+    };
+    // For a page that does not print: what became of the job made for it.
+    enum class Job {
+        None,      // none was made, or the service confirmed it gone
+        Cancelled, // one was made, and the service confirmed its cancellation
+        MayRemain, // one may have been made, and no cancellation was confirmed: an empty
+                   // job may stay in the printer's queue
     };
     Status status = Status::Printed;
     QString reason;
+    Job job = Job::None;
 };
 
 // Paints the page on `device`, which the service has set up as the sheet's
-// page (setUpPage): true when the page was drawn whole; false, drawing
-// nothing, once the sheet no longer waits for it. Called once per page, on
-// the thread that talks to the service.
-using PagePainter = std::function<bool(QPagedPaintDevice &device)>;
+// page (setUpPage) and on which `painter` is active; the service begins
+// and ends the painter. Painting reads nothing but what the function holds
+// (a copy of the page, made on the window's thread): it runs on the thread
+// that talks to the service.
+using PagePainter = std::function<void(QPainter &painter, QPagedPaintDevice &device)>;
 
 // How the physician knows the service, for the messages that send them to
-// it: its name in a sentence, and where a default printer is chosen.
+// it: its name in a sentence, where a default printer is chosen, and how a
+// job left in a printer's queue is removed.
 struct PrintServiceWording {
     QString service;       // "le service d'impression (CUPS)"
     QString chooseDefault; // "dans les réglages d'imprimantes du bureau, ..."
+    QString removeJob;     // "dans la file d'attente de l'imprimante, ..."
 };
 
 class PrintService {
@@ -138,10 +156,12 @@ public:
     virtual DefaultPrinter defaultPrinter(const PrintDeadline &deadline) = 0;
     virtual PrinterState printerState(const QString &printer, const PrintDeadline &deadline) = 0;
     // Prints one A4 portrait page on `printer` as one job named `title`,
-    // one copy, one-sided: paints it with `paint`, hands it over, then
-    // watches the job for a few seconds, so that a job stopped, cancelled
-    // or aborted at once is known. A page that was not painted whole is
-    // never sent.
+    // one copy, one-sided: paints it with `paint`, commits it through
+    // `deadline` at the step after which it prints (or gives it up, when
+    // the deadline was given up first), hands it over, then watches the
+    // job for a few seconds, so that a job stopped, held, cancelled or
+    // aborted at once is known. A page that was not painted whole is never
+    // sent.
     virtual PrintOutcome printPage(const QString &printer, const QString &title,
                                    const PagePainter &paint, const PrintDeadline &deadline) = 0;
 
@@ -150,6 +170,9 @@ public:
     // one copy, one-sided, `title` as the document's name.
     static void setUpPage(QPrinter &printer, const QString &title);
     static void setUpPage(QPagedPaintDevice &device, const QString &title);
+    // Sets `device` up as the page, then begins, paints and ends it: true
+    // when the page was drawn and ended whole.
+    static bool drawPage(QPagedPaintDevice &device, const QString &title, const PagePainter &paint);
 };
 
 // The print service of the platform the program is built for.

@@ -1,4 +1,5 @@
 #include "printservice.h"
+#include "printtimes_cups.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -19,11 +20,15 @@
 
 namespace {
 
+using Clock = PrintDeadline::Clock;
+using std::chrono::milliseconds;
+
 // The CUPS client library is loaded at the first print, not at start-up: it
 // brings some thirty libraries of its own (TLS, Kerberos, Avahi, D-Bus) that
 // the program does not need until then.
 struct CupsClient {
     decltype(&cupsServer) server = nullptr;
+    decltype(&cupsUser) user = nullptr;
     decltype(&ippPort) port = nullptr;
     decltype(&cupsEncryption) encryption = nullptr;
     decltype(&httpConnect2) connect = nullptr;
@@ -35,11 +40,10 @@ struct CupsClient {
     decltype(&cupsFreeDests) freeDests = nullptr;
     decltype(&cupsAddOption) addOption = nullptr;
     decltype(&cupsFreeOptions) freeOptions = nullptr;
-    decltype(&cupsCreateJob) createJob = nullptr;
+    decltype(&cupsEncodeOptions2) encodeOptions = nullptr;
     decltype(&cupsStartDocument) startDocument = nullptr;
     decltype(&cupsWriteRequestData) writeRequestData = nullptr;
-    decltype(&cupsFinishDocument) finishDocument = nullptr;
-    decltype(&cupsCancelJob2) cancelJob = nullptr;
+    decltype(&cupsGetResponse) getResponse = nullptr;
     decltype(&ippNewRequest) newRequest = nullptr;
     decltype(&ippAddString) addString = nullptr;
     decltype(&ippAddStrings) addStrings = nullptr;
@@ -50,6 +54,7 @@ struct CupsClient {
     decltype(&ippGetInteger) getInteger = nullptr;
     decltype(&ippGetBoolean) getBoolean = nullptr;
     decltype(&ippGetString) getString = nullptr;
+    decltype(&ippGetStatusCode) statusCode = nullptr;
     decltype(&ippDelete) deleteIpp = nullptr;
     bool loaded = false;
 };
@@ -67,33 +72,34 @@ const CupsClient &cupsClient()
         QLibrary library(QStringLiteral("cups"), 2);
         if (!library.load())
             return c;
-        c.loaded =
-            resolve(library, "cupsServer", c.server) && resolve(library, "ippPort", c.port) &&
-            resolve(library, "cupsEncryption", c.encryption) &&
-            resolve(library, "httpConnect2", c.connect) && resolve(library, "httpClose", c.close) &&
-            resolve(library, "httpSetTimeout", c.setTimeout) &&
-            resolve(library, "cupsLastError", c.lastError) &&
-            resolve(library, "cupsGetNamedDest", c.getNamedDest) &&
-            resolve(library, "cupsGetDests2", c.getDests) &&
-            resolve(library, "cupsFreeDests", c.freeDests) &&
-            resolve(library, "cupsAddOption", c.addOption) &&
-            resolve(library, "cupsFreeOptions", c.freeOptions) &&
-            resolve(library, "cupsCreateJob", c.createJob) &&
-            resolve(library, "cupsStartDocument", c.startDocument) &&
-            resolve(library, "cupsWriteRequestData", c.writeRequestData) &&
-            resolve(library, "cupsFinishDocument", c.finishDocument) &&
-            resolve(library, "cupsCancelJob2", c.cancelJob) &&
-            resolve(library, "ippNewRequest", c.newRequest) &&
-            resolve(library, "ippAddString", c.addString) &&
-            resolve(library, "ippAddStrings", c.addStrings) &&
-            resolve(library, "ippAddInteger", c.addInteger) &&
-            resolve(library, "cupsDoRequest", c.doRequest) &&
-            resolve(library, "ippFindAttribute", c.findAttribute) &&
-            resolve(library, "ippGetCount", c.getCount) &&
-            resolve(library, "ippGetInteger", c.getInteger) &&
-            resolve(library, "ippGetBoolean", c.getBoolean) &&
-            resolve(library, "ippGetString", c.getString) &&
-            resolve(library, "ippDelete", c.deleteIpp);
+        c.loaded = resolve(library, "cupsServer", c.server) &&
+                   resolve(library, "cupsUser", c.user) && resolve(library, "ippPort", c.port) &&
+                   resolve(library, "cupsEncryption", c.encryption) &&
+                   resolve(library, "httpConnect2", c.connect) &&
+                   resolve(library, "httpClose", c.close) &&
+                   resolve(library, "httpSetTimeout", c.setTimeout) &&
+                   resolve(library, "cupsLastError", c.lastError) &&
+                   resolve(library, "cupsGetNamedDest", c.getNamedDest) &&
+                   resolve(library, "cupsGetDests2", c.getDests) &&
+                   resolve(library, "cupsFreeDests", c.freeDests) &&
+                   resolve(library, "cupsAddOption", c.addOption) &&
+                   resolve(library, "cupsFreeOptions", c.freeOptions) &&
+                   resolve(library, "cupsEncodeOptions2", c.encodeOptions) &&
+                   resolve(library, "cupsStartDocument", c.startDocument) &&
+                   resolve(library, "cupsWriteRequestData", c.writeRequestData) &&
+                   resolve(library, "cupsGetResponse", c.getResponse) &&
+                   resolve(library, "ippNewRequest", c.newRequest) &&
+                   resolve(library, "ippAddString", c.addString) &&
+                   resolve(library, "ippAddStrings", c.addStrings) &&
+                   resolve(library, "ippAddInteger", c.addInteger) &&
+                   resolve(library, "cupsDoRequest", c.doRequest) &&
+                   resolve(library, "ippFindAttribute", c.findAttribute) &&
+                   resolve(library, "ippGetCount", c.getCount) &&
+                   resolve(library, "ippGetInteger", c.getInteger) &&
+                   resolve(library, "ippGetBoolean", c.getBoolean) &&
+                   resolve(library, "ippGetString", c.getString) &&
+                   resolve(library, "ippGetStatusCode", c.statusCode) &&
+                   resolve(library, "ippDelete", c.deleteIpp);
         return c;
     }();
     return client;
@@ -105,27 +111,53 @@ QString missingClient()
                           "introuvable.");
 }
 
-// Tells the client library to give up a wait once the deadline has passed.
-int keepWaiting(http_t *, void *deadline)
+// How long an exchange with the scheduler may wait: until `end`, or until
+// the page is given up (before it is committed, the print job's deadline;
+// after, or for a job given up already, a time of its own).
+class Until {
+public:
+    static Until deadline(const PrintDeadline &deadline)
+    {
+        return Until(deadline.end(), &deadline);
+    }
+    static Until within(milliseconds limit) { return Until(Clock::now() + limit, nullptr); }
+
+    bool over() const { return (m_givenUp && m_givenUp->cancelled()) || Clock::now() >= m_end; }
+    milliseconds remaining() const
+    {
+        if (m_givenUp && m_givenUp->cancelled())
+            return milliseconds(0);
+        return std::max(std::chrono::duration_cast<milliseconds>(m_end - Clock::now()),
+                        milliseconds(0));
+    }
+
+private:
+    Until(Clock::time_point end, const PrintDeadline *givenUp) : m_end(end), m_givenUp(givenUp) {}
+    Clock::time_point m_end;
+    const PrintDeadline *m_givenUp;
+};
+
+// Tells the client library to give up a wait once its time is over.
+int keepWaiting(http_t *, void *until)
 {
-    return static_cast<const PrintDeadline *>(deadline)->passed() ? 0 : 1;
+    return static_cast<const Until *>(until)->over() ? 0 : 1;
 }
 
 // A connection to the print service of its own, for one thread, closed
 // when it goes. None when nothing answers there in time; every wait on it
-// ends a moment after the deadline.
+// ends a moment after `until` is over, which must outlive it.
 class Connection {
 public:
-    Connection(const CupsClient &cups, const PrintDeadline &deadline) : m_cups(cups)
+    Connection(const CupsClient &cups, const Until &until) : m_cups(cups)
     {
-        const int msec = int(std::min<long long>(deadline.remaining().count(), 3000));
+        const int msec = int(std::min(until.remaining(), CupsTimes::connect).count());
         if (msec <= 0)
             return;
         m_http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                               msec, nullptr);
         if (m_http)
-            cups.setTimeout(m_http, 0.25, keepWaiting,
-                            const_cast<void *>(static_cast<const void *>(&deadline)));
+            cups.setTimeout(m_http, CupsTimes::givingUpCheck, keepWaiting,
+                            const_cast<void *>(static_cast<const void *>(&until)));
     }
     ~Connection()
     {
@@ -147,7 +179,13 @@ QByteArray printerUri(const QString &printer)
     return "ipp://localhost/printers/" + QUrl::toPercentEncoding(printer);
 }
 
-// An answer of the service, deleted when it goes.
+QByteArray printerResource(const QString &printer)
+{
+    return "/printers/" + QUrl::toPercentEncoding(printer);
+}
+
+// An answer of the service, deleted when it goes; none when the service
+// did not answer.
 class Response {
 public:
     Response(const CupsClient &cups, ipp_t *response) : m_cups(cups), m_response(response) {}
@@ -160,6 +198,15 @@ public:
     Response &operator=(const Response &) = delete;
 
     ipp_t *get() const { return m_response; }
+    // The service answered, and said yes.
+    bool ok() const
+    {
+        return m_response && m_cups.statusCode(m_response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    }
+    ipp_status_t status() const
+    {
+        return m_response ? m_cups.statusCode(m_response) : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    }
     int integer(const char *name, ipp_tag_t tag, int otherwise) const
     {
         ipp_attribute_t *a = m_response ? m_cups.findAttribute(m_response, name, tag) : nullptr;
@@ -200,35 +247,66 @@ struct QueueState {
     bool found = true;
     int state = IPP_PSTATE_IDLE;
     bool accepting = true;
+    // It reports a fault that keeps its jobs from printing (a paper jam, no
+    // paper, a door open, off line).
+    bool fault = false;
     QString message;
 };
+
+// The word of a printer's state reason, without its level.
+QString reasonKeyword(QString reason, bool *error = nullptr)
+{
+    for (const char *suffix : {"-error", "-warning", "-report"})
+        if (reason.endsWith(QLatin1String(suffix))) {
+            if (error)
+                *error = qstrcmp(suffix, "-error") == 0;
+            reason.chop(int(qstrlen(suffix)));
+        }
+    return reason;
+}
+
+// The faults a printer or its driver reports, in French.
+constexpr std::pair<const char *, const char *> printerFaults[] = {
+    {"media-jam", "papier coincé"},
+    {"media-empty", "plus de papier"},
+    {"media-needed", "plus de papier"},
+    {"toner-empty", "plus de toner"},
+    {"marker-supply-empty", "plus d'encre ou de toner"},
+    {"door-open", "capot ouvert"},
+    {"cover-open", "capot ouvert"},
+    {"offline", "imprimante hors ligne"},
+    {"shutdown", "imprimante éteinte"},
+    {"connecting-to-device", "imprimante injoignable"},
+};
+
+// Whether a printer's state reasons tell of a fault that keeps its jobs
+// waiting: one at the error level, or one of those faults at any level
+// but the last (reaching a network printer is how each job begins).
+bool keepsJobsWaiting(const QStringList &reasons)
+{
+    for (const QString &reason : reasons) {
+        bool error = false;
+        const QString keyword = reasonKeyword(reason, &error);
+        if (error)
+            return true;
+        for (const auto &[fault, french] : printerFaults)
+            if (keyword == QLatin1String(fault) && keyword != QLatin1String("connecting-to-device"))
+                return true;
+    }
+    return false;
+}
 
 // The reason a printer gives for its state: its administrator's own words
 // (cupsdisable -r, cupsreject -r), or, for a fault the printer or its driver
 // reports, that fault in French; never the driver's own message.
 QString queueReason(const QString &message, const QStringList &reasons)
 {
-    static const std::pair<const char *, const char *> faults[] = {
-        {"media-jam", "papier coincé"},
-        {"media-empty", "plus de papier"},
-        {"media-needed", "plus de papier"},
-        {"toner-empty", "plus de toner"},
-        {"marker-supply-empty", "plus d'encre ou de toner"},
-        {"door-open", "capot ouvert"},
-        {"cover-open", "capot ouvert"},
-        {"offline", "imprimante hors ligne"},
-        {"connecting-to-device", "imprimante injoignable"},
-        {"shutdown", "imprimante éteinte"},
-    };
     bool fault = false;
-    for (QString reason : reasons) {
-        for (const char *suffix : {"-error", "-warning", "-report"})
-            if (reason.endsWith(QLatin1String(suffix))) {
-                reason.chop(int(qstrlen(suffix)));
-                fault = true;
-            }
-        for (const auto &[keyword, french] : faults)
-            if (reason == QLatin1String(keyword))
+    for (const QString &reason : reasons) {
+        const QString keyword = reasonKeyword(reason);
+        fault = fault || keyword != reason;
+        for (const auto &[known, french] : printerFaults)
+            if (keyword == QLatin1String(known))
                 return QString::fromUtf8(french);
     }
     return fault ? QStringLiteral("incident signalé par l'imprimante") : message;
@@ -245,13 +323,12 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     int(std::size(wanted)), nullptr, wanted);
     const Response response(cups, cups.doRequest(http, request, "/")); // takes the request
-    const ipp_status_t status = cups.lastError();
-    if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+    if (response.get() && response.status() == IPP_STATUS_ERROR_NOT_FOUND) {
         queue.answered = true;
         queue.found = false;
         return queue;
     }
-    if (!response.get() || status > IPP_STATUS_OK_EVENTS_COMPLETE)
+    if (!response.ok())
         return queue;
     queue.answered = true;
     queue.state = response.integer("printer-state", IPP_TAG_ENUM, IPP_PSTATE_IDLE);
@@ -263,8 +340,19 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
     for (const char *words : noReason)
         if (queue.message == QLatin1String(words))
             queue.message.clear();
-    queue.message = queueReason(queue.message, response.keywords("printer-state-reasons"));
+    const QStringList reasons = response.keywords("printer-state-reasons");
+    queue.fault = keepsJobsWaiting(reasons);
+    queue.message = queueReason(queue.message, reasons);
     return queue;
+}
+
+// The printer's state, asked on a connection of its own: whether the
+// service still answers, within `limit`.
+QueueState askQueueAnew(const CupsClient &cups, const QString &printer, milliseconds limit)
+{
+    const Until until = Until::within(limit);
+    const Connection service(cups, until);
+    return service.http() ? askQueue(cups, service.http(), printer) : QueueState{};
 }
 
 // Why the service did not take a job, from its status, in French.
@@ -317,10 +405,26 @@ QString abandonment(const QStringList &reasons)
     return QStringLiteral("le service d'impression a abandonné le travail.");
 }
 
-// Cancels the jobs that could not be cancelled when they had to be, as soon
-// as the service answers again, for as long as the program runs. Its thread
-// may be held by a service that does not answer: it is left to end with the
-// program rather than waited for.
+// Cancels a job on `http`: true once the service has confirmed that it is
+// cancelled, or that it is no longer there to cancel.
+bool cancelJob(const CupsClient &cups, http_t *http, const QString &printer, int job)
+{
+    ipp_t *request = cups.newRequest(IPP_OP_CANCEL_JOB);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                   printerUri(printer).constData());
+    cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                   cups.user());
+    const Response response(cups, cups.doRequest(http, request, "/jobs/"));
+    const ipp_status_t status = response.status();
+    return response.ok() || (response.get() && (status == IPP_STATUS_ERROR_NOT_FOUND ||
+                                                status == IPP_STATUS_ERROR_NOT_POSSIBLE));
+}
+
+// Cancels the jobs whose cancellation was not confirmed when it was asked,
+// as soon as the service answers again, for as long as the program runs.
+// Its thread may be held by a service that does not answer: it is left to
+// end with the program rather than waited for.
 class Canceller {
 public:
     ~Canceller()
@@ -328,8 +432,6 @@ public:
         {
             const std::lock_guard<std::mutex> lock(m_state->lock);
             m_state->stop = true;
-            if (m_state->attempt)
-                m_state->attempt->cancel();
         }
         m_state->wake.notify_all();
     }
@@ -350,7 +452,6 @@ private:
         std::mutex lock;
         std::condition_variable wake;
         std::vector<std::pair<QString, int>> jobs;
-        PrintDeadline *attempt = nullptr;
         bool stop = false;
         bool started = false;
     };
@@ -365,26 +466,18 @@ private:
                 continue;
             }
             const auto [printer, job] = state.jobs.front();
-            PrintDeadline attempt(std::chrono::milliseconds(5000));
-            state.attempt = &attempt;
             lock.unlock();
             bool settled = false;
             {
+                const Until attempt = Until::within(CupsTimes::laterCancel);
                 const Connection service(cups, attempt);
-                if (service.http()) {
-                    const int done =
-                        cups.cancelJob(service.http(), printer.toUtf8().constData(), job, 0);
-                    const ipp_status_t status = cups.lastError();
-                    settled = done != 0 || status == IPP_STATUS_ERROR_NOT_FOUND ||
-                              status == IPP_STATUS_ERROR_NOT_POSSIBLE;
-                }
+                settled = service.http() && cancelJob(cups, service.http(), printer, job);
             }
             lock.lock();
-            state.attempt = nullptr;
             if (settled)
                 state.jobs.erase(state.jobs.begin());
             else
-                state.wake.wait_for(lock, std::chrono::seconds(2));
+                state.wake.wait_for(lock, CupsTimes::laterCancelPause);
         }
     }
 
@@ -397,7 +490,10 @@ public:
     {
         return {QStringLiteral("le service d'impression (CUPS)"),
                 QStringLiteral("dans les réglages d'imprimantes du bureau, ou avec la commande "
-                               "«\u00a0lpoptions -d\u00a0» suivie de son nom")};
+                               "«\u00a0lpoptions -d\u00a0» suivie de son nom"),
+                QStringLiteral("dans les réglages d'imprimantes du bureau, ou avec la commande "
+                               "«\u00a0cancel\u00a0» suivie du numéro du travail que donne "
+                               "«\u00a0lpstat -o\u00a0»")};
     }
     DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override;
     PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override;
@@ -405,9 +501,15 @@ public:
                            const PrintDeadline &deadline) override;
 
 private:
-    PrintOutcome watchJob(const CupsClient &cups, const QString &printer, int job,
-                          const PrintDeadline &deadline);
-    void cancel(const CupsClient &cups, const QString &printer, int job);
+    // A job of the page that will not print: cancelled at once when the
+    // service confirms it, else as soon as it answers again.
+    PrintOutcome::Job cancel(const CupsClient &cups, const QString &printer, int job);
+    // A step of the send failed before the page was committed: nothing
+    // prints; why, and what became of the job made for it (none when `job`
+    // is 0 and the service answered).
+    PrintOutcome failedSend(const CupsClient &cups, const QString &printer, int job,
+                            ipp_status_t status, bool answered, const PrintDeadline &deadline);
+    PrintOutcome watchJob(const CupsClient &cups, const QString &printer, int job);
 
     Canceller m_canceller;
 };
@@ -421,7 +523,8 @@ DefaultPrinter CupsPrintService::defaultPrinter(const PrintDeadline &deadline)
         return found;
     }
     found.server = QString::fromUtf8(cups.server());
-    const Connection service(cups, deadline);
+    const Until until = Until::deadline(deadline);
+    const Connection service(cups, until);
     if (!service.http()) {
         found.status = DefaultPrinter::Status::ServiceDown;
         return found;
@@ -475,7 +578,8 @@ PrinterState CupsPrintService::printerState(const QString &printer, const PrintD
 {
     PrinterState state;
     const CupsClient &cups = cupsClient();
-    const Connection service(cups, deadline);
+    const Until until = Until::deadline(deadline);
+    const Connection service(cups, until);
     const QueueState queue =
         service.http() ? askQueue(cups, service.http(), printer) : QueueState{};
     if (!queue.answered) {
@@ -494,17 +598,48 @@ PrinterState CupsPrintService::printerState(const QString &printer, const PrintD
     return state;
 }
 
-void CupsPrintService::cancel(const CupsClient &cups, const QString &printer, int job)
+PrintOutcome::Job CupsPrintService::cancel(const CupsClient &cups, const QString &printer, int job)
 {
-    // At once when the service answers, else as soon as it does again.
-    PrintDeadline attempt(std::chrono::milliseconds(3000));
-    const Connection service(cups, attempt);
-    if (service.http() &&
-        (cups.cancelJob(service.http(), printer.toUtf8().constData(), job, 0) != 0 ||
-         cups.lastError() == IPP_STATUS_ERROR_NOT_FOUND ||
-         cups.lastError() == IPP_STATUS_ERROR_NOT_POSSIBLE))
-        return;
+    {
+        const Until attempt = Until::within(CupsTimes::cancel);
+        const Connection service(cups, attempt);
+        if (service.http() && cancelJob(cups, service.http(), printer, job))
+            return PrintOutcome::Job::Cancelled;
+    }
     m_canceller.add(printer, job);
+    return PrintOutcome::Job::MayRemain;
+}
+
+PrintOutcome CupsPrintService::failedSend(const CupsClient &cups, const QString &printer, int job,
+                                          ipp_status_t status, bool answered,
+                                          const PrintDeadline &deadline)
+{
+    PrintOutcome failure;
+    if (answered) {
+        failure.status = PrintOutcome::Status::Refused;
+        // The client library does not always tell a printer that went from
+        // one that failed: ask the printer itself.
+        const QueueState queue = askQueueAnew(cups, printer, CupsTimes::stillThere);
+        failure.reason = queue.answered && !queue.found
+                             ? refusal(IPP_STATUS_ERROR_NOT_FOUND, printer)
+                             : refusal(status, printer);
+    } else if (deadline.passed()) {
+        failure.status = PrintOutcome::Status::NoAnswer;
+    } else {
+        // The service stopped answering in the middle of the send: gone, or
+        // still there and refusing.
+        const QueueState queue = askQueueAnew(cups, printer, CupsTimes::stillThere);
+        failure.status =
+            queue.answered ? PrintOutcome::Status::Refused : PrintOutcome::Status::ServiceLost;
+        if (queue.answered)
+            failure.reason = refusal(queue.found ? status : IPP_STATUS_ERROR_NOT_FOUND, printer);
+    }
+    // A request that got no answer may still have made a job.
+    if (job > 0)
+        failure.job = cancel(cups, printer, job);
+    else if (!answered)
+        failure.job = PrintOutcome::Job::MayRemain;
+    return failure;
 }
 
 PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &title,
@@ -528,8 +663,7 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
             return outcome;
         }
         QPdfWriter writer(&buffer);
-        setUpPage(writer, title);
-        if (!paint(writer)) {
+        if (!drawPage(writer, title, paint)) {
             outcome.status = PrintOutcome::Status::PageNotMade;
             outcome.reason = QStringLiteral("la page n'a pas pu être dessinée.");
             return outcome;
@@ -543,88 +677,101 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
 
     const QByteArray name = printer.toUtf8();
     const QByteArray jobTitle = title.toUtf8();
-    const Connection service(cups, deadline);
+    const Until beforeCommit = Until::deadline(deadline);
+    const Connection service(cups, beforeCommit);
     if (!service.http()) {
-        outcome.status = PrintOutcome::Status::NoAnswer;
+        outcome.status =
+            deadline.passed() ? PrintOutcome::Status::NoAnswer : PrintOutcome::Status::ServiceLost;
         return outcome;
     }
 
-    cups_option_t *options = nullptr;
-    int count = 0;
-    count = cups.addOption("media", "A4", count, &options);
-    count = cups.addOption("sides", "one-sided", count, &options);
-    count = cups.addOption("copies", "1", count, &options);
-    count = cups.addOption("orientation-requested", "3", count, &options); // portrait
-    const int job =
-        cups.createJob(service.http(), name.constData(), jobTitle.constData(), count, options);
-    cups.freeOptions(count, options);
-
-    // Whatever goes wrong from here, a job that was made is cancelled:
-    // never half a page on its way to paper.
-    const auto failed = [&](ipp_status_t status) {
-        const bool late = deadline.passed() || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        if (job > 0 && late)
-            m_canceller.add(printer, job); // as soon as the service answers again
-        else if (job > 0)
-            cancel(cups, printer, job);
-        PrintOutcome failure;
-        failure.status = late ? PrintOutcome::Status::NoAnswer : PrintOutcome::Status::Refused;
-        if (late)
-            return failure;
-        // The client library does not always tell a printer that went from
-        // one that failed: ask the printer itself.
-        const QueueState queue = askQueue(cups, service.http(), printer);
-        failure.reason = queue.answered && !queue.found
-                             ? refusal(IPP_STATUS_ERROR_NOT_FOUND, printer)
-                             : refusal(status, printer);
-        return failure;
-    };
-    if (job <= 0)
-        return failed(cups.lastError());
+    // The job, asked for as one request whose answer gives its number: no
+    // answer means that a job may have been made all the same.
+    int job = 0;
+    {
+        ipp_t *request = cups.newRequest(IPP_OP_CREATE_JOB);
+        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                       printerUri(printer).constData());
+        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                       cups.user());
+        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                       jobTitle.constData());
+        cups_option_t *options = nullptr;
+        int count = 0;
+        count = cups.addOption("media", "A4", count, &options);
+        count = cups.addOption("sides", "one-sided", count, &options);
+        count = cups.addOption("copies", "1", count, &options);
+        count = cups.addOption("orientation-requested", "3", count, &options); // portrait
+        cups.encodeOptions(request, count, options, IPP_TAG_OPERATION);
+        cups.encodeOptions(request, count, options, IPP_TAG_JOB);
+        cups.freeOptions(count, options);
+        const Response created(
+            cups, cups.doRequest(service.http(), request, printerResource(printer).constData()));
+        job = created.ok() ? created.integer("job-id", IPP_TAG_INTEGER, 0) : 0;
+        if (job <= 0)
+            return failedSend(cups, printer, 0, created.status(), created.get() != nullptr,
+                              deadline);
+    }
     // Made after the time limit (the service held the request): the
     // physician may already have been told that nothing prints.
-    if (deadline.passed()) {
-        m_canceller.add(printer, job);
-        outcome.status = PrintOutcome::Status::NoAnswer;
-        return outcome;
-    }
+    if (deadline.passed())
+        return failedSend(cups, printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
+                          deadline);
 
     if (cups.startDocument(service.http(), name.constData(), job, jobTitle.constData(),
                            CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-        return failed(cups.lastError());
+        return failedSend(cups, printer, job, cups.lastError(), false, deadline);
     constexpr qsizetype chunk = 32768;
     for (qsizetype at = 0; at < document.size(); at += chunk) {
         const qsizetype length = std::min(chunk, document.size() - at);
         if (cups.writeRequestData(service.http(), document.constData() + at, size_t(length)) !=
             HTTP_STATUS_CONTINUE)
-            return failed(cups.lastError());
+            return failedSend(cups, printer, job, cups.lastError(), false, deadline);
     }
     // The document's end lets the job print: past this point the page is
-    // not given up any more, and the window waits for the service's word.
-    // Given up first, the job, whose document never ended, is cancelled.
-    if (!deadline.commit()) {
-        m_canceller.add(printer, job);
-        outcome.status = PrintOutcome::Status::NoAnswer;
+    // not given up any more. Given up first, the job, whose document never
+    // ended, is cancelled.
+    if (!deadline.commit())
+        return failedSend(cups, printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
+                          deadline);
+
+    // From here the scheduler's own answers alone tell what became of the
+    // page; its silence is told as such.
+    const Until afterCommit = Until::within(CupsTimes::finishAnswer);
+    cups.setTimeout(service.http(), CupsTimes::givingUpCheck, keepWaiting,
+                    const_cast<void *>(static_cast<const void *>(&afterCommit)));
+    const Response finished(cups,
+                            cups.getResponse(service.http(), printerResource(printer).constData()));
+    if (!finished.get()) {
+        outcome.status = PrintOutcome::Status::Unconfirmed;
         return outcome;
     }
-    const ipp_status_t finished = cups.finishDocument(service.http(), name.constData());
-    if (finished > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failed(finished);
-
-    return watchJob(cups, printer, job, deadline);
+    if (!finished.ok()) {
+        // It answered that it could not take the document: the job, with
+        // none, does not print.
+        PrintOutcome refused;
+        refused.status = PrintOutcome::Status::Refused;
+        refused.reason = refusal(finished.status(), printer);
+        refused.job = cancel(cups, printer, job);
+        return refused;
+    }
+    return watchJob(cups, printer, job);
 }
 
-PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &printer, int job,
-                                        const PrintDeadline &deadline)
+PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &printer, int job)
 {
     // The service took the job. For a few seconds, see that it is not
-    // stopped, cancelled or given up at once; a job waiting its turn on a
-    // busy printer is as it should be.
+    // stopped, held, cancelled or given up at once; a job waiting its turn
+    // on a busy printer is as it should be. Each answer is the
+    // scheduler's own; without one, the page may or may not have gone.
     PrintOutcome outcome;
-    const auto end = PrintDeadline::Clock::now() + std::chrono::seconds(3);
-    const Connection service(cups, deadline);
-    if (!service.http())
+    const auto end = Clock::now() + CupsTimes::watch;
+    const Until until = Until::within(CupsTimes::watch + CupsTimes::watchAnswer);
+    const Connection service(cups, until);
+    if (!service.http()) {
+        outcome.status = PrintOutcome::Status::Unconfirmed;
         return outcome;
+    }
     for (;;) {
         ipp_t *request = cups.newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
         cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -634,8 +781,10 @@ PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &p
         cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                         int(std::size(wanted)), nullptr, wanted);
         const Response response(cups, cups.doRequest(service.http(), request, "/"));
-        if (!response.get() || cups.lastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-            return outcome; // taken; nothing more is known
+        if (!response.ok()) {
+            outcome.status = PrintOutcome::Status::Unconfirmed;
+            return outcome;
+        }
         const int state = response.integer("job-state", IPP_TAG_ENUM, IPP_JSTATE_PENDING);
         const QStringList reasons = response.keywords("job-state-reasons");
         switch (state) {
@@ -653,24 +802,32 @@ PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &p
             outcome.status = PrintOutcome::Status::Aborted;
             outcome.reason = abandonment(reasons);
             return outcome;
-        case IPP_JSTATE_STOPPED:
-        case IPP_JSTATE_PENDING:
-        case IPP_JSTATE_HELD: {
+        default: {
+            // Waiting, printing, held or stopped: whether the printer lets
+            // it through.
             const QueueState queue = askQueue(cups, service.http(), printer);
-            if (state == IPP_JSTATE_STOPPED ||
-                (queue.answered && queue.state == IPP_PSTATE_STOPPED)) {
+            if (!queue.answered) {
+                outcome.status = PrintOutcome::Status::Unconfirmed;
+                return outcome;
+            }
+            if (state == IPP_JSTATE_STOPPED || queue.state == IPP_PSTATE_STOPPED) {
                 outcome.status = PrintOutcome::Status::Stopped;
                 outcome.reason = queue.message;
                 return outcome;
             }
+            if (state == IPP_JSTATE_HELD || queue.fault) {
+                outcome.status = PrintOutcome::Status::Held;
+                outcome.reason = queue.fault ? queue.message
+                                             : QStringLiteral("le travail est retenu dans la file "
+                                                              "d'impression");
+                return outcome;
+            }
             break;
         }
-        default:
-            break;
         }
-        if (PrintDeadline::Clock::now() >= end || deadline.passed())
-            return outcome;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (Clock::now() >= end)
+            return outcome; // taken, and on its way: the scheduler's word
+        std::this_thread::sleep_for(CupsTimes::watchStep);
     }
 }
 

@@ -2,6 +2,7 @@
 // the printers and their states, and Qt's printer for the page, printed on
 // the default printer with the spooler's own driver.
 #include "printservice.h"
+#include "printtimes_windows.h"
 #include "spoolerstate.h"
 
 #include <QPrinter>
@@ -88,6 +89,20 @@ DWORD newestJob(HANDLE printer, const QString &title, DWORD *status)
     return newest;
 }
 
+// The status of job `job` of `printer`: false when it is no longer in the
+// queue.
+bool jobStatus(HANDLE printer, DWORD job, DWORD *status)
+{
+    std::vector<BYTE> buffer;
+    const bool read = callWithBuffer(buffer, [&](BYTE *data, DWORD size, DWORD *needed) {
+        return ::GetJobW(printer, job, 1, data, size, needed) != 0;
+    });
+    if (!read || buffer.empty())
+        return false;
+    *status = reinterpret_cast<const JOB_INFO_1W *>(buffer.data())->Status;
+    return true;
+}
+
 class WindowsPrintService : public PrintService {
 public:
     PrintServiceWording wording() const override
@@ -96,7 +111,10 @@ public:
                                "«\u00a0Spouleur d'impression\u00a0»)"),
                 QStringLiteral("dans les paramètres de Windows, sous «\u00a0Imprimantes et "
                                "scanners\u00a0» (décochez d'abord «\u00a0Autoriser Windows à "
-                               "gérer mon imprimante par défaut\u00a0»)")};
+                               "gérer mon imprimante par défaut\u00a0»)"),
+                QStringLiteral("dans sa file d'attente\u00a0: dans les paramètres de Windows, "
+                               "sous «\u00a0Imprimantes et scanners\u00a0», choisissez "
+                               "l'imprimante puis «\u00a0Ouvrir la file d'attente\u00a0»")};
     }
     DefaultPrinter defaultPrinter(const PrintDeadline &deadline) override;
     PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override;
@@ -104,8 +122,7 @@ public:
                            const PrintDeadline &deadline) override;
 
 private:
-    PrintOutcome watchJob(const QString &printer, const QString &title,
-                          const PrintDeadline &deadline);
+    PrintOutcome watchJob(const QString &printer, const QString &title);
 };
 
 DefaultPrinter WindowsPrintService::defaultPrinter(const PrintDeadline &)
@@ -209,53 +226,50 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
             QStringLiteral("l'imprimante «\u00a0%1\u00a0» n'est pas disponible").arg(printer);
         return outcome;
     }
-    setUpPage(device, title);
-    // The painter's end hands the page to the spooler, which prints it:
-    // from here on the page is not given up any more, and the window waits
-    // for the spooler's word.
+    // The painter's begin opens the spooler's job, and its end hands the
+    // page over, which prints it: from here on the page is not given up
+    // any more, and the window waits for the spooler's word.
     if (!deadline.commit()) {
         outcome.status = PrintOutcome::Status::NoAnswer;
         return outcome;
     }
-    if (!paint(device)) {
-        // Whatever was begun is thrown away: the spooler never prints it.
-        device.abort();
-        outcome.status = PrintOutcome::Status::PageNotMade;
-        return outcome;
-    }
-    if (device.printerState() == QPrinter::Error || device.printerState() == QPrinter::Aborted) {
+    if (!drawPage(device, title, paint)) {
+        // The spooler did not open or did not take the document.
         outcome.status = PrintOutcome::Status::Refused;
         outcome.reason = SpoolerState::errorText(GetLastError());
         return outcome;
     }
-    return watchJob(printer, title, deadline);
+    return watchJob(printer, title);
 }
 
 // The job is watched for a moment: a printer that holds it (paused,
-// offline) or a job that ends in error at once is known. The spooler's own
-// words for a job (its driver's) are never shown: the reasons are ours.
-PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString &title,
-                                           const PrintDeadline &deadline)
+// offline, in error) or a job that ends in error at once is known, and so
+// is a job that left the queue without the spooler having said that it
+// printed. The spooler's own words for a job (its driver's) are never
+// shown: the reasons are ours.
+PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString &title)
 {
     PrintOutcome outcome;
     const OpenedPrinter opened(printer);
-    if (!opened.handle())
+    if (!opened.handle()) {
+        outcome.status = PrintOutcome::Status::Unconfirmed;
         return outcome;
-    constexpr int watchMs = 1500;
-    constexpr int stepMs = 100;
-    for (int waited = 0; waited < watchMs; waited += stepMs) {
-        DWORD status = 0;
-        const DWORD job = newestJob(opened.handle(), title, &status);
-        // The sheet no longer waits: the job it would not know of goes.
-        if (deadline.passed()) {
-            if (job != 0)
-                ::SetJobW(opened.handle(), job, 0, nullptr, JOB_CONTROL_DELETE);
-            outcome.status = PrintOutcome::Status::NoAnswer;
+    }
+    DWORD status = 0;
+    const DWORD job = newestJob(opened.handle(), title, &status);
+    // The spooler's word that the job goes to paper.
+    bool printing = false;
+    const auto end = std::chrono::steady_clock::now() + SpoolerTimes::watch;
+    for (;;) {
+        // Gone from the queue: printed, if the spooler said it printed.
+        if (job == 0 || !jobStatus(opened.handle(), job, &status)) {
+            outcome.status =
+                printing ? PrintOutcome::Status::Printed : PrintOutcome::Status::Unconfirmed;
             return outcome;
         }
-        // Gone from the queue: handed on and printed.
-        if (job == 0 || (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE)))
+        if (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE))
             return outcome;
+        printing = printing || (status & JOB_STATUS_PRINTING);
         if (status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) {
             outcome.status = PrintOutcome::Status::Cancelled;
             outcome.reason = QStringLiteral("le travail a été supprimé de la file d'impression");
@@ -266,7 +280,7 @@ PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString
             outcome.reason = QStringLiteral("le travail est en erreur dans la file d'impression");
             return outcome;
         }
-        const PrinterState state = printerState(printer, deadline);
+        const PrinterState state = printerState(printer, PrintDeadline(SpoolerTimes::watch));
         if (state.status == PrinterState::Status::Stopped ||
             (status & (JOB_STATUS_PAUSED | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
                        JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION))) {
@@ -276,9 +290,19 @@ PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString
                                  : state.reason;
             return outcome;
         }
-        QThread::msleep(stepMs);
+        if (state.status == PrinterState::Status::RefusingJobs) {
+            outcome.status = PrintOutcome::Status::Held;
+            outcome.reason = state.reason.isEmpty()
+                                 ? QStringLiteral("l'imprimante refuse les travaux")
+                                 : state.reason;
+            return outcome;
+        }
+        // Still in the queue at the end of the watch, waiting its turn or
+        // printing: the spooler has it.
+        if (std::chrono::steady_clock::now() >= end)
+            return outcome;
+        QThread::msleep(std::chrono::milliseconds(SpoolerTimes::watchStep).count());
     }
-    return outcome;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -276,4 +277,15 @@ void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examinat
         }
     }
     painter.restore();
+}
+
+void paintReportPage(QPainter &painter, QPagedPaintDevice &device, const ReportPage &page)
+{
+    for (qsizetype i = 0; i < page.bands.size(); ++i) {
+        if (i > 0 && !device.newPage())
+            return;
+        const std::optional<Examination> &band = page.bands.at(i);
+        paintReportBand(painter, device.logicalDpiX(), device.logicalDpiY(),
+                        band ? &*band : nullptr);
+    }
 }

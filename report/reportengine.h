@@ -7,8 +7,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+#include <optional>
+
+class QPagedPaintDevice;
 class QPainter;
+
+// The page as a value, as the engine's data run gave it: what each printed
+// band shows, an examination with the charts of the sheet's frames (none
+// before the first one is taken: the template's placeholders). Painting it
+// reads nothing else, so it can be painted on any thread.
+struct ReportPage {
+    QVector<std::optional<Examination>> bands;
+};
 
 // What the printables of the sheet show of an examination: a value label
 // the text of its field, unchanged, a chart frame the chart of its arm.
@@ -30,6 +42,10 @@ ArmChart::State placeholderChart();
 // physical corner as the origin. `dpiX`/`dpiY` are the device's
 // resolution; the painter draws in device pixels.
 void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examination *examination);
+
+// Paints `page` on `device`, on which `painter` is active: each band on a
+// page of its own.
+void paintReportPage(QPainter &painter, QPagedPaintDevice &device, const ReportPage &page);
 
 // The lines a label of the sheet prints for `text` on the page that goes to
 // the print queue, measured with the label's font as it prints there.

@@ -70,8 +70,7 @@ void TestCommands::init()
     m_about = std::make_unique<TProposForm>();
     m_window->setAboutBox(m_about.get());
     // The sheet prints on a print service of the test's own.
-    m_sheet = std::make_unique<TQuickReportImage>([this] { return m_window->examination(); },
-                                                  readyFakePrintService());
+    m_sheet = std::make_unique<TQuickReportImage>(readyFakePrintService());
     m_window->setReportSheet(m_sheet.get());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));

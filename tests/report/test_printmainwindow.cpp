@@ -63,7 +63,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (afterNew)
         window.Image5Click();
-    TQuickReportImage sheet([&window] { return window.examination(); }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
     window.setReportSheet(&sheet);
 
     // The real command: a click on "Imprimer", the question answered yes.
@@ -166,7 +166,7 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate()
     QFETCH(bool, refused);
 
     TForm1 window;
-    TQuickReportImage sheet([&window] { return window.examination(); }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
     window.setReportSheet(&sheet);
     window.show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -149,9 +149,9 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted()
     }
 
     const Examination shown = startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
     DialogAnswerer answerer(Reply::ok());
-    runPrintCommand(sheet, answering(true), nullptr);
+    runPrintCommand(sheet, shown, answering(true), nullptr);
 
     // One warning box, in the print messages' style, saying why.
     QCOMPARE(answerer.seen().size(), 1);
@@ -179,11 +179,13 @@ void TestPrintNoPrinter::aLonePrinterIsTheOneUsed()
     // One printer and no default: as on a desktop that makes a lone printer
     // the default, the page prints on it, and nothing is said.
     QVERIFY(installQueue(extraQueues.first()));
-    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
     DialogAnswerer answerer(Reply::ok());
-    runPrintCommand(sheet, answering(true), nullptr);
+    const std::optional<PrintReport> report =
+        runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
     QCOMPARE(answerer.seen().size(), 0);
-    QCOMPARE(sheet.printerName(), extraQueues.first());
+    QVERIFY(report);
+    QCOMPARE(report->printer, extraQueues.first());
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
 }
 
@@ -192,18 +194,20 @@ void TestPrintNoPrinter::theAdviceOnTheDefaultWorks()
     // The box says how to choose the default: done so, the page prints.
     for (const QString &queue : extraQueues)
         QVERIFY(installQueue(queue));
-    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
     {
         DialogAnswerer answerer(Reply::ok());
-        runPrintCommand(sheet, answering(true), nullptr);
+        runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
         QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
         QVERIFY(answerer.last().detail.contains(QStringLiteral("«\u00a0lpoptions -d\u00a0»")));
     }
     QVERIFY(run(QStringLiteral("lpoptions"), {QStringLiteral("-d"), extraQueues.first()}));
     DialogAnswerer answerer(Reply::ok());
-    runPrintCommand(sheet, answering(true), nullptr);
+    const std::optional<PrintReport> report =
+        runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
     QCOMPARE(answerer.seen().size(), 0);
-    QCOMPARE(sheet.printerName(), extraQueues.first());
+    QVERIFY(report);
+    QCOMPARE(report->printer, extraQueues.first());
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
 }
 

@@ -55,10 +55,10 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
 {
     QFETCH(bool, afterNew);
     const Examination shown = afterNew ? afterNewExamination() : startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
 
     QString asked;
-    runPrintCommand(sheet, answering(true, &asked), nullptr);
+    runPrintCommand(sheet, shown, answering(true, &asked), nullptr);
     QCOMPARE(asked, QStringLiteral("Imprimer le contenu de la fiche en cours ?         "));
     QCOMPARE(asked.size(), 51);
 
@@ -102,8 +102,8 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
 
 void TestPrintQueue::answeringNoPrintsNothing()
 {
-    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
-    runPrintCommand(sheet, answering(false), nullptr);
+    TQuickReportImage sheet(makePlatformPrintService());
+    runPrintCommand(sheet, startUpExamination(), answering(false), nullptr);
     QVERIFY(!sheet.printedExamination());
     QCOMPARE(sheet.printedText(QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
     QCOMPARE(sheet.needDataCalls(), 0);
@@ -113,9 +113,9 @@ void TestPrintQueue::answeringNoPrintsNothing()
 
 void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
 {
-    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
     for (int i = 0; i < 2; ++i)
-        runPrintCommand(sheet, answering(true), nullptr);
+        runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), 20000);
     const QStringList jobs = keptJobs();
     QCOMPARE(jobs.size(), 2);
@@ -166,9 +166,9 @@ void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes()
     // The start-up sheet with the long text in that one label.
     Examination shown = startUpExamination();
     QVERIFY(setFieldText(shown, findPrintable(label)->field, text));
-    TQuickReportImage sheet([&shown] { return shown; }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
     sheet.takeExamination(shown);
-    QCOMPARE(sheet.print(), TQuickReportImage::PrintResult::Printed);
+    QCOMPARE(sheet.print().fate, PrintReport::Fate::Printed);
 
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
     const QVector<PdfPage> pages = readPdfWords(keptJobs().first());
@@ -219,9 +219,9 @@ void TestPrintQueue::aRefusedJobIsReported()
     // A queue that refuses jobs: the job cannot be handed over.
     const QString queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
     QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {queue}), 0);
-    TQuickReportImage sheet([] { return startUpExamination(); }, makePlatformPrintService());
+    TQuickReportImage sheet(makePlatformPrintService());
     DialogAnswerer answerer(Reply::ok());
-    runPrintCommand(sheet, answering(true), nullptr);
+    runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
     QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {queue}), 0);
     QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
     const QString message = answerer.last().text;

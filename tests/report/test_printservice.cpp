@@ -145,9 +145,8 @@ void TestPrintService::eachAnswerOfTheService_data()
     QTest::newRow("service silent at the send")
         << Printer::Found << none << State::Ready << QString() << Outcome::Printed << QString()
         << true << QStringLiteral("Le service d'impression n'a pas répondu à temps") + notPrinted
-        << QStringLiteral("Rien n'a été imprimé, et le travail, s'il avait commencé, est "
-                          "annulé. Vérifiez que le service d'essai est en marche, puis "
-                          "imprimez de nouveau.")
+        << QStringLiteral("Rien n'a été imprimé. Vérifiez que le service d'essai est en marche, "
+                          "puis imprimez de nouveau.")
         << 0;
     QTest::newRow("job refused")
         << Printer::Found << none << State::Ready << QString() << Outcome::Refused
@@ -188,10 +187,10 @@ void TestPrintService::eachAnswerOfTheService()
     service->hangAtSend = silent;
 
     const Examination shown = startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; }, service);
+    TQuickReportImage sheet(service);
     sheet.setTimeLimit(std::chrono::milliseconds(300));
     DialogAnswerer answerer(Reply::ok());
-    runPrintCommand(sheet, answering(true), nullptr);
+    runPrintCommand(sheet, shown, answering(true), nullptr);
 
     if (message.isEmpty()) {
         QCOMPARE(answerer.seen().size(), 0);
@@ -224,10 +223,11 @@ void TestPrintService::aPageOnItsWayIsNeverToldAsNotPrinted()
     service->hangAtSend = true;
     service->commitBeforeHanging = true;
     const Examination shown = startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; }, service);
-    sheet.setTimeLimit(std::chrono::milliseconds(200));
+    TQuickReportImage sheet(service);
+    sheet.setTimeLimits({std::chrono::milliseconds(200), std::chrono::milliseconds(200),
+                         std::chrono::milliseconds(200)});
     DialogAnswerer answerer(Reply::ok());
-    runPrintCommand(sheet, answering(true), nullptr);
+    runPrintCommand(sheet, shown, answering(true), nullptr);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.last().text,
              QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
@@ -248,9 +248,9 @@ void TestPrintService::aPrintAskedForWhileOneIsHandedOverPrintsNothing()
     // print asked for then prints nothing, and the first one goes on.
     auto service = readyFakePrintService();
     service->hangAtSend = true;
-    TQuickReportImage sheet([] { return startUpExamination(); }, service);
-    sheet.takeExamination(sheet.examination());
-    TQuickReportImage::PrintResult nested = TQuickReportImage::PrintResult::Printed;
+    TQuickReportImage sheet(service);
+    sheet.takeExamination(startUpExamination());
+    PrintReport::Fate nested = PrintReport::Fate::Printed;
     bool ran = false;
     QTimer poll;
     poll.setInterval(5);
@@ -259,14 +259,14 @@ void TestPrintService::aPrintAskedForWhileOneIsHandedOverPrintsNothing()
             return;
         ran = true;
         QVERIFY(sheet.isBusy());
-        nested = sheet.print();
+        nested = sheet.print().fate;
         service->release();
     });
     poll.start();
-    const TQuickReportImage::PrintResult result = sheet.print();
+    const PrintReport::Fate result = sheet.print().fate;
     QVERIFY(ran);
-    QCOMPARE(nested, TQuickReportImage::PrintResult::Busy);
-    QCOMPARE(result, TQuickReportImage::PrintResult::Printed);
+    QCOMPARE(nested, PrintReport::Fate::Busy);
+    QCOMPARE(result, PrintReport::Fate::Printed);
     QCOMPARE(service->sends(), 1);
     QCOMPARE(service->pages().size(), 1);
     QCOMPARE(sheet.needDataCalls(), 2);

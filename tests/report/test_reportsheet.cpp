@@ -23,14 +23,14 @@ class TestReportSheet : public QObject {
 private:
     QTemporaryDir m_dir;
     QString printToPdf(TQuickReportImage &sheet, const QString &name,
-                       TQuickReportImage::PrintResult *result = nullptr)
+                       PrintReport::Fate *result = nullptr)
     {
         const QString file = m_dir.filePath(name + QStringLiteral(".pdf"));
         {
             QPdfWriter pdf(file);
-            const auto r = sheet.printOn(pdf);
+            const PrintReport r = sheet.printOn(pdf);
             if (result)
-                *result = r;
+                *result = r.fate;
         }
         // Kept for a look when asked.
         const QByteArray keep = qgetenv("PULSIDOR_KEEP_PDF_DIR");
@@ -41,11 +41,6 @@ private:
                                   QStringLiteral(".pdf"));
         }
         return file;
-    }
-    // A source that gives the sheet always the same examination.
-    static ExaminationSource showing(const Examination &examination)
-    {
-        return [examination] { return examination; };
     }
 
 private slots:
@@ -63,7 +58,7 @@ private slots:
 
 void TestReportSheet::everyFixedTextAtItsPlace()
 {
-    TQuickReportImage sheet(showing(Examination{}), nullptr);
+    TQuickReportImage sheet(nullptr);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("fixed")));
     QCOMPARE(pages.size(), 1);
     const PdfPage &page = pages.first();
@@ -92,9 +87,8 @@ void TestReportSheet::valuesAtTheirPlace_data()
 void TestReportSheet::valuesAtTheirPlace()
 {
     QFETCH(bool, afterNew);
-    TQuickReportImage sheet(showing(afterNew ? afterNewExamination() : startUpExamination()),
-                            nullptr);
-    sheet.takeExamination(sheet.examination());
+    TQuickReportImage sheet(nullptr);
+    sheet.takeExamination(afterNew ? afterNewExamination() : startUpExamination());
     const auto pages = readPdfWords(printToPdf(sheet, QLatin1String(QTest::currentDataTag())));
     QCOMPARE(pages.size(), 1);
     for (int i = 0; i < printableCount(); ++i) {
@@ -137,7 +131,7 @@ void TestReportSheet::overWideValuesPrintTheirLeadingPart()
     QVERIFY2(shown.size() >= 3 && shown.size() < text.size(), qPrintable(shown));
     QVERIFY(text.startsWith(shown));
 
-    TQuickReportImage sheet(showing(Examination{}), nullptr);
+    TQuickReportImage sheet(nullptr);
     Examination taken;
     QVERIFY(setFieldText(taken, findPrintable(label)->field, text));
     sheet.takeExamination(taken);
@@ -169,7 +163,7 @@ void TestReportSheet::aLongNamePrintsItsLeadingWords()
     QVERIFY(lines.size() >= 2);
     QCOMPARE(lines.first(), firstLine);
 
-    TQuickReportImage sheet(showing(Examination{}), nullptr);
+    TQuickReportImage sheet(nullptr);
     Examination taken;
     taken.surname = text;
     sheet.takeExamination(taken);
@@ -205,7 +199,7 @@ void TestReportSheet::placesFromTheLayout()
     const Printable *last = findPrintable(QStringLiteral("QRLabel51"));
     QVERIFY(last->box.top + last->box.height < top("QRLabel11"));
 
-    TQuickReportImage sheet(showing(Examination{}), nullptr);
+    TQuickReportImage sheet(nullptr);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("layout")));
     QCOMPARE(pages.size(), 1); // the band overruns the bottom margin, still one page
     bool versionFound = false;
@@ -226,13 +220,13 @@ void TestReportSheet::needDataRunsBeforeAndAfterTheBand()
 {
     // The charts are those of the examination taken for the print.
     Examination shown = startUpExamination();
-    TQuickReportImage sheet([&shown] { return shown; }, nullptr);
+    TQuickReportImage sheet(nullptr);
     QCOMPARE(sheet.QRChart1()->chart().points.size(), 0);
 
-    sheet.takeExamination(sheet.examination());
-    TQuickReportImage::PrintResult result;
+    sheet.takeExamination(shown);
+    PrintReport::Fate result = PrintReport::Fate::PageNotMade;
     printToPdf(sheet, QStringLiteral("needdata1"), &result);
-    QCOMPARE(result, TQuickReportImage::PrintResult::Printed);
+    QCOMPARE(result, PrintReport::Fate::Printed);
     QCOMPARE(sheet.needDataCalls(), 2);
     QCOMPARE(sheet.QRChart1()->chart().title, QStringLiteral("Pression normale"));
     QCOMPARE(sheet.QRChart1()->chart().points, shown.right.chart.points);
@@ -240,7 +234,7 @@ void TestReportSheet::needDataRunsBeforeAndAfterTheBand()
 
     // The next print replaces the copies with the charts as they are now.
     shown = afterNewExamination();
-    sheet.takeExamination(sheet.examination());
+    sheet.takeExamination(shown);
     printToPdf(sheet, QStringLiteral("needdata2"), &result);
     QCOMPARE(sheet.needDataCalls(), 4);
     QCOMPARE(sheet.QRChart1()->chart().title, QString());

@@ -40,11 +40,10 @@ public:
         std::getline(std::cin, go);
         return ForwardingPrintService::printPage(
             printer, title,
-            [&paint](QPagedPaintDevice &device) {
-                const bool drawn = paint(device);
+            [&paint](QPainter &painter, QPagedPaintDevice &device) {
+                paint(painter, device);
                 std::printf("drawn %ld\n", long(gettid()));
                 std::fflush(stdout);
-                return drawn;
             },
             deadline);
     }

@@ -152,7 +152,8 @@ QString printedDifference(const Examination &printed, const Examination &expecte
 
 PrintServiceWording FakePrintService::wording() const
 {
-    return {QStringLiteral("le service d'essai"), QStringLiteral("dans le réglage d'essai")};
+    return {QStringLiteral("le service d'essai"), QStringLiteral("dans le réglage d'essai"),
+            QStringLiteral("dans la file d'essai")};
 }
 
 DefaultPrinter FakePrintService::defaultPrinter(const PrintDeadline &)
@@ -168,14 +169,18 @@ PrinterState FakePrintService::printerState(const QString &, const PrintDeadline
 PrintOutcome FakePrintService::printPage(const QString &name, const QString &title,
                                          const PagePainter &paint, const PrintDeadline &deadline)
 {
+    const auto told = [](PrintOutcome::Status status) {
+        PrintOutcome said;
+        said.status = status;
+        return said;
+    };
     QByteArray document;
     {
         QBuffer buffer(&document);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        setUpPage(writer, title);
-        if (!paint(writer))
-            return {PrintOutcome::Status::PageNotMade, QString()};
+        if (!drawPage(writer, title, paint))
+            return told(PrintOutcome::Status::PageNotMade);
     }
     std::unique_lock<std::mutex> lock(m_lock);
     ++m_sends;
@@ -186,11 +191,16 @@ PrintOutcome FakePrintService::printPage(const QString &name, const QString &tit
             m_wake.wait_for(lock, std::chrono::milliseconds(20));
         m_hanging = false;
         if (!m_released)
-            return {PrintOutcome::Status::NoAnswer, QString()};
+            return told(PrintOutcome::Status::NoAnswer);
     }
+    // As a real service, it takes the page only once committed.
+    if (!deadline.commit())
+        return told(PrintOutcome::Status::NoAnswer);
     // Only a page the service took is kept, as a printer gives it.
     if (outcome.status == PrintOutcome::Status::Printed ||
-        outcome.status == PrintOutcome::Status::Stopped) {
+        outcome.status == PrintOutcome::Status::Stopped ||
+        outcome.status == PrintOutcome::Status::Held ||
+        outcome.status == PrintOutcome::Status::Unconfirmed) {
         m_pages << document;
         m_titles << title;
         m_printers << name;

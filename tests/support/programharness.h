@@ -48,8 +48,7 @@ public:
         about = std::make_unique<TProposForm>();
         ProposForm = about.get();
         window->setAboutBox(about.get());
-        sheet = std::make_unique<TQuickReportImage>([this] { return window->examination(); },
-                                                    std::move(printService));
+        sheet = std::make_unique<TQuickReportImage>(std::move(printService));
         QuickReportImage = sheet.get();
         window->setReportSheet(sheet.get());
         // A click on a link is written down here, not handed to the desktop.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+
+// The times of one print job, as the window's thread keeps them (the
+// services keep their own, each in its file's header).
+namespace PrintTimes {
+
+using std::chrono::milliseconds;
+
+// From "Oui" to the page committed to paper: the printer looked up, its
+// state asked, the page painted and sent. Past it, a page not committed is
+// given up.
+inline constexpr milliseconds answer{30000};
+// Once the page is given up at that limit: how long the service has to say
+// what became of a job it had made for it (cancelled, or perhaps left in the
+// queue).
+inline constexpr milliseconds afterGivingUp{1500};
+// Once the page is committed: how much longer the service has to say what
+// became of it, before the physician is told that it may have gone. Longer
+// than any service takes after its commit when it answers at all.
+inline constexpr milliseconds word{25000};
+
+} // namespace PrintTimes
