@@ -27,7 +27,8 @@ QStringList wordsOf(const QString &text)
 
 } // namespace
 
-QStringList breakLabelText(const QString &text, double boxWidth, const TextExtent &extent)
+QStringList breakLabelText(const QString &text, double boxWidth, const TextExtent &extent,
+                           int maxLines)
 {
     const auto width = [&](const QString &piece) { return extent(piece) + 1; };
 
@@ -40,20 +41,33 @@ QStringList breakLabelText(const QString &text, double boxWidth, const TextExten
         open = false;
     };
 
+    const auto full = [&] { return maxLines >= 0 && lines.size() >= maxLines; };
     for (QString word : wordsOf(text)) {
+        if (full())
+            break;
         const bool endsLine = word.endsWith(QLatin1Char('\r'));
         if (endsLine)
             word.chop(1);
 
-        if (open && !line.isEmpty() && width(line + word) > boxWidth)
+        if (open && !line.isEmpty() && width(line + word) > boxWidth) {
             endLine();
+            if (full())
+                break;
+        }
 
         if (line.isEmpty() && width(word) > boxWidth) {
             // Alone and still too wide: keep its longest leading part that
-            // measures less than the box, drop the rest.
-            int keep = 0;
-            while (keep < word.size() && width(word.left(keep + 1)) < boxWidth)
-                ++keep;
+            // measures less than the box, drop the rest. A leading part is
+            // never narrower than a shorter one: the cut is found by halves.
+            qsizetype keep = 0;
+            qsizetype tooWide = word.size();
+            while (tooWide - keep > 1) {
+                const qsizetype middle = keep + (tooWide - keep) / 2;
+                if (width(word.left(middle)) < boxWidth)
+                    keep = middle;
+                else
+                    tooWide = middle;
+            }
             line = word.left(keep);
         } else {
             line += word;

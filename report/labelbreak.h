@@ -20,9 +20,12 @@
 // part measuring less than the box width, and the rest of it is dropped.
 //
 // The lines keep their spaces (a line may end with one) but not their
-// carriage returns.
+// carriage returns. With `maxLines` (the lines that fit in the box), the
+// breaking stops there: the text that cannot show is never measured, so a
+// pasted text of any length costs no more than the box holds.
 using TextExtent = std::function<double(const QString &)>;
-QStringList breakLabelText(const QString &text, double boxWidth, const TextExtent &extent);
+QStringList breakLabelText(const QString &text, double boxWidth, const TextExtent &extent,
+                           int maxLines = -1);
 
 // How many of `lineCount` lines, each `lineHeight` high, fit one under the
 // other in a box `boxHeight` high.

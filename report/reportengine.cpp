@@ -13,6 +13,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <limits>
 
 using namespace ReportSheet;
 
@@ -67,10 +68,13 @@ TextExtent printedExtent(const Printable &p, const QPaintDevice &device)
 }
 
 // The lines of a label for `text`, measured with its font as `device`
-// draws it, against the width of its printed box.
-QStringList labelLines(const Printable &p, const QString &text, const QPaintDevice &device)
+// draws it, against the width of its printed box; with `maxLines`, no more
+// than those.
+QStringList labelLines(const Printable &p, const QString &text, const QPaintDevice &device,
+                       int maxLines = -1)
 {
-    return breakLabelText(text, p.box.width / tenthsPerScreenPixel, printedExtent(p, device));
+    return breakLabelText(text, p.box.width / tenthsPerScreenPixel, printedExtent(p, device),
+                          maxLines);
 }
 
 // The banner as a picture of its natural 140 x 1044 pixels, rendered four
@@ -130,7 +134,11 @@ void paintLabel(QPainter &painter, QRectF box, const Printable &p, const QString
         const double width = metrics.horizontalAdvance(lines.first());
         box = QRectF(box.center().x() - width / 2, box.top(), width, box.height());
     } else {
-        lines = labelLines(p, text, *painter.device());
+        // Only the lines that fit in the box are laid out: a pasted text of
+        // any length costs what the box shows.
+        lines = labelLines(
+            p, text, *painter.device(),
+            linesThatFit(std::numeric_limits<int>::max(), metrics.height(), box.height()));
     }
 
     painter.fillRect(box, Qt::white);

@@ -14,6 +14,8 @@ private slots:
     void fractionsOfAPixelCount();
     void linesThatFitTheBox_data();
     void linesThatFitTheBox();
+    void onlyTheLinesThatShowAreMeasured_data();
+    void onlyTheLinesThatShowAreMeasured();
 };
 
 namespace {
@@ -101,6 +103,40 @@ void TestLabelBreak::linesThatFitTheBox()
     QFETCH(double, boxHeight);
     QFETCH(int, fit);
     QCOMPARE(linesThatFit(lineCount, lineHeight, boxHeight), fit);
+}
+
+void TestLabelBreak::onlyTheLinesThatShowAreMeasured_data()
+{
+    // A pasted text of some thousands of characters, in a box of one line
+    // of ten M (a mark measures nothing): the first line as without a
+    // bound, and the characters measured in all bounded by what the box
+    // holds, never the text over and over.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<int>("maxMeasured");
+    const QString marks(5000, QChar(0x0301));
+    QTest::newRow("one word of marks, then letters")
+        << marks + QString(20, u'M') << marks + QString(9, u'M') << 20 * 5020;
+    QTest::newRow("many short words") << QStringLiteral("AB ").repeated(2000) << "AB AB AB " << 200;
+    QTest::newRow("many returns") << QStringLiteral("AB\r").repeated(3000) << "AB" << 200;
+}
+
+void TestLabelBreak::onlyTheLinesThatShowAreMeasured()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, firstLine);
+    QFETCH(int, maxMeasured);
+    qsizetype measured = 0;
+    const auto lettersOnly = [](const QString &piece) {
+        return 10.0 * double(piece.size() - piece.count(QChar(0x0301)));
+    };
+    const auto counting = [&](const QString &piece) {
+        measured += piece.size();
+        return lettersOnly(piece);
+    };
+    QCOMPARE(breakLabelText(text, 100, counting, 1), QStringList{firstLine});
+    QVERIFY2(measured <= maxMeasured, qPrintable(QString::number(measured)));
+    QCOMPARE(breakLabelText(text, 100, lettersOnly).value(0), firstLine);
 }
 
 QTEST_APPLESS_MAIN(TestLabelBreak)
