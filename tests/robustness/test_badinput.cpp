@@ -62,7 +62,7 @@ bool answersAtOnce()
 QString lettersOf(const QString &text)
 {
     QString letters;
-    for (const QChar c : text.normalized(QString::NormalizationForm_KC))
+    for (const QChar c : text.normalized(QString::NormalizationForm_KD))
         if (c.isLetterOrNumber())
             letters += c;
     std::sort(letters.begin(), letters.end());
@@ -173,6 +173,12 @@ void TestBadInput::identityPrintsWhatFits_data()
         << "EditPRENOM" << QString::fromUtf8("Zoé 😀 👩‍⚕️ Lou") << false << false;
     QTest::newRow("emoji pasted in the surname")
         << "EditNOM" << QString::fromUtf8("🏥Durand🩺") << true << false;
+    // Thousands of combining marks stacked before a name too wide for its
+    // box: only what the box shows is laid out.
+    QTest::newRow("first name of 5,901 combining marks pasted, then a long name")
+        << "EditPRENOM"
+        << QString(5901, QChar(0x0301)) + QStringLiteral("Wolfeschlegelsteinhausenbergerdorff")
+        << true << false;
 }
 
 void TestBadInput::identityPrintsWhatFits()
