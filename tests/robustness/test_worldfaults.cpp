@@ -95,6 +95,7 @@ private slots:
     void cleanup();
     void queueFailsWhilePrinting_data();
     void queueFailsWhilePrinting();
+    void theServersWordsShowAsPlainText();
     void helpViewerKilledWhileOpen_data();
     void helpViewerKilledWhileOpen();
     void helpFilesUnreadable_data();
@@ -217,6 +218,13 @@ void TestWorldFaults::queueFailsWhilePrinting_data()
         << false;
     QTest::newRow("printer stopped by its own fault, told in French")
         << "jammed" << stopped << "^Motif de l'arrêt\u00a0: papier coincé$" << false;
+    // Debian's own policy for every queue: the job is held, the printer
+    // goes back to idle with its fault.
+    QTest::newRow("printer jammed, the job held for a retry")
+        << "jammed, retried"
+        << QStringLiteral("L'imprimante signale un incident\u00a0: la fiche attend dans sa file "
+                          "d'impression et ne sortira qu'une fois l'incident réglé.")
+        << "^Motif de l'attente\u00a0: papier coincé$" << false;
     QTest::newRow("job given up by the scheduler at once")
         << "job aborted"
         << QStringLiteral("Le service d'impression a abandonné le travail") + notPrinted
@@ -228,7 +236,11 @@ void TestWorldFaults::queueFailsWhilePrinting_data()
     QTest::newRow("print service stopped at the send, resumed after the message")
         << "service stopped"
         << QStringLiteral("Le service d'impression n'a pas répondu à temps") + notPrinted
-        << "^Rien n'a été imprimé" << false;
+        // The job it was asking for, never confirmed, is not said cancelled.
+        << QStringLiteral("^Rien n'a été imprimé\\. Un travail vide a pu rester dans la file "
+                          "d'impression de l'imprimante «\u00a0pulsidor-test\u00a0»\u00a0: s'il "
+                          "y est, supprimez-le .*«\u00a0lpstat -o\u00a0»\\. Vérifiez que")
+        << false;
     QTest::newRow("no room for files") << "no room" << QString() << "^$" << true;
     QTest::newRow("temporary folder unwritable")
         << "temporary folder unwritable" << QString() << "^$" << true;
@@ -263,6 +275,10 @@ void TestWorldFaults::breakTheWorld(const QString &fault)
         // driver's English.
         run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/jammed", "-o",
              "printer-error-policy=stop-printer"});
+        run({"lpadmin", "-d", doomedQueue});
+    } else if (fault == QLatin1String("jammed, retried")) {
+        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/jammed", "-o",
+             "printer-error-policy=retry-job"});
         run({"lpadmin", "-d", doomedQueue});
     } else if (fault == QLatin1String("job aborted")) {
         // A default printer whose device fails, and whose jobs are given up
@@ -369,6 +385,33 @@ void TestWorldFaults::queueFailsWhilePrinting()
         QVERIFY(QProcess::execute(QStringLiteral("lpstat"), {QStringLiteral("-r")}) == 0);
         QCOMPARE(int(keptJobs().size()), keptBefore);
     }
+}
+
+void TestWorldFaults::theServersWordsShowAsPlainText()
+{
+    // A reason given to the print server, in markup: the box says it word
+    // for word, with no link to follow and no heading drawn.
+    const QString reason = QStringLiteral("<a href=\"https://example.invalid/\">ouvrir</a>"
+                                          "<h1>Imprimante en panne</h1>");
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, m_queue}),
+        0);
+    QList<SeenBox> boxes;
+    DialogAnswerer answerer(
+        [&](const SeenBox &box) {
+            if (box.name == QLatin1String(confirmationDialogName))
+                return Reply::yes();
+            boxes << box;
+            return Reply::ok();
+        },
+        DialogAnswerer::Boxes::OnScreen);
+    QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
+    QTRY_COMPARE(boxes.size(), 1);
+    answerer.stop();
+    QCOMPARE(boxes.first().name, QLatin1String(printErrorBoxName));
+    QCOMPARE(boxes.first().detail, QStringLiteral("Motif\u00a0: ") + reason);
+    QVERIFY2(boxes.first().shownAsMarkup.isEmpty(),
+             qPrintable(boxes.first().shownAsMarkup.join(QLatin1Char('|'))));
 }
 
 TestWorldFaults::HelpBoxes TestWorldFaults::askForHelpTwice(int waitMs)

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 
 DialogAnswerer::DialogAnswerer(Replier replier, Boxes boxes)
     : m_replier(std::move(replier)), m_boxes(boxes)
@@ -71,6 +73,10 @@ void DialogAnswerer::answerOnScreen()
     seen.icon = box->icon();
     for (QAbstractButton *button : box->buttons())
         seen.buttons << button->text();
+    for (const QLabel *label : box->findChildren<QLabel *>())
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            seen.shownAsMarkup << label->text();
     m_seen << seen;
     const Reply reply = m_replier(seen);
     if (reply.closeBox) {

@@ -20,6 +20,9 @@ struct SeenBox {
     QString detail;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    // On screen: the texts of the box's labels that it shows as markup
+    // (rich text), links and headings drawn.
+    QStringList shownAsMarkup;
 };
 
 // What the user does with a box: gives an answer (clicks "&Oui", "&Non" or
