@@ -139,10 +139,11 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
         return warning(
             QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
                            "partir vers l'imprimante."),
-            QStringLiteral("La fiche était en route vers l'imprimante quand %1 a cessé de "
-                           "répondre. Vérifiez si elle est sortie avant de l'imprimer de "
-                           "nouveau.")
-                .arg(wording.service));
+            QStringLiteral("La fiche était en route vers l'imprimante quand %1 %2. Vérifiez si "
+                           "elle est sortie avant de l'imprimer de nouveau.")
+                .arg(wording.service, report.reason.isEmpty()
+                                          ? QStringLiteral("a cessé de répondre")
+                                          : report.reason));
     case Fate::Stopped:
         return warning(QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans sa "
                                       "file d'impression et ne sortira qu'à sa remise en "

@@ -111,7 +111,8 @@ struct PrintOutcome {
         Held,    // the service's own answer: the job is held in the queue, by a fault of
                  // the printer or a hold put on it (`reason`)
         Unconfirmed, // the page was committed, and then the service said nothing more of it:
-                     // it may have printed
+                     // it may have printed (`reason`: how it fell silent, "s'est arrêté";
+                     // empty when it merely stopped answering)
         Refused,     // the printer did not take the job: nothing printed (`reason`)
         Cancelled,   // taken, then cancelled within moments: nothing printed (`reason`)
         Aborted,     // taken, then given up by the service: nothing printed (`reason`)

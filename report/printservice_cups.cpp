@@ -744,6 +744,9 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
                             cups.getResponse(service.http(), printerResource(printer).constData()));
     if (!finished.get()) {
         outcome.status = PrintOutcome::Status::Unconfirmed;
+        // Cut off before its time, and nothing answers anew: it stopped.
+        if (!afterCommit.over() && !askQueueAnew(cups, printer, CupsTimes::stillThere).answered)
+            outcome.reason = QStringLiteral("s'est arrêté");
         return outcome;
     }
     if (!finished.ok()) {
@@ -815,7 +818,10 @@ PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &p
                 outcome.reason = queue.message;
                 return outcome;
             }
-            if (state == IPP_JSTATE_HELD || queue.fault) {
+            // A fault while it prints may still clear, or stop the
+            // printer: only a job that waits is held by it.
+            const bool waiting = state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD;
+            if (state == IPP_JSTATE_HELD || (waiting && queue.fault)) {
                 outcome.status = PrintOutcome::Status::Held;
                 outcome.reason = queue.fault ? queue.message
                                              : QStringLiteral("le travail est retenu dans la file "

@@ -1,0 +1,181 @@
+// The print server falling silent or going away at the worst moments, as a
+// network between a desktop and a central print server makes ordinary:
+// once it has the whole page, or half-way through it. The physician is
+// told what is true (a page that may have gone as such, a page that did
+// not print as not printed), the window repaints throughout, and nothing
+// prints twice.
+#include "support/dialoganswerer.h"
+#include "support/printfixture.h"
+#include "support/programharness.h"
+#include "support/schedulerjobs.h"
+#include "support/schedulerproxy.h"
+
+#include "app/confirmation.h"
+#include "app/startup.h"
+#include "report/printcommand.h"
+
+#include <QFile>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+// Counts the paints of a widget while the print's progress box is up.
+class PaintsWhilePrinting : public QObject {
+public:
+    explicit PaintsWhilePrinting(QWidget *widget) : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintsWhilePrinting() override { m_widget->removeEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
+                    ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+} // namespace
+
+class TestPrintSilence : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void theSchedulerFallsSilentOnceItHasThePage();
+    // Run alone (its own scheduler): it ends the scheduler.
+    void theSchedulerIsKilledDuringTheSend();
+
+private:
+    // Clicks "Imprimer", answers "Oui", and keeps the boxes that follow,
+    // each answered OK once `told` has been called; the window is made to
+    // repaint meanwhile.
+    QList<SeenBox> print(const std::function<void()> &told);
+
+    QTemporaryDir m_scratch;
+    SchedulerProxy m_proxy;
+    QString m_queue;
+    pid_t m_cupsd = 0;
+    std::unique_ptr<ProgramHarness> m_program;
+};
+
+void TestPrintSilence::initTestCase()
+{
+    QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
+    m_queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
+    m_cupsd = pid_t(qEnvironmentVariableIntValue("PULSIDOR_TEST_CUPSD_PID"));
+    QVERIFY(m_cupsd > 0);
+    // The program reaches the scheduler through the road.
+    const QString road = m_scratch.filePath(QStringLiteral("road.sock"));
+    QVERIFY(m_proxy.start(QFile::decodeName(qgetenv("CUPS_SERVER")), road));
+    qputenv("CUPS_SERVER", QFile::encodeName(road));
+    quietHeadlessPlatform();
+}
+
+void TestPrintSilence::init()
+{
+    QVERIFY(emptyPrintQueue());
+    m_program = std::make_unique<ProgramHarness>();
+    QVERIFY(m_program->show());
+    m_program->child<QSpinBox>(QStringLiteral("EDITSYSTOLIQUE"))->setValue(162);
+    QTest::mouseClick(m_program->child(QStringLiteral("Image10")), Qt::LeftButton);
+}
+
+void TestPrintSilence::cleanup()
+{
+    m_program.reset();
+    ::kill(m_cupsd, SIGCONT);
+}
+
+QList<SeenBox> TestPrintSilence::print(const std::function<void()> &told)
+{
+    QList<SeenBox> boxes;
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        if (box.name == QLatin1String(confirmationDialogName))
+            return Reply::yes();
+        boxes << box;
+        told();
+        return Reply::ok();
+    });
+    PaintsWhilePrinting watch(m_program->window.get());
+    QTimer repaint;
+    repaint.setInterval(20);
+    connect(&repaint, &QTimer::timeout, m_program->window.get(),
+            [this] { m_program->window->update(); });
+    repaint.start();
+    QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
+    repaint.stop();
+    answerer.stop();
+    if (watch.paints == 0)
+        qWarning("the window did not repaint while the page was on its way");
+    return boxes;
+}
+
+void TestPrintSilence::theSchedulerFallsSilentOnceItHasThePage()
+{
+    // The scheduler has the job and every byte of the page, then answers
+    // nothing: the page may well print, and is told as such.
+    std::atomic<bool> stopped = false;
+    m_proxy.atDocument(0, [&] { stopped = ::kill(m_cupsd, SIGSTOP) == 0; });
+    const QList<SeenBox> boxes = print([this] { ::kill(m_cupsd, SIGCONT); });
+    QVERIFY(stopped);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().name, QLatin1String(printErrorBoxName));
+    QCOMPARE(boxes.first().text,
+             QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
+                            "partir vers l'imprimante."));
+    QCOMPARE(boxes.first().detail,
+             QStringLiteral("La fiche était en route vers l'imprimante quand le service "
+                            "d'impression (CUPS) a cessé de répondre. Vérifiez si elle est "
+                            "sortie avant de l'imprimer de nouveau."));
+    // And so it did, once, the scheduler answering again.
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QCOMPARE(schedulerJobs(m_queue).size(), 1);
+    const QString problem =
+        checkSheetOnPage(readPdfWords(keptJobs().first()).value(0), *m_program->sheet);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestPrintSilence::theSchedulerIsKilledDuringTheSend()
+{
+    // Part of the page passed on, the scheduler is killed: the physician
+    // is told that the print service stopped while the page was on its
+    // way (not that it lacked room), and to look before printing again.
+    std::atomic<bool> killed = false;
+    m_proxy.atDocument(64 * 1024, [&] { killed = ::kill(m_cupsd, SIGKILL) == 0; });
+    const QList<SeenBox> boxes = print([] {});
+    QVERIFY(killed);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().name, QLatin1String(printErrorBoxName));
+    QCOMPARE(boxes.first().text,
+             QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
+                            "partir vers l'imprimante."));
+    QCOMPARE(boxes.first().detail,
+             QStringLiteral("La fiche était en route vers l'imprimante quand le service "
+                            "d'impression (CUPS) s'est arrêté. Vérifiez si elle est sortie avant "
+                            "de l'imprimer de nouveau."));
+    QCOMPARE(keptJobs().size(), 0);
+}
+
+int main(int argc, char *argv[])
+{
+    useFrenchSettings();
+    QApplication app(argc, argv);
+    nameTheApplication();
+    TestPrintSilence test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_printsilence.moc"
