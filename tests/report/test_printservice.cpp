@@ -60,6 +60,7 @@ public:
 Q_DECLARE_METATYPE(DefaultPrinter::Status)
 Q_DECLARE_METATYPE(PrinterState::Status)
 Q_DECLARE_METATYPE(PrintOutcome::Status)
+Q_DECLARE_METATYPE(PrintOutcome::Job)
 
 class TestPrintService : public QObject {
     Q_OBJECT
@@ -67,6 +68,8 @@ private slots:
     void initTestCase();
     void eachAnswerOfTheService_data();
     void eachAnswerOfTheService();
+    void whatBecameOfTheJob_data();
+    void whatBecameOfTheJob();
     void aPrintAskedForWhileOneIsHandedOverPrintsNothing();
     void aPageOnItsWayIsNeverToldAsNotPrinted();
     void thePageIsTheExaminationOfTheConfirmation();
@@ -211,6 +214,86 @@ void TestPrintService::eachAnswerOfTheService()
         const QString problem = checkSheetOnPage(page, sheet);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
+    QVERIFY(!sheet.isBusy());
+}
+
+void TestPrintService::whatBecameOfTheJob_data()
+{
+    // The service's word at the send, with what became of the job made for
+    // a page that does not print: the message says no more than it knows.
+    QTest::addColumn<PrintOutcome::Status>("outcome");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<PrintOutcome::Job>("job");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail");
+    using Job = PrintOutcome::Job;
+    const QString notPrinted = QStringLiteral("\u00a0: la fiche n'a pas été imprimée.");
+    const QString mayRemain =
+        QStringLiteral("Un travail vide a pu rester dans la file d'impression de l'imprimante "
+                       "«\u00a0pulsidor-fake\u00a0»\u00a0: s'il y est, supprimez-le dans la "
+                       "file d'essai.");
+    const QString checkTheService =
+        QStringLiteral("Vérifiez que le service d'essai est en marche, puis imprimez de nouveau.");
+    const QString noAnswer =
+        QStringLiteral("Le service d'impression n'a pas répondu à temps") + notPrinted;
+    QTest::newRow("no answer, no job made")
+        << Outcome::NoAnswer << QString() << Job::None << noAnswer
+        << QStringLiteral("Rien n'a été imprimé. ") + checkTheService;
+    QTest::newRow("no answer, its job cancelled")
+        << Outcome::NoAnswer << QString() << Job::Cancelled << noAnswer
+        << QStringLiteral("Rien n'a été imprimé, et le travail commencé est annulé. ") +
+               checkTheService;
+    QTest::newRow("no answer, its job perhaps left")
+        << Outcome::NoAnswer << QString() << Job::MayRemain << noAnswer
+        << QStringLiteral("Rien n'a été imprimé. ") + mayRemain + u' ' + checkTheService;
+    QTest::newRow("the service gone during the send, its job perhaps left")
+        << Outcome::ServiceLost << QString() << Job::MayRemain
+        << QStringLiteral("Le service d'impression s'est arrêté pendant l'envoi de la fiche") +
+               notPrinted
+        << mayRemain + u' ' + checkTheService;
+    QTest::newRow("refused half-way, its job perhaps left")
+        << Outcome::Refused << QStringLiteral("l'imprimante n'existe plus.") << Job::MayRemain
+        << QStringLiteral("L'impression n'a pas pu être lancée") + notPrinted
+        << QStringLiteral("Motif\u00a0: l'imprimante n'existe plus.\n") + mayRemain;
+    QTest::newRow("held by a fault of the printer")
+        << Outcome::Held << QStringLiteral("papier coincé") << Job::None
+        << QStringLiteral("L'imprimante signale un incident\u00a0: la fiche attend dans sa file "
+                          "d'impression et ne sortira qu'une fois l'incident réglé.")
+        << QStringLiteral("Motif de l'attente\u00a0: papier coincé");
+    QTest::newRow("committed, then silence")
+        << Outcome::Unconfirmed << QString() << Job::None
+        << QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
+                          "partir vers l'imprimante.")
+        << QStringLiteral("La fiche était en route vers l'imprimante quand le service d'essai a "
+                          "cessé de répondre. Vérifiez si elle est sortie avant de l'imprimer "
+                          "de nouveau.");
+    QTest::newRow("committed, then the service stopped")
+        << Outcome::Unconfirmed << QStringLiteral("s'est arrêté") << Job::None
+        << QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
+                          "partir vers l'imprimante.")
+        << QStringLiteral("La fiche était en route vers l'imprimante quand le service d'essai "
+                          "s'est arrêté. Vérifiez si elle est sortie avant de l'imprimer de "
+                          "nouveau.");
+}
+
+void TestPrintService::whatBecameOfTheJob()
+{
+    QFETCH(PrintOutcome::Status, outcome);
+    QFETCH(QString, reason);
+    QFETCH(PrintOutcome::Job, job);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    auto service = readyFakePrintService();
+    service->outcome.status = outcome;
+    service->outcome.reason = reason;
+    service->outcome.job = job;
+    TQuickReportImage sheet(service);
+    DialogAnswerer answerer(Reply::ok());
+    runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.last().name, QLatin1String(printErrorBoxName));
+    QCOMPARE(answerer.last().text, message);
+    QCOMPARE(answerer.last().detail, detail);
     QVERIFY(!sheet.isBusy());
 }
 
