@@ -5,9 +5,11 @@
 #include "printtimes_windows.h"
 #include "spoolerstate.h"
 
+#include <QPainter>
 #include <QPrinter>
 #include <QThread>
 
+#include <optional>
 #include <vector>
 
 #include <windows.h>
@@ -68,24 +70,23 @@ private:
     DWORD m_error = 0;
 };
 
-// The newest job of `printer` named `title`, 0 when there is none.
-DWORD newestJob(HANDLE printer, const QString &title, DWORD *status)
+// The newest job of `printer` named `title`, 0 when there is none; none
+// at all when the spooler cannot list the printer's jobs (Wine's, which
+// keeps no queue to list: it hands each job to CUPS within its end).
+std::optional<DWORD> newestJob(HANDLE printer, const QString &title)
 {
     std::vector<BYTE> buffer;
     DWORD count = 0;
     const bool listed = callWithBuffer(buffer, [&](BYTE *data, DWORD size, DWORD *needed) {
         return ::EnumJobsW(printer, 0, 0xFFFF, 1, data, size, needed, &count) != 0;
     });
-    if (!listed || buffer.empty())
-        return 0;
+    if (!listed)
+        return std::nullopt;
     const auto *jobs = reinterpret_cast<const JOB_INFO_1W *>(buffer.data());
     DWORD newest = 0;
-    for (DWORD i = 0; i < count; ++i) {
-        if (fromWide(jobs[i].pDocument) != title || jobs[i].JobId < newest)
-            continue;
-        newest = jobs[i].JobId;
-        *status = jobs[i].Status;
-    }
+    for (DWORD i = 0; i < count && !buffer.empty(); ++i)
+        if (fromWide(jobs[i].pDocument) == title && jobs[i].JobId > newest)
+            newest = jobs[i].JobId;
     return newest;
 }
 
@@ -122,7 +123,7 @@ public:
                            const PrintDeadline &deadline) override;
 
 private:
-    PrintOutcome watchJob(const QString &printer, const QString &title);
+    PrintOutcome watchJob(HANDLE opened, const QString &printer, DWORD job);
 };
 
 DefaultPrinter WindowsPrintService::defaultPrinter(const PrintDeadline &)
@@ -233,13 +234,37 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
         outcome.status = PrintOutcome::Status::NoAnswer;
         return outcome;
     }
-    if (!drawPage(device, title, paint)) {
-        // The spooler did not open or did not take the document.
+    setUpPage(device, title);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        // The spooler did not open the document.
         outcome.status = PrintOutcome::Status::Refused;
         outcome.reason = SpoolerState::errorText(GetLastError());
         return outcome;
     }
-    return watchJob(printer, title);
+    // The job being spooled is this page's: the newest of its name.
+    const OpenedPrinter opened(printer);
+    const std::optional<DWORD> job =
+        opened.handle() ? newestJob(opened.handle(), title) : std::optional<DWORD>(0);
+    paint(painter, device);
+    painter.end();
+    if (device.printerState() == QPrinter::Error || device.printerState() == QPrinter::Aborted) {
+        outcome.status = PrintOutcome::Status::Refused;
+        outcome.reason = SpoolerState::errorText(GetLastError());
+        return outcome;
+    }
+    // A spooler that lists no queue has only the hand-over to go by: the
+    // page was handed over whole. (Under Wine, whose end of the document
+    // gives CUPS the job and says when CUPS refused it, Qt's print engine
+    // does not pass that word on.)
+    if (!job)
+        return outcome;
+    if (*job == 0) {
+        // Handed over, but its job could not be found to be followed.
+        outcome.status = PrintOutcome::Status::Unconfirmed;
+        return outcome;
+    }
+    return watchJob(opened.handle(), printer, *job);
 }
 
 // The job is watched for a moment: a printer that holds it (paused,
@@ -247,61 +272,46 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
 // is a job that left the queue without the spooler having said that it
 // printed. The spooler's own words for a job (its driver's) are never
 // shown: the reasons are ours.
-PrintOutcome WindowsPrintService::watchJob(const QString &printer, const QString &title)
+PrintOutcome WindowsPrintService::watchJob(HANDLE opened, const QString &printer, DWORD job)
 {
     PrintOutcome outcome;
-    const OpenedPrinter opened(printer);
-    if (!opened.handle()) {
-        outcome.status = PrintOutcome::Status::Unconfirmed;
-        return outcome;
-    }
-    DWORD status = 0;
-    const DWORD job = newestJob(opened.handle(), title, &status);
-    // The spooler's word that the job goes to paper.
-    bool printing = false;
+    SpoolerState::JobWatch watch;
     const auto end = std::chrono::steady_clock::now() + SpoolerTimes::watch;
     for (;;) {
-        // Gone from the queue: printed, if the spooler said it printed.
-        if (job == 0 || !jobStatus(opened.handle(), job, &status)) {
-            outcome.status =
-                printing ? PrintOutcome::Status::Printed : PrintOutcome::Status::Unconfirmed;
+        DWORD status = 0;
+        const bool inQueue = jobStatus(opened, job, &status);
+        const PrinterState state = printerState(printer, PrintDeadline(SpoolerTimes::watch));
+        SpoolerState::Reading reading;
+        if (state.status == PrinterState::Status::Stopped)
+            reading = {SpoolerState::Printer::Stopped, state.reason};
+        const SpoolerState::JobWatch::Verdict verdict = watch.look(inQueue, status, reading);
+        switch (verdict.job) {
+        case SpoolerState::Job::Printed:
             return outcome;
-        }
-        if (status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE))
+        case SpoolerState::Job::Unconfirmed:
+            outcome.status = PrintOutcome::Status::Unconfirmed;
             return outcome;
-        printing = printing || (status & JOB_STATUS_PRINTING);
-        if (status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) {
+        case SpoolerState::Job::Deleted:
             outcome.status = PrintOutcome::Status::Cancelled;
             outcome.reason = QStringLiteral("le travail a été supprimé de la file d'impression");
             return outcome;
-        }
-        if (status & JOB_STATUS_ERROR) {
+        case SpoolerState::Job::InError:
             outcome.status = PrintOutcome::Status::Aborted;
             outcome.reason = QStringLiteral("le travail est en erreur dans la file d'impression");
             return outcome;
-        }
-        const PrinterState state = printerState(printer, PrintDeadline(SpoolerTimes::watch));
-        if (state.status == PrinterState::Status::Stopped ||
-            (status & (JOB_STATUS_PAUSED | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
-                       JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION))) {
+        case SpoolerState::Job::Stopped:
             outcome.status = PrintOutcome::Status::Stopped;
-            outcome.reason = state.reason.isEmpty()
-                                 ? QStringLiteral("le travail attend dans la file d'impression")
-                                 : state.reason;
+            outcome.reason = verdict.words;
             return outcome;
-        }
-        if (state.status == PrinterState::Status::RefusingJobs) {
-            outcome.status = PrintOutcome::Status::Held;
-            outcome.reason = state.reason.isEmpty()
-                                 ? QStringLiteral("l'imprimante refuse les travaux")
-                                 : state.reason;
-            return outcome;
+        case SpoolerState::Job::Waiting:
+            break;
         }
         // Still in the queue at the end of the watch, waiting its turn or
         // printing: the spooler has it.
         if (std::chrono::steady_clock::now() >= end)
             return outcome;
-        QThread::msleep(std::chrono::milliseconds(SpoolerTimes::watchStep).count());
+        QThread::msleep(
+            static_cast<unsigned long>(std::chrono::milliseconds(SpoolerTimes::watchStep).count()));
     }
 }
 

@@ -62,6 +62,36 @@ Reading fromFlags(unsigned long status, unsigned long attributes)
     return reading;
 }
 
+JobWatch::Verdict JobWatch::look(bool inQueue, unsigned long jobStatus, const Reading &printer)
+{
+    Verdict verdict;
+    if (!inQueue) {
+        // A spooler that hands a job on within the hand-over itself never
+        // shows it waiting (Wine's, which gives it to CUPS there).
+        verdict.job = m_seen && !m_printing ? Job::Unconfirmed : Job::Printed;
+        return verdict;
+    }
+    if (jobStatus & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE)) {
+        verdict.job = Job::Printed;
+        return verdict;
+    }
+    m_seen = true;
+    m_printing = m_printing || (jobStatus & JOB_STATUS_PRINTING);
+    if (jobStatus & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) {
+        verdict.job = Job::Deleted;
+    } else if (jobStatus & JOB_STATUS_ERROR) {
+        verdict.job = Job::InError;
+    } else if (printer.printer == Printer::Stopped ||
+               (jobStatus & (JOB_STATUS_PAUSED | JOB_STATUS_OFFLINE | JOB_STATUS_PAPEROUT |
+                             JOB_STATUS_BLOCKED_DEVQ | JOB_STATUS_USER_INTERVENTION))) {
+        verdict.job = Job::Stopped;
+        verdict.words = printer.words.isEmpty()
+                            ? QStringLiteral("le travail attend dans la file d'impression")
+                            : printer.words;
+    }
+    return verdict;
+}
+
 bool spoolerIsDown(unsigned long error)
 {
     return error == RPC_S_SERVER_UNAVAILABLE || error == RPC_S_CALL_FAILED ||

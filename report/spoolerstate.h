@@ -25,6 +25,34 @@ struct Reading {
 // A printer's state from its status and attribute flags.
 Reading fromFlags(unsigned long status, unsigned long attributes);
 
+// What the watch of a page's job makes of the spooler's word.
+enum class Job {
+    Waiting,     // in the queue, waiting its turn or printing: to be looked at again
+    Printed,     // the spooler said it printed, or it left the queue printing, or the
+                 // spooler handed it on within the hand-over itself
+    Unconfirmed, // it waited in the queue, then left it without the spooler having said
+                 // that it was printing or printed
+    Deleted,     // it is being deleted from the queue
+    InError,     // it is in error in the queue
+    Stopped,     // it waits on a printer that holds its jobs (`words`)
+};
+
+// The watch of one job from the moment its page was handed over: each look
+// at the queue (is the job there, with which status flags, and the
+// printer's state), and what they show together.
+class JobWatch {
+public:
+    struct Verdict {
+        Job job = Job::Waiting;
+        QString words; // Stopped: the state of the printer or of the job, in French
+    };
+    Verdict look(bool inQueue, unsigned long jobStatus, const Reading &printer);
+
+private:
+    bool m_seen = false;     // seen in the queue since the hand-over
+    bool m_printing = false; // said printing
+};
+
 // Whether a spooler call failed because the spooler is not running (the
 // error number the call gave).
 bool spoolerIsDown(unsigned long error);

@@ -10,6 +10,7 @@
 #include <winspool.h>
 
 Q_DECLARE_METATYPE(SpoolerState::Printer)
+Q_DECLARE_METATYPE(SpoolerState::Job)
 
 class TestSpoolerState : public QObject {
     Q_OBJECT
@@ -18,6 +19,8 @@ private slots:
     void states();
     void spoolerDown_data();
     void spoolerDown();
+    void watchOfAJob_data();
+    void watchOfAJob();
 };
 
 void TestSpoolerState::states_data()
@@ -90,6 +93,49 @@ void TestSpoolerState::spoolerDown()
     // Said in French with its number, never the system's own text.
     QVERIFY(SpoolerState::errorText(static_cast<unsigned long>(error))
                 .endsWith(QStringLiteral("(code %1)").arg(error)));
+}
+
+void TestSpoolerState::watchOfAJob_data()
+{
+    // The looks at a page's job from its hand-over on (its status flags, or
+    // `gone`: no longer in the queue), on a printer ready or paused, and
+    // what the watch makes of the last one.
+    QTest::addColumn<QList<qulonglong>>("looks");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<SpoolerState::Job>("verdict");
+    using J = SpoolerState::Job;
+    const qulonglong gone = ~0ull;
+    const qulonglong waiting = 0;
+    const qulonglong printing = JOB_STATUS_PRINTING;
+    QTest::newRow("handed on within the hand-over") << QList{gone} << false << J::Printed;
+    QTest::newRow("printing, then gone") << QList{waiting, printing, gone} << false << J::Printed;
+    QTest::newRow("said printed") << QList{waiting, qulonglong(JOB_STATUS_PRINTED)} << false
+                                  << J::Printed;
+    QTest::newRow("waiting, then gone unsaid")
+        << QList{waiting, waiting, gone} << false << J::Unconfirmed;
+    QTest::newRow("still waiting") << QList{waiting, waiting} << false << J::Waiting;
+    QTest::newRow("being deleted")
+        << QList{waiting, qulonglong(JOB_STATUS_DELETING)} << false << J::Deleted;
+    QTest::newRow("in error") << QList{qulonglong(JOB_STATUS_ERROR)} << false << J::InError;
+    QTest::newRow("the job held off line")
+        << QList{qulonglong(JOB_STATUS_OFFLINE)} << false << J::Stopped;
+    QTest::newRow("on a paused printer") << QList{waiting} << true << J::Stopped;
+}
+
+void TestSpoolerState::watchOfAJob()
+{
+    QFETCH(QList<qulonglong>, looks);
+    QFETCH(bool, paused);
+    QFETCH(SpoolerState::Job, verdict);
+    const SpoolerState::Reading printer =
+        SpoolerState::fromFlags(paused ? PRINTER_STATUS_PAUSED : 0, 0);
+    SpoolerState::JobWatch watch;
+    SpoolerState::JobWatch::Verdict last;
+    for (const qulonglong look : looks)
+        last = watch.look(look != ~0ull, static_cast<unsigned long>(look), printer);
+    QCOMPARE(last.job, verdict);
+    if (verdict == SpoolerState::Job::Stopped)
+        QVERIFY(!last.words.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestSpoolerState)
