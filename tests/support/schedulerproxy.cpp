@@ -4,6 +4,7 @@
 #include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 // The roads of the program's connections, on the proxy's thread.
 class SchedulerProxy::Roads : public QObject {
@@ -12,7 +13,11 @@ public:
     {
         connect(m_server, &QLocalServer::newConnection, this, &Roads::open);
     }
-    ~Roads() override { qDeleteAll(m_roads); }
+    ~Roads() override
+    {
+        qDeleteAll(m_roads);
+        qDeleteAll(m_closed);
+    }
 
     bool start(const QString &scheduler, const QString &socket)
     {
@@ -36,6 +41,7 @@ private:
         bool inDocument = false;
         qint64 documentBytes = 0;
         QByteArray tail; // the last bytes sent, where the headers and the end show
+        bool closed = false;
     };
 
     void open()
@@ -68,6 +74,9 @@ private:
             return;
         road->scheduler->write(bytes);
         road->scheduler->flush();
+        // Writing may find the scheduler gone, which closes the road.
+        if (road->closed)
+            return;
         road->tail = (road->tail + bytes).right(4096);
         if (!road->inDocument && road->tail.contains("Transfer-Encoding: chunked")) {
             road->inDocument = true;
@@ -91,18 +100,25 @@ private:
     {
         if (!m_roads.removeOne(road))
             return;
+        road->closed = true;
         road->program->disconnect(this);
         road->scheduler->disconnect(this);
         road->program->abort();
         road->scheduler->abort();
         road->program->deleteLater();
         road->scheduler->deleteLater();
-        delete road;
+        // Gone once the call that closed it has returned.
+        m_closed << road;
+        QTimer::singleShot(0, this, [this] {
+            qDeleteAll(m_closed);
+            m_closed.clear();
+        });
     }
 
     QString m_scheduler;
     QLocalServer *m_server;
     QList<Road *> m_roads;
+    QList<Road *> m_closed;
     qint64 m_cueAt = -1;
     std::function<void()> m_cue;
 };
