@@ -151,21 +151,38 @@ void TestPrintSilence::theSchedulerFallsSilentOnceItHasThePage()
 void TestPrintSilence::theSchedulerIsKilledDuringTheSend()
 {
     // Part of the page passed on, the scheduler is killed: the physician
-    // is told that the print service stopped while the page was on its
-    // way (not that it lacked room), and to look before printing again.
+    // is told that the print service stopped (not that it lacked room),
+    // and what is known of the page. Killed while the program still writes
+    // the page, it did not print; killed once the page is all written, it
+    // may have gone: which of the two depends on how far the program's
+    // writing was ahead of the scheduler's reading.
     std::atomic<bool> killed = false;
     m_proxy.atDocument(64 * 1024, [&] { killed = ::kill(m_cupsd, SIGKILL) == 0; });
     const QList<SeenBox> boxes = print([] {});
     QVERIFY(killed);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first().name, QLatin1String(printErrorBoxName));
-    QCOMPARE(boxes.first().text,
-             QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
-                            "partir vers l'imprimante."));
-    QCOMPARE(boxes.first().detail,
-             QStringLiteral("La fiche était en route vers l'imprimante quand le service "
-                            "d'impression (CUPS) s'est arrêté. Vérifiez si elle est sortie avant "
-                            "de l'imprimer de nouveau."));
+    const SeenBox &box = boxes.first();
+    QCOMPARE(box.name, QLatin1String(printErrorBoxName));
+    if (box.text.contains(QStringLiteral("pas été imprimée"))) {
+        QCOMPARE(box.text,
+                 QStringLiteral("Le service d'impression s'est arrêté pendant l'envoi de la "
+                                "fiche\u00a0: la fiche n'a pas été imprimée."));
+        // Its job could not be cancelled: it is not said to be.
+        QVERIFY2(box.detail.startsWith(
+                     QStringLiteral("Un travail vide a pu rester dans la file d'impression de "
+                                    "l'imprimante «\u00a0%1\u00a0»")
+                         .arg(m_queue)),
+                 qPrintable(box.detail));
+        QVERIFY(!box.detail.contains(QStringLiteral("annulé")));
+    } else {
+        QCOMPARE(box.text,
+                 QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a "
+                                "pu partir vers l'imprimante."));
+        QCOMPARE(box.detail,
+                 QStringLiteral("La fiche était en route vers l'imprimante quand le service "
+                                "d'impression (CUPS) s'est arrêté. Vérifiez si elle est sortie "
+                                "avant de l'imprimer de nouveau."));
+    }
     QCOMPARE(keptJobs().size(), 0);
 }
 
