@@ -115,7 +115,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
             [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
 
     // The start values count as calculated and as measured.
-    m_calculated = shownPressures();
+    m_calculated = pressureInputs();
     for (PressureSpinBox *box : {ui->EDITSYSTOLIQUE, ui->EDITDIASTOLIQUE})
         connect(box, &QSpinBox::valueChanged, this, [this] { m_rightMeasured = true; });
     for (PressureSpinBox *box : {ui->EDITSYSTOLIQUEG, ui->EDITDIASTOLIQUEG})
@@ -238,7 +238,8 @@ void TForm1::Image5Click()
     // A new patient: no arm measured yet, and nothing stale to print.
     m_rightMeasured = false;
     m_leftMeasured = false;
-    m_calculated = shownPressures();
+    m_calculated = pressureInputs();
+    m_calculatedSinceNew = false;
 
     ui->EditNOM->setFocus(Qt::OtherFocusReason);
 }
@@ -258,14 +259,16 @@ void TForm1::Image10Click()
 {
     const PressureInputs inputs = pressureInputs();
     const Calculation calculation = Calculation::of(inputs, regionalDecimalSeparator());
-    // A refused arm leaves everything as it was, and says why.
+    // A refused arm, or no arm measured, leaves everything as it was, and
+    // says why.
     if (!calculation.calculated()) {
         Messages::show({Messages::Kind::Warning, QLatin1String(refusedCalculateBoxName),
                         calculation.refusal()},
                        this);
         return;
     }
-    m_calculated = inputs.pressures;
+    m_calculated = inputs;
+    m_calculatedSinceNew = true;
     m_right = calculation.right.reading;
     m_left = calculation.left.reading;
 
@@ -283,6 +286,8 @@ void TForm1::Image10Click()
         field->setText(text);
         field->setCursorPosition(0); // show the leading digits, not the tail
     };
+    // An arm not measured shows no result: its fields empty, its chart at
+    // three zero bars under "Non mesuré".
     for (const auto &arm : arms) {
         show(arm.pulsePressure, arm.result.pulsePressure);
         show(arm.meanPressure, arm.result.meanPressure);
@@ -290,8 +295,13 @@ void TForm1::Image10Click()
     }
     for (const auto &arm : arms) {
         const ArmReading &reading = arm.result.reading;
-        arm.chart.plot(reading.systolic, reading.diastolic, reading.pulsePressure);
-        arm.chart.setTitle(pressureClassLabel(arm.result.pressureClass));
+        if (arm.result.measured) {
+            arm.chart.plot(reading.systolic, reading.diastolic, reading.pulsePressure);
+            arm.chart.setTitle(pressureClassLabel(arm.result.pressureClass));
+        } else {
+            arm.chart.reset();
+            arm.chart.setTitle(notMeasuredTitle());
+        }
     }
     ui->ComparisonNote->setComparison(calculation.comparison);
 }
@@ -326,7 +336,10 @@ Examination TForm1::examination() const
         source.arm.chart = source.chart->chart().state();
     }
     shown.comparison = ui->ComparisonNote->comparison();
-    shown.pressuresCalculated = shownPressures() == m_calculated;
+    shown.right.measured = m_calculated.rightMeasured;
+    shown.left.measured = m_calculated.leftMeasured;
+    shown.calculatedSinceNew = m_calculatedSinceNew;
+    shown.pressuresCalculated = pressureInputs() == m_calculated;
     return shown;
 }
 

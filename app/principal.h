@@ -80,8 +80,10 @@ private:
 
     ArmReading m_right;
     ArmReading m_left;
-    // The pressures of the last Calculate that ran, New or the start-up.
-    SheetPressures m_calculated;
+    // What the last Calculate that ran read (New, or the start-up), and
+    // whether one ran since New.
+    PressureInputs m_calculated;
+    bool m_calculatedSinceNew = true;
     // Whether each arm was measured: one of its pressures changed since New.
     bool m_rightMeasured = true;
     bool m_leftMeasured = true;

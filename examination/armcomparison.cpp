@@ -15,17 +15,20 @@ ArmComparison ArmComparison::of(const ArmReading &right, const ArmReading &left)
     return comparison;
 }
 
-ArmComparison ArmComparison::ofOneArm()
+ArmComparison ArmComparison::ofOneArm(Arm notMeasured)
 {
     ArmComparison comparison;
     comparison.oneArmOnly = true;
+    comparison.notMeasured = notMeasured;
     return comparison;
 }
 
 QString ArmComparison::firstLine() const
 {
     if (oneArmOnly)
-        return QStringLiteral("Écart entre les bras\u00a0: un seul bras mesuré");
+        return notMeasured == Arm::Right
+                   ? QStringLiteral("Écart entre les bras\u00a0: bras droit non mesuré")
+                   : QStringLiteral("Écart entre les bras\u00a0: bras gauche non mesuré");
     return QStringLiteral("Écart entre les bras\u00a0: PAS %1\u00a0mmHg, PAD %2\u00a0mmHg")
         .arg(systolicDifference)
         .arg(diastolicDifference);

@@ -22,14 +22,16 @@ struct ArmComparison {
     Band band = Band::Small;
     // Only meaningful outside the small band, where the arms differ.
     Arm referenceArm = Arm::Right;
-    // Only one arm was measured: no difference, no band.
+    // Only one arm was measured: no difference, no band, and the arm that
+    // was not.
     bool oneArmOnly = false;
+    Arm notMeasured = Arm::Left;
 
     static ArmComparison of(const ArmReading &right, const ArmReading &left);
-    static ArmComparison ofOneArm();
+    static ArmComparison ofOneArm(Arm notMeasured);
 
-    // "Écart entre les bras : PAS 5 mmHg, PAD 10 mmHg", or "Écart entre les
-    // bras : un seul bras mesuré".
+    // "Écart entre les bras : PAS 5 mmHg, PAD 10 mmHg", or, one arm
+    // measured, "Écart entre les bras : bras gauche non mesuré".
     QString firstLine() const;
     // By band: "Écart systolique inférieur à 10 mmHg", "Écart à confirmer ;
     // bras de référence : droit", "Écart supérieur à 15 mmHg, à confirmer ;
@@ -46,6 +48,7 @@ struct ArmComparison {
     {
         return systolicDifference == other.systolicDifference &&
                diastolicDifference == other.diastolicDifference && band == other.band &&
-               referenceArm == other.referenceArm && oneArmOnly == other.oneArmOnly;
+               referenceArm == other.referenceArm && oneArmOnly == other.oneArmOnly &&
+               (!oneArmOnly || notMeasured == other.notMeasured);
     }
 };

@@ -21,30 +21,46 @@ ArmResult resultOf(const ArmReading &reading, QChar separator)
 
 } // namespace
 
+QString notMeasuredTitle()
+{
+    return QStringLiteral("Non mesuré");
+}
+
 Calculation Calculation::of(const PressureInputs &inputs, QChar decimalSeparator)
 {
     Calculation calculation;
+    if (!inputs.rightMeasured && !inputs.leftMeasured) {
+        calculation.outcome = Outcome::NothingMeasured;
+        return calculation;
+    }
     const SheetPressures &p = inputs.pressures;
+    // An arm not measured since New is not read: it stands at New's
+    // values, which are no reading of the patient's.
     const auto right = ArmReading::from(p.rightSystolic, p.rightDiastolic);
-    if (!right) {
+    if (inputs.rightMeasured && !right) {
         calculation.outcome = Outcome::RightRefused;
         calculation.m_refusedSystolic = p.rightSystolic;
         calculation.m_refusedDiastolic = p.rightDiastolic;
         return calculation;
     }
     const auto left = ArmReading::from(p.leftSystolic, p.leftDiastolic);
-    if (!left) {
+    if (inputs.leftMeasured && !left) {
         calculation.outcome = Outcome::LeftRefused;
         calculation.m_refusedSystolic = p.leftSystolic;
         calculation.m_refusedDiastolic = p.leftDiastolic;
         return calculation;
     }
-    calculation.right = resultOf(*right, decimalSeparator);
-    calculation.left = resultOf(*left, decimalSeparator);
+    calculation.right.measured = inputs.rightMeasured;
+    calculation.left.measured = inputs.leftMeasured;
+    if (inputs.rightMeasured)
+        calculation.right = resultOf(*right, decimalSeparator);
+    if (inputs.leftMeasured)
+        calculation.left = resultOf(*left, decimalSeparator);
     if (inputs.rightMeasured && inputs.leftMeasured)
         calculation.comparison = ArmComparison::of(*right, *left);
-    else if (inputs.rightMeasured || inputs.leftMeasured)
-        calculation.comparison = ArmComparison::ofOneArm();
+    else
+        calculation.comparison = ArmComparison::ofOneArm(
+            inputs.rightMeasured ? ArmComparison::Arm::Left : ArmComparison::Arm::Right);
     return calculation;
 }
 
@@ -52,6 +68,10 @@ QString Calculation::refusal() const
 {
     if (calculated())
         return QString();
+    if (outcome == Outcome::NothingMeasured)
+        return QStringLiteral("Aucune pression n'a été réglée depuis «\u00a0Nouveau\u00a0»\u00a0: "
+                              "réglez les pressions d'au moins un bras, puis cliquez sur "
+                              "«\u00a0Calculer\u00a0».");
     const QString arm = outcome == Outcome::RightRefused ? QStringLiteral("Bras droit")
                                                          : QStringLiteral("Bras gauche");
     return QStringLiteral("%1\u00a0: la pression diastolique (%2\u00a0mmHg) dépasse la pression "

@@ -31,11 +31,23 @@ struct PressureInputs {
     SheetPressures pressures;
     bool rightMeasured = true;
     bool leftMeasured = true;
+
+    bool operator==(const PressureInputs &other) const
+    {
+        return pressures == other.pressures && rightMeasured == other.rightMeasured &&
+               leftMeasured == other.leftMeasured;
+    }
+    bool operator!=(const PressureInputs &other) const { return !(*this == other); }
 };
 
+// The title of the chart of an arm that was not measured.
+QString notMeasuredTitle();
+
 // One arm as a Calculate that went through gives it: the reading, the three
-// result texts and the class that titles its chart.
+// result texts and the class that titles its chart; or, for an arm not
+// measured since New, none of them.
 struct ArmResult {
+    bool measured = true;
     ArmReading reading;
     QString pulsePressure;
     QString meanPressure;
@@ -44,27 +56,30 @@ struct ArmResult {
 };
 
 // The whole of one Calculate, worked out without a window: either both arms
-// with their comparison, or the arm that was refused (its diastolic pressure
-// above its systolic one), the right arm being read first.
+// (each measured, or not since New) with their comparison, or the arm that
+// was refused (its diastolic pressure above its systolic one), the right arm
+// being read first, or nothing when no arm was measured since New.
 struct Calculation {
     enum class Outcome {
         Calculated,
         RightRefused, // the left arm was not read
         LeftRefused,
+        NothingMeasured, // no pressure was set since New
     };
 
     Outcome outcome = Outcome::Calculated;
-    // Both filled when calculated; neither otherwise.
+    // Both given when calculated (an arm not measured with no result);
+    // neither otherwise.
     ArmResult right;
     ArmResult left;
-    // The two arms compared, or said to be one arm only when just one was
-    // measured; none when neither was, or when refused.
+    // The two arms compared, or the arm not measured named when just one
+    // was; none when refused.
     std::optional<ArmComparison> comparison;
 
     bool calculated() const { return outcome == Outcome::Calculated; }
 
-    // Why nothing was calculated, naming the arm and both of its pressures;
-    // empty when calculated.
+    // Why nothing was calculated, naming the arm and both of its pressures,
+    // or saying that no pressure was set; empty when calculated.
     QString refusal() const;
 
     static Calculation of(const PressureInputs &inputs, QChar decimalSeparator);

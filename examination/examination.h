@@ -18,6 +18,9 @@ struct ArmExamination {
     QString meanPressure;
     // What the arm's chart shows: title and bars.
     ArmChart::State chart;
+    // Whether the last Calculate read it: an arm not measured since New
+    // prints no pressure and no result.
+    bool measured = true;
 };
 
 // The examination as the main window shows it at one moment, as a plain
@@ -33,8 +36,11 @@ struct Examination {
     ArmExamination left;
     // The two arms compared by the last Calculate; none after New.
     std::optional<ArmComparison> comparison;
-    // Whether the four pressures are those of the last Calculate that ran
-    // (New and the start-up count as one): when not, the results and the
-    // charts belong to other pressures.
+    // Whether a Calculate ran since New (the start-up's counts): when not,
+    // there are pressures and no results.
+    bool calculatedSinceNew = true;
+    // Whether the four pressures, and the arms measured, are those of the
+    // last Calculate that ran: when not, the results and the charts belong
+    // to other pressures.
     bool pressuresCalculated = true;
 };

@@ -20,6 +20,23 @@ QString stalePressuresMessage()
                           "«\u00a0Calculer\u00a0» avant d'imprimer.");
 }
 
+QString nothingCalculatedMessage()
+{
+    return QStringLiteral("Aucun calcul depuis «\u00a0Nouveau\u00a0»\u00a0: réglez les pressions "
+                          "et cliquez sur «\u00a0Calculer\u00a0» avant d'imprimer.");
+}
+
+std::optional<QString> printRefusal(const Examination &examination)
+{
+    // Pressures without results, or results that belong to other
+    // pressures, make a page that contradicts itself.
+    if (!examination.calculatedSinceNew)
+        return nothingCalculatedMessage();
+    if (!examination.pressuresCalculated)
+        return stalePressuresMessage();
+    return std::nullopt;
+}
+
 namespace {
 
 // French typography: a no-break space before « : ; ? ! », inside « »,
@@ -190,14 +207,14 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
 std::optional<PrintReport> runPrintCommand(TQuickReportImage &sheet, const Examination &examination,
                                            const Confirmation &confirm, QWidget *parent)
 {
-    if (!confirm || !confirm(printQuestion()))
-        return std::nullopt;
-    // Results that belong to other pressures make a page that contradicts
-    // itself: none is printed.
-    if (!examination.pressuresCalculated) {
-        Messages::show(warning(stalePressuresMessage()), parent);
+    // A page that would be refused is refused at once: the question is for
+    // a page that goes to the printer.
+    if (const std::optional<QString> refusal = printRefusal(examination)) {
+        Messages::show(warning(*refusal), parent);
         return std::nullopt;
     }
+    if (!confirm || !confirm(printQuestion()))
+        return std::nullopt;
     // The page shows the examination as it stood at "Oui", texts and charts
     // taken together: nothing done while it prints reaches it.
     sheet.takeExamination(examination);

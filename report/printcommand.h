@@ -18,11 +18,12 @@ struct PrintServiceWording;
 // main window's confirmation.
 using Confirmation = std::function<bool(const QString &question)>;
 
-// The Print command: asks `confirm` its question first; on yes, the sheet
-// takes `examination`, the main window's as it stands, texts and charts at
-// once, and prints it on the default printer. When its pressures are not
-// those of its last Calculate, nothing is taken or printed and a warning
-// says so. While the page is handed to the print service a small box over
+// The Print command: a page that would contradict itself (nothing
+// calculated since New, or pressures not those of the last Calculate) is
+// refused at once, a warning saying why, before any question. Otherwise it
+// asks `confirm` its question; on yes, the sheet takes `examination`, the
+// main window's as it stands, texts and charts at once, and prints it on
+// the default printer. While the page is handed to the print service a small box over
 // `parent` says so and keeps the windows from taking input; they still
 // repaint. What became of the page is then told in a box over `parent`,
 // unless it printed (printMessage). Gives what became of it; none when the
@@ -41,8 +42,13 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
 QString printQuestion();
 
 // Said in place of the page when the pressures are not those of the last
-// Calculate.
+// Calculate, and when no Calculate ran since New.
 QString stalePressuresMessage();
+QString nothingCalculatedMessage();
+
+// Why `examination` cannot be printed as it stands, in place of the page;
+// none when it can.
+std::optional<QString> printRefusal(const Examination &examination);
 
 // The object name of the warning box shown when a page was not printed, or
 // may not have been.

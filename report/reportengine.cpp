@@ -189,10 +189,11 @@ QString fieldText(const Examination &e, Field field)
         return e.birthDate;
     case Field::ExaminationDate:
         return e.examinationDate;
+    // An arm not measured since New prints no pressure.
     case Field::RightSystolic:
-        return e.right.systolic;
+        return e.right.measured ? e.right.systolic : QString();
     case Field::RightDiastolic:
-        return e.right.diastolic;
+        return e.right.measured ? e.right.diastolic : QString();
     case Field::RightPulsePressure:
         return e.right.pulsePressure;
     case Field::RightPulsePressureIndex:
@@ -200,9 +201,9 @@ QString fieldText(const Examination &e, Field field)
     case Field::RightMeanPressure:
         return e.right.meanPressure;
     case Field::LeftSystolic:
-        return e.left.systolic;
+        return e.left.measured ? e.left.systolic : QString();
     case Field::LeftDiastolic:
-        return e.left.diastolic;
+        return e.left.measured ? e.left.diastolic : QString();
     case Field::LeftPulsePressure:
         return e.left.pulsePressure;
     case Field::LeftPulsePressureIndex:

@@ -121,6 +121,9 @@ void TestCommands::everyCommand()
 
     auto *spin = m_window->findChild<QSpinBox *>(QStringLiteral("EDITSYSTOLIQUE"));
     spin->setValue(140);
+    // A page that will be sent is asked about: its pressures calculated.
+    if (control == QLatin1String("Image11"))
+        m_window->Image10Click();
     if (control == QLatin1String("F1"))
         QTest::keyClick(m_window.get(), Qt::Key_F1);
     else

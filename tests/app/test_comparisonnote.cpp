@@ -118,7 +118,7 @@ const QString small = QStringLiteral("Écart systolique inférieur à 10\u00a0mm
 const QString confirm = QStringLiteral("Écart à confirmer\u00a0; bras de référence\u00a0: ");
 const QString large =
     QStringLiteral("Écart supérieur à 15\u00a0mmHg, à confirmer\u00a0; bras de référence\u00a0: ");
-const QString oneArm = QStringLiteral("Écart entre les bras\u00a0: un seul bras mesuré");
+const QString oneArm = QStringLiteral("Écart entre les bras\u00a0: bras gauche non mesuré");
 
 QString first(int dS, int dD)
 {
@@ -215,9 +215,11 @@ void TestComparisonNote::throughCalculate()
 
     DialogAnswerer answerer(Reply::ok());
     run(step, pressures);
-    // Only the refused Calculate says something.
-    QCOMPARE(answerer.count(QLatin1String(TForm1::refusedCalculateBoxName)),
-             QTest::currentDataTag() == QLatin1String("refused") ? 1 : 0);
+    // Only a refused Calculate says something: an arm refused, or no arm
+    // measured.
+    const bool refused = QTest::currentDataTag() == QLatin1String("refused") ||
+                         QTest::currentDataTag() == QLatin1String("no arm measured");
+    QCOMPARE(answerer.count(QLatin1String(TForm1::refusedCalculateBoxName)), refused ? 1 : 0);
     QCOMPARE(answerer.seen().size(),
              answerer.count(QLatin1String(TForm1::refusedCalculateBoxName)));
 

@@ -262,12 +262,33 @@ void TestMainWindow::newCommand()
     // The working values are left alone: still the start-up calculation.
     QCOMPARE(window->rightReading().systolic, 125);
 
-    // New, then Calculate: both arms 100/60.
+    // New, then Calculate: no pressure was set, so no arm was measured:
+    // nothing changes, and it is said.
+    {
+        DialogAnswerer answerer(Reply::ok());
+        calculate();
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.last().name, QLatin1String(TForm1::refusedCalculateBoxName));
+        QCOMPARE(
+            answerer.last().text,
+            QStringLiteral("Aucune pression n'a été réglée depuis «\u00a0Nouveau\u00a0»\u00a0: "
+                           "réglez les pressions d'au moins un bras, puis cliquez sur "
+                           "«\u00a0Calculer\u00a0»."));
+    }
+    QCOMPARE(results(), QStringList(6, QString()));
+    QCOMPARE(window->rightChart().title(), QString());
+
+    // The right arm set (its arrow, back to 100): the right arm alone is
+    // read; the left one, not measured, shows nothing under "Non mesuré".
+    auto *systolic = child<QSpinBox>("EDITSYSTOLIQUE");
+    systolic->stepUp();
+    systolic->stepDown();
     calculate();
-    QCOMPARE(results(),
-             (QStringList{"40", "0,4", "73,3333333333333", "40", "0,4", "73,3333333333333"}));
+    QCOMPARE(results(), (QStringList{"40", "0,4", "73,3333333333333", "", "", ""}));
     QCOMPARE(window->rightChart().title(), QStringLiteral("Normale basse"));
-    QCOMPARE(window->leftChart().title(), QStringLiteral("Normale basse"));
+    QCOMPARE(window->leftChart().title(), QStringLiteral("Non mesuré"));
+    for (const ChartPoint &p : window->leftChart().points())
+        QCOMPARE(p.value, 0.0);
 }
 
 void TestMainWindow::newTwiceGivesTheSameSheet()

@@ -136,9 +136,15 @@ void TestCalculation::measuredArms_data()
                                             "PAD 35\u00a0mmHg")
                           << QStringLiteral("Écart supérieur à 15\u00a0mmHg, à confirmer\u00a0; "
                                             "bras de référence\u00a0: droit");
-    const QString one = QStringLiteral("Écart entre les bras\u00a0: un seul bras mesuré");
-    QTest::newRow("right only") << true << false << one << QString();
-    QTest::newRow("left only") << false << true << one << QString();
+    QTest::newRow("right only") << true << false
+                                << QStringLiteral("Écart entre les bras\u00a0: bras gauche non "
+                                                  "mesuré")
+                                << QString();
+    QTest::newRow("left only") << false << true
+                               << QStringLiteral("Écart entre les bras\u00a0: bras droit non "
+                                                 "mesuré")
+                               << QString();
+    // Nothing set since New: nothing to calculate, and it is said.
     QTest::newRow("neither") << false << false << QString() << QString();
 }
 
@@ -149,13 +155,28 @@ void TestCalculation::measuredArms()
     QFETCH(QString, firstLine);
     QFETCH(QString, secondLine);
 
-    // After New both arms stand at 100/60; here the right one was set.
-    const Calculation calculation = Calculation::of({{165, 95, 100, 60}, right, left}, QChar(u','));
-    QVERIFY(calculation.calculated());
-    QCOMPARE(calculation.right.pulsePressure, QStringLiteral("70"));
-    QCOMPARE(calculation.comparison.has_value(), !firstLine.isEmpty());
-    if (!calculation.comparison)
+    // After New both arms stand at 100/60; here the right one was set to
+    // 165/95 when it counts as measured.
+    const Calculation calculation =
+        Calculation::of({{right ? 165 : 100, right ? 95 : 60, 100, 60}, right, left}, QChar(u','));
+    if (!right && !left) {
+        QCOMPARE(calculation.outcome, Calculation::Outcome::NothingMeasured);
+        QCOMPARE(
+            calculation.refusal(),
+            QStringLiteral("Aucune pression n'a été réglée depuis «\u00a0Nouveau\u00a0»\u00a0: "
+                           "réglez les pressions d'au moins un bras, puis cliquez sur "
+                           "«\u00a0Calculer\u00a0»."));
+        QVERIFY(!calculation.comparison);
         return;
+    }
+    QVERIFY(calculation.calculated());
+    // An arm not measured has no result and no class.
+    QCOMPARE(calculation.right.measured, right);
+    QCOMPARE(calculation.left.measured, left);
+    QCOMPARE(calculation.right.pulsePressure, right ? QStringLiteral("70") : QString());
+    QCOMPARE(calculation.left.pulsePressure, left ? QStringLiteral("40") : QString());
+    QCOMPARE(calculation.left.meanPressure.isEmpty(), !left);
+    QVERIFY(calculation.comparison);
     QCOMPARE(calculation.comparison->firstLine(), firstLine);
     QCOMPARE(calculation.comparison->secondLine(), secondLine);
     // The printed block: the differences only when both arms were measured,

@@ -33,6 +33,7 @@ private slots:
     void init();
     void printsTheSheetAsItStands_data();
     void printsTheSheetAsItStands();
+    void nothingCalculatedSinceNewPrintsNothing();
     void pressuresChangedSinceCalculate_data();
     void pressuresChangedSinceCalculate();
 };
@@ -52,7 +53,8 @@ void TestPrintMainWindow::printsTheSheetAsItStands_data()
 {
     QTest::addColumn<bool>("afterNew");
     QTest::newRow("right after start-up") << false;
-    QTest::newRow("after New without Calculate") << true;
+    // A follow-up visit: one arm measured, the other not.
+    QTest::newRow("after New, the right arm alone measured") << true;
 }
 
 void TestPrintMainWindow::printsTheSheetAsItStands()
@@ -61,8 +63,12 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     TForm1 window;
     window.show(); // the first show calculates
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    if (afterNew)
+    if (afterNew) {
         window.Image5Click();
+        window.findChild<QSpinBox *>(QStringLiteral("EDITSYSTOLIQUE"))->setValue(150);
+        window.findChild<QSpinBox *>(QStringLiteral("EDITDIASTOLIQUE"))->setValue(90);
+        window.Image10Click();
+    }
     TQuickReportImage sheet(makePlatformPrintService());
     window.setReportSheet(&sheet);
 
@@ -82,8 +88,14 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QCOMPARE(sheet.QRChart2()->chart().title, window.leftChart().title());
     if (afterNew) {
         QCOMPARE(sheet.printedText(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
-        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel41")), QString());
-        QCOMPARE(sheet.QRChart1()->chart().title, QString());
+        // The right arm's reading; the left arm's pressures, results and
+        // class blank, its chart of zero bars under "Non mesuré".
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel7")), QStringLiteral("150"));
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel10")), QStringLiteral("60"));
+        QCOMPARE(sheet.QRChart1()->chart().title, QStringLiteral("HTA grade 1"));
+        for (const char *label : {"QRLabel38", "QRLabel39", "QRLabel40", "QRLabel36", "QRLabel41"})
+            QCOMPARE(sheet.printedText(QLatin1String(label)), QString());
+        QCOMPARE(sheet.QRChart2()->chart().title, QStringLiteral("Non mesuré"));
         for (const ChartPoint &point : sheet.QRChart2()->chart().points)
             QCOMPARE(point.value, 0.0);
     } else {
@@ -111,8 +123,14 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
             QVERIFY2(chart.contains(QLatin1String(bar)), qPrintable(chart.join(QLatin1Char(' '))));
         QCOMPARE(chart.contains(QStringLiteral("normale")), !afterNew);
     }
+    if (afterNew) {
+        QVERIFY2(chart2.contains(QStringLiteral("mesuré")), qPrintable(chart2.join(u' ')));
+        const QStringList note = wordsInBox(pages.first(), QStringLiteral("QRLabel51"));
+        QVERIFY2(note.join(u' ').contains(QStringLiteral("gauche non mesuré")),
+                 qPrintable(note.join(u' ')));
+    }
     const QStringList marks1 =
-        afterNew ? QStringList{"0", "0", "0"} : QStringList{"125", "80", "45"};
+        afterNew ? QStringList{"150", "90", "60"} : QStringList{"125", "80", "45"};
     const QStringList marks2 =
         afterNew ? QStringList{"0", "0", "0"} : QStringList{"120", "70", "50"};
     for (const QString &mark : marks1)
@@ -159,6 +177,28 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate_data()
                                       << true << true;
 }
 
+void TestPrintMainWindow::nothingCalculatedSinceNewPrintsNothing()
+{
+    // New, then Print: pressures with no results would make a page that
+    // contradicts itself. Refused at once, before any question.
+    TForm1 window;
+    TQuickReportImage sheet(makePlatformPrintService());
+    window.setReportSheet(&sheet);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Image5Click();
+    DialogAnswerer answerer(Reply::yes());
+    QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.last().name, QLatin1String(printErrorBoxName));
+    QCOMPARE(answerer.last().text,
+             QStringLiteral("Aucun calcul depuis «\u00a0Nouveau\u00a0»\u00a0: réglez les pressions "
+                            "et cliquez sur «\u00a0Calculer\u00a0» avant d'imprimer."));
+    QVERIFY(!sheet.printedExamination());
+    QVERIFY(printQueueIdle());
+    QVERIFY(keptJobs().isEmpty());
+}
+
 void TestPrintMainWindow::pressuresChangedSinceCalculate()
 {
     QFETCH(Changes, changes);
@@ -183,6 +223,8 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate()
     // Print answers in the window's thread: any job is in the queue once the
     // click returns.
     if (refused) {
+        // Refused at once, with no question asked.
+        QCOMPARE(answerer.count(QLatin1String(confirmationDialogName)), 0);
         QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
         QCOMPARE(answerer.last().text, stalePressuresMessage());
         QCOMPARE(answerer.last().icon, QMessageBox::Warning);

@@ -48,13 +48,13 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter_data()
 {
     QTest::addColumn<bool>("afterNew");
     QTest::newRow("right after start-up") << false;
-    QTest::newRow("after New without Calculate") << true;
+    QTest::newRow("after New, one arm measured") << true;
 }
 
 void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
 {
     QFETCH(bool, afterNew);
-    const Examination shown = afterNew ? afterNewExamination() : startUpExamination();
+    const Examination shown = afterNew ? oneArmExamination() : startUpExamination();
     TQuickReportImage sheet(makePlatformPrintService());
 
     QString asked;
@@ -84,6 +84,14 @@ void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
              "not an A4 portrait page");
     const QString problem = checkSheetOnPage(pages.first(), sheet);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    if (afterNew) {
+        // The arm not measured prints no pressure, no result, and its chart
+        // says so.
+        for (const char *label : {"QRLabel38", "QRLabel39", "QRLabel40", "QRLabel36", "QRLabel41"})
+            QVERIFY2(wordsInBox(pages.first(), QLatin1String(label)).isEmpty(), label);
+        QVERIFY(wordsInBox(pages.first(), QStringLiteral("QRChart2"))
+                    .contains(QStringLiteral("mesuré")));
+    }
     if (!afterNew) {
         // The left arm's long mean and index print only their leading part.
         const QString mean = reportLabelLines(QStringLiteral("QRLabel41"),

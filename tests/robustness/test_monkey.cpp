@@ -100,6 +100,18 @@ struct Pressures {
     }
 };
 
+// What a Calculate reads: the pressures, and which arms were measured (one
+// of their pressures set since New).
+struct Inputs {
+    Pressures pressures;
+    bool right = true;
+    bool left = true;
+    bool operator==(const Inputs &o) const
+    {
+        return pressures == o.pressures && right == o.right && left == o.left;
+    }
+};
+
 const char *const resultNames[] = {"EDITPULSEE",  "EDITRATIO",  "EDITMOYENNE",
                                    "EDITPULSEEG", "EDITRATIOG", "EDITMOYENNEG"};
 const char *const spinNames[] = {"EDITSYSTOLIQUE", "EDITDIASTOLIQUE", "EDITSYSTOLIQUEG",
@@ -132,13 +144,18 @@ private:
 
     QRandomGenerator m_rng;
     std::unique_ptr<ProgramHarness> m_program;
-    // The pressures of the last Calculate that passed its checks; none
-    // after New.
-    std::optional<Pressures> m_expected;
-    // The pressures of the last Calculate that ran, New or the start-up:
-    // a print with others is refused.
-    Pressures m_calculated{125, 80, 120, 70};
+    // What the last Calculate that passed its checks read; none after New.
+    std::optional<Inputs> m_expected;
+    // What the last Calculate that ran read, New or the start-up: a print
+    // with other inputs is refused, and so is a print with no Calculate
+    // since New.
+    Inputs m_calculated{{125, 80, 120, 70}};
+    bool m_calculatedSinceNew = true;
+    // Which arms were measured since New, as the spin boxes changed.
+    bool m_rightMeasured = true;
+    bool m_leftMeasured = true;
     Pressures shownPressures() const;
+    Inputs shownInputs() const { return {shownPressures(), m_rightMeasured, m_leftMeasured}; }
     std::deque<QString> m_recent;
     int m_dialogs = 0;
     int m_prints = 0;
@@ -216,17 +233,25 @@ void TestMonkey::clickedAt(QWidget *w, QPoint at, bool twice)
         hit = w;
     const QString name = hit ? hit->objectName() : QString();
     // Read before the click: the command takes the values as they stand.
-    const Pressures now = shownPressures();
+    const Inputs now = shownInputs();
+    const Pressures &p = now.pressures;
     if (twice)
         QTest::mouseDClick(w, Qt::LeftButton, {}, at);
     else
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    if (name == QLatin1String("Image10") && now.rd <= now.rs && now.ld <= now.ls) {
+    // An arm not measured is not read; with neither, nothing is calculated.
+    const bool passes =
+        (now.right || now.left) && (!now.right || p.rd <= p.rs) && (!now.left || p.ld <= p.ls);
+    if (name == QLatin1String("Image10") && passes) {
         m_expected = now;
         m_calculated = now;
+        m_calculatedSinceNew = true;
     } else if (name == QLatin1String("Image5")) {
         m_expected.reset();
-        m_calculated = {100, 60, 100, 60};
+        m_rightMeasured = false;
+        m_leftMeasured = false;
+        m_calculated = {{100, 60, 100, 60}, false, false};
+        m_calculatedSinceNew = false;
     }
 }
 
@@ -391,8 +416,13 @@ Reply TestMonkey::answerBox(const SeenBox &box)
     if (box.name == QLatin1String(TForm1::refusedCalculateBoxName))
         return Reply::ok();
     if (box.name == QLatin1String(printErrorBoxName) && box.text == stalePressuresMessage() &&
-        !(shownPressures() == m_calculated)) {
+        m_calculatedSinceNew && !(shownInputs() == m_calculated)) {
         m_seen[QStringLiteral("stale print")]++;
+        return Reply::ok();
+    }
+    if (box.name == QLatin1String(printErrorBoxName) && box.text == nothingCalculatedMessage() &&
+        !m_calculatedSinceNew) {
+        m_seen[QStringLiteral("print with nothing calculated")]++;
         return Reply::ok();
     }
     if (box.name == QLatin1String(ErrorBox::objectName) ||
@@ -435,14 +465,26 @@ QString TestMonkey::problems()
                 .arg(v);
     }
 
+    // An arm not measured shows no result, its chart three zero bars under
+    // "Non mesuré".
     QStringList expected(6, QString());
+    const bool rightShown = m_expected && m_expected->right;
+    const bool leftShown = m_expected && m_expected->left;
     if (m_expected) {
         const QChar sep = regionalDecimalSeparator();
-        const Pressures &p = *m_expected;
+        const Pressures &p = m_expected->pressures;
         const readingmodel::Reading r = readingmodel::expected(p.rs, p.rd, sep);
         const readingmodel::Reading l = readingmodel::expected(p.ls, p.ld, sep);
-        expected = {r.pulsePressure, r.pulsePressureIndex, r.meanPressure,
-                    l.pulsePressure, l.pulsePressureIndex, l.meanPressure};
+        if (rightShown) {
+            expected[0] = r.pulsePressure;
+            expected[1] = r.pulsePressureIndex;
+            expected[2] = r.meanPressure;
+        }
+        if (leftShown) {
+            expected[3] = l.pulsePressure;
+            expected[4] = l.pulsePressureIndex;
+            expected[5] = l.meanPressure;
+        }
     }
     for (int i = 0; i < 6; ++i) {
         const QString shown = m_program->fieldText(QLatin1String(resultNames[i]));
@@ -454,13 +496,17 @@ QString TestMonkey::problems()
     const struct {
         const char *name;
         const ArmChart &chart;
+        bool shown;
         int s, d;
-    } arms[] = {{"right", m_program->window->rightChart(), m_expected ? m_expected->rs : 0,
-                 m_expected ? m_expected->rd : 0},
-                {"left", m_program->window->leftChart(), m_expected ? m_expected->ls : 0,
-                 m_expected ? m_expected->ld : 0}};
+    } arms[] = {
+        {"right", m_program->window->rightChart(), rightShown,
+         rightShown ? m_expected->pressures.rs : 0, rightShown ? m_expected->pressures.rd : 0},
+        {"left", m_program->window->leftChart(), leftShown,
+         leftShown ? m_expected->pressures.ls : 0, leftShown ? m_expected->pressures.ld : 0}};
     for (const auto &arm : arms) {
-        const QString title = m_expected ? readingmodel::classLabel(arm.s, arm.d) : QString();
+        const QString title = arm.shown    ? readingmodel::classLabel(arm.s, arm.d)
+                              : m_expected ? QStringLiteral("Non mesuré")
+                                           : QString();
         const QVector<double> bars = {double(arm.s), double(arm.d), double(arm.s - arm.d)};
         QVector<double> shown;
         QStringList labels;
@@ -493,7 +539,11 @@ void TestMonkey::randomUse()
     m_program = std::make_unique<ProgramHarness>();
     QVERIFY(m_program->show());
     // The start-up calculation.
-    m_expected = Pressures{125, 80, 120, 70};
+    m_expected = Inputs{{125, 80, 120, 70}};
+    // An arm is measured once one of its pressures changes, however.
+    for (int i = 0; i < 4; ++i)
+        connect(m_program->child<QSpinBox>(QLatin1String(spinNames[i])), &QSpinBox::valueChanged,
+                this, [this, i] { (i < 2 ? m_rightMeasured : m_leftMeasured) = true; });
     QString problem = problems();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 

@@ -49,11 +49,30 @@ Examination afterNewExamination()
     for (ArmExamination *arm : {&e.right, &e.left}) {
         arm->systolic = QStringLiteral("100");
         arm->diastolic = QStringLiteral("60");
+        arm->measured = false;
     }
+    e.calculatedSinceNew = false;
     ArmChart chart;
     chart.reset();
     e.right.chart = chart.state();
     e.left.chart = chart.state();
+    return e;
+}
+
+Examination oneArmExamination()
+{
+    Examination e = afterNewExamination();
+    e.calculatedSinceNew = true;
+    e.right = {QStringLiteral("150"), QStringLiteral("90"),  QStringLiteral("60"),
+               QStringLiteral("0,4"), QStringLiteral("110"), {}};
+    ArmChart chart;
+    chart.plot(150, 90, 60);
+    chart.setTitle(QStringLiteral("HTA grade 1"));
+    e.right.chart = chart.state();
+    chart.reset();
+    chart.setTitle(QStringLiteral("Non mesuré"));
+    e.left.chart = chart.state();
+    e.comparison = ArmComparison::ofOneArm(ArmComparison::Arm::Left);
     return e;
 }
 

@@ -19,6 +19,9 @@
 // after New without Calculate, built as the sheet receives it.
 Examination startUpExamination();
 Examination afterNewExamination();
+// After New, the right arm alone set to 150/90 and calculated: the left arm
+// not measured.
+Examination oneArmExamination();
 
 // The value labels of the sheet's table, each with the field of the
 // examination it shows.
