@@ -12,6 +12,7 @@
 #include "common/fonts.h"
 #include "common/messages.h"
 #include "examination/armchart.h"
+#include "examination/birthdate.h"
 #include "examination/calculation.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
@@ -121,6 +122,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     for (PressureSpinBox *box : {ui->EDITSYSTOLIQUEG, ui->EDITDIASTOLIQUEG})
         connect(box, &QSpinBox::valueChanged, this, [this] { m_leftMeasured = true; });
 
+    // A date of birth that cannot be is refused as the field is left.
+    ui->EditNAISSANCE->setDateCheck([this](const QString &text) {
+        return BirthDate::impossible(text, regionalDateOrder().startsWith(u'M'), examinationDay());
+    });
     connect(ui->EditNAISSANCE, &DateField::invalidInput, this,
             [](const QString &message) { ErrorBox::show(message); });
 
@@ -244,6 +249,14 @@ void TForm1::Image5Click()
     ui->EditNOM->setFocus(Qt::OtherFocusReason);
 }
 
+QDate TForm1::examinationDay() const
+{
+    const QString digits =
+        ui->EditEXAMEN->fieldText().remove(u' ').remove(ui->EditEXAMEN->separator());
+    const QDate day = QDate::fromString(digits, regionalDateOrder());
+    return day.isValid() ? day : QDate::currentDate();
+}
+
 SheetPressures TForm1::shownPressures() const
 {
     return {ui->EDITSYSTOLIQUE->value(), ui->EDITDIASTOLIQUE->value(), ui->EDITSYSTOLIQUEG->value(),
@@ -340,6 +353,18 @@ Examination TForm1::examination() const
     shown.left.measured = m_calculated.leftMeasured;
     shown.calculatedSinceNew = m_calculatedSinceNew;
     shown.pressuresCalculated = pressureInputs() == m_calculated;
+    // A date left incomplete, or one that cannot be, as it stands: the icons
+    // take no focus, so the field may not have been left.
+    const QString birth = ui->EditNAISSANCE->fieldText();
+    if (BirthDate::incomplete(birth))
+        shown.dateProblem = QStringLiteral("La date de naissance est incomplète\u00a0: complétez "
+                                           "son année, ou videz-la, avant d'imprimer.");
+    else if (const auto refusal = BirthDate::impossible(birth, regionalDateOrder().startsWith(u'M'),
+                                                        examinationDay()))
+        shown.dateProblem = refusal->message;
+    else if (ui->EditEXAMEN->fieldText().contains(u' '))
+        shown.dateProblem = QStringLiteral("La date de l'examen est incomplète\u00a0: complétez-la "
+                                           "avant d'imprimer.");
     return shown;
 }
 

@@ -4,6 +4,7 @@
 #include "examination/calculation.h"
 #include "examination/examination.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <memory>
@@ -77,6 +78,8 @@ private:
     TQuickReportImage *m_reportSheet = nullptr;
     HHComp *m_help = nullptr;
     SheetPressures shownPressures() const;
+    // The examination's date as its field holds it, today when not whole.
+    QDate examinationDay() const;
 
     ArmReading m_right;
     ArmReading m_left;

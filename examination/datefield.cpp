@@ -98,16 +98,23 @@ bool DateField::checkOnLeaving()
 {
     if (!isModified())
         return true;
-    const int position = firstUnfilledYearPosition();
-    if (position < 0)
-        return true;
+    int position = firstUnfilledYearPosition();
+    QString message = invalidInputMessage();
+    if (position < 0) {
+        const std::optional<BirthDate::Refusal> refusal =
+            m_check ? m_check(fieldText()) : std::nullopt;
+        if (!refusal)
+            return true;
+        position = refusal->position;
+        message = refusal->message;
+    }
 
     QApplication::beep();
     m_refusing = true;
     setFocus(Qt::OtherFocusReason);
     setCursorPosition(position);
     m_refusing = false;
-    emit invalidInput(invalidInputMessage());
+    emit invalidInput(message);
     // The message box took the focus away; give it back to the field.
     if (QWidget *top = window(); top && top->isVisible()) {
         top->activateWindow();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "birthdate.h"
 #include "flatfield.h"
 
 #include <QClipboard>
+
+#include <functional>
+#include <optional>
 
 // A masked date field: two day digits, a separator, two month digits, a
 // separator, four year digits. Day and month digits are optional, the year
@@ -20,7 +24,9 @@
 // When the field is left, or Enter is pressed, after its text was changed
 // and a year digit is unfilled, the program beeps, puts the caret back on the
 // first unfilled year digit and says so; Escape restores the text the field
-// had when it got the focus.
+// had when it got the focus. A check of the date's own (setDateCheck) is
+// made the same way, once the year is whole: a date that cannot be puts the
+// caret on its part at fault.
 class DateField : public FlatField {
     Q_OBJECT
 public:
@@ -39,6 +45,12 @@ public:
     static constexpr int length = 10;
 
     static QString invalidInputMessage();
+
+    // What the date cannot be, checked when the field is left after a
+    // change (the date of birth: a day or month that does not exist, a date
+    // after the examination).
+    using DateCheck = std::function<std::optional<BirthDate::Refusal>(const QString &fieldText)>;
+    void setDateCheck(DateCheck check) { m_check = std::move(check); }
 
     // The regional date separator, taken from the short date format.
     static QChar regionalDateSeparator();
@@ -69,6 +81,7 @@ private:
     int firstUnfilledYearPosition() const;
 
     QChar m_separator;
+    DateCheck m_check;
     QString m_textAtFocusIn;
     int m_caretAtFocusIn = 0;
     bool m_refusing = false;

@@ -36,6 +36,9 @@ struct Examination {
     ArmExamination left;
     // The two arms compared by the last Calculate; none after New.
     std::optional<ArmComparison> comparison;
+    // Why a date of the sheet keeps the page from printing (incomplete, or
+    // one that cannot be), in French; empty when the dates can print.
+    QString dateProblem;
     // Whether a Calculate ran since New (the start-up's counts): when not,
     // there are pressures and no results.
     bool calculatedSinceNew = true;

@@ -28,8 +28,10 @@ QString nothingCalculatedMessage()
 
 std::optional<QString> printRefusal(const Examination &examination)
 {
-    // Pressures without results, or results that belong to other
-    // pressures, make a page that contradicts itself.
+    // A date that is not one, pressures without results, or results that
+    // belong to other pressures, make a page that contradicts itself.
+    if (!examination.dateProblem.isEmpty())
+        return examination.dateProblem;
     if (!examination.calculatedSinceNew)
         return nothingCalculatedMessage();
     if (!examination.pressuresCalculated)

@@ -5,6 +5,7 @@
 #include "examination/datefield.h"
 #include "examination/flatfield.h"
 #include "examination/pressurespinbox.h"
+#include "report/impression.h"
 #include "support/activation.h"
 #include "support/dialoganswerer.h"
 #include "support/eventqueue.h"
@@ -145,6 +146,9 @@ private slots:
     void boxWithoutFocusShowsNoSelection();
     void surnameTurnsToUpperCase();
     void dateOfBirthCheck();
+    void dateOfBirthThatCannotBe_data();
+    void dateOfBirthThatCannotBe();
+    void aDateLeftIncompleteIsNotPrinted();
     void dateOfBirthUnchangedIsNotChecked();
     void emptyDateReadsAsSpaces();
     void escapeRestoresTheDateAsItWas_data();
@@ -725,6 +729,75 @@ void TestMainWindow::dateOfBirthCheck()
     QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
     QVERIFY(finishPendingEvents());
     QVERIFY(none.seen().isEmpty());
+}
+
+void TestMainWindow::dateOfBirthThatCannotBe_data()
+{
+    // The eight digits typed, the message on leaving the field, and where
+    // the caret is put back: on the part at fault.
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("31 February") << "31022035"
+                                 << QStringLiteral("Date de naissance impossible\u00a0: le 31/02 "
+                                                   "n'existe pas.")
+                                 << 0;
+    QTest::newRow("month 13") << "01131990"
+                              << QStringLiteral("Date de naissance impossible\u00a0: le mois 13 "
+                                                "n'existe pas.")
+                              << 3;
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("ddMMyyyy"));
+    QTest::newRow("born tomorrow")
+        << tomorrow << QStringLiteral("La date de naissance est postérieure à la date de l'examen.")
+        << (tomorrow.mid(4) != QDate::currentDate().toString(QStringLiteral("yyyy"))    ? 6
+            : tomorrow.mid(2, 2) != QDate::currentDate().toString(QStringLiteral("MM")) ? 3
+                                                                                        : 0);
+}
+
+void TestMainWindow::dateOfBirthThatCannotBe()
+{
+    QFETCH(QString, digits);
+    QFETCH(QString, message);
+    QFETCH(int, caret);
+    auto *date = child<DateField>("EditNAISSANCE");
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    QTest::keyClicks(date, digits);
+    DialogAnswerer seen(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
+    QTest::keyClick(date, Qt::Key_Tab);
+    QTRY_COMPARE(seen.seen().size(), 1);
+    QCOMPARE(seen.last().icon, QMessageBox::Critical);
+    QCOMPARE(seen.last().text, message);
+    QTRY_VERIFY(date->hasFocus());
+    QCOMPARE(date->cursorPosition(), caret);
+    // Escape, as for an incomplete year, brings the date back.
+    seen.stop();
+    QTest::keyClick(date, Qt::Key_Escape);
+    QCOMPARE(date->fieldText(), QStringLiteral("12/09/1971"));
+}
+
+void TestMainWindow::aDateLeftIncompleteIsNotPrinted()
+{
+    // The command icons take no focus: the field is never left, and Print
+    // finds the year missing itself, before any question.
+    auto *date = child<DateField>("EditNAISSANCE");
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    QTest::keyClicks(date, QStringLiteral("1209"));
+    TQuickReportImage sheet(nullptr);
+    window->setReportSheet(&sheet);
+    DialogAnswerer seen(Reply::ok());
+    QTest::mouseClick(child<QWidget>("Image11"), Qt::LeftButton);
+    window->setReportSheet(nullptr);
+    QVERIFY(!sheet.printedExamination());
+    QCOMPARE(seen.seen().size(), 1);
+    QCOMPARE(seen.last().text, QStringLiteral("La date de naissance est incomplète\u00a0: "
+                                              "complétez son année, ou videz-la, avant "
+                                              "d'imprimer."));
 }
 
 void TestMainWindow::dateOfBirthUnchangedIsNotChecked()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Whether a date of birth as the sheet holds it can be: two day digits, a
+// separator, two month digits, a separator, four year digits (the month
+// first where the regional order puts it first), a space for each position
+// not typed. Day and month may be left blank; a pair of digits half typed
+// is not judged.
+namespace BirthDate {
+
+// The first position of each part in the ten-character text.
+inline constexpr int firstPairStart = 0;
+inline constexpr int secondPairStart = 3;
+inline constexpr int yearStart = 6;
+
+// Why the date cannot be, in French, and where the part at fault begins.
+struct Refusal {
+    int position = 0;
+    QString message;
+};
+
+// What cannot be in `text`: a day 00 or past its month's last day (29/02
+// only in a leap year), a month 00 or above 12, a date after `examination`.
+// None when it can be (an unfilled year is the field's own check).
+std::optional<Refusal> impossible(const QString &text, bool monthFirst, const QDate &examination);
+
+// Whether some digit was typed while a year digit is left unfilled.
+bool incomplete(const QString &text);
+
+} // namespace BirthDate
