@@ -93,12 +93,14 @@ start_kb=$(peak_kb "$bin/bench_startup")
 # In process, QtTest's median of repeated runs, in ms.
 "$bin/bench_calculate" -csv -median "$median" > "$work/calculate.csv"
 sh "$top/tests/support/with-cupsd.sh" "$bin/bench_print" -csv -median "$median" > "$work/print.csv"
+"$bin/bench_arrows" -csv -median 5 > "$work/arrows.csv"
 result() { awk -F, -v fn="\"$2\"" -v tag="\"$3\"" '$1 == fn && $2 == tag { printf "%.2f", $4 }' "$1"; }
 calc_normal=$(result "$work/calculate.csv" calculateAndRepaint "normal 125/80")
 calc_grade3=$(result "$work/calculate.csv" calculateAndRepaint "grade 3 230/125")
 calc_apart=$(result "$work/calculate.csv" calculateAndRepaint "arms 20 apart 145/90 and 125/80")
 print_queue=$(result "$work/print.csv" printToQueue "")
 print_pdf=$(result "$work/print.csv" drawIntoPdf "")
+arrows_ms=$(result "$work/arrows.csv" holdUpFrom100To180 "")
 
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v + 0 <= g + 0) ? "met" : "MISSED" }'; }
 ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -126,3 +128,4 @@ printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate, charts and note, 230/125
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate, charts and note, 20 apart" "$calc_apart ms" "< 2 ms" "$(verdict "$calc_apart" 2)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Print: \"&Oui\" to job accepted" "$print_queue ms" "< 300 ms" "$(verdict "$print_queue" 300)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Page drawn into a PDF" "$print_pdf ms" "< 100 ms" "$(verdict "$print_pdf" 100)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "A held arrow, 100 to 180 mmHg" "$arrows_ms ms" "<= 3000 ms" "$(verdict "$arrows_ms" 3000)"

@@ -36,6 +36,10 @@ public:
         case SH_SpinBox_StepModifier:
             // No modifier makes a step of ten: every step is one mmHg.
             return Qt::NoModifier;
+        case SH_SpinBox_ClickAutoRepeatRate:
+            // The first steps of a held arrow, eight a second; they then
+            // come faster (the box is accelerated).
+            return 120;
         case SH_SpinBox_SelectOnStep:
             // A step selects the text only in the box that has the focus:
             // a box without it shows no selection.
@@ -124,7 +128,9 @@ PressureSpinBox::PressureSpinBox(QWidget *parent) : QSpinBox(parent)
     setPalette(colours);
     setFocusPolicy(Qt::NoFocus);
     setSingleStep(1);
-    setAccelerated(false);
+    // A held arrow steps faster the longer it is held, one mmHg a step:
+    // from 100 to 180 in less than 3 s, where steady steps took 13.
+    setAccelerated(true);
     lineEdit()->setReadOnly(true);
     lineEdit()->setFocusPolicy(Qt::NoFocus);
     lineEdit()->setCursor(Qt::ArrowCursor);

@@ -6,7 +6,8 @@
 
 // A pressure in whole mmHg. The text cannot be edited: a typed character is
 // refused with a beep. The value changes only through the arrow buttons
-// (one step per click, repeating while held) or the Up and Down keys while
+// (one step per click, repeating while held, faster the longer it is
+// held, and stopping as soon as it is let go) or the Up and Down keys while
 // the box has the focus, one step whatever the modifier, and never leaves
 // the range. The mouse wheel changes nothing. A press on the text part
 // focuses nothing and drags the box itself; a right-click focuses it and

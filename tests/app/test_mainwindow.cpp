@@ -146,6 +146,7 @@ private slots:
     void boxWithoutFocusShowsNoSelection();
     void surnameTurnsToUpperCase();
     void dateOfBirthCheck();
+    void aHeldArrowSpeedsUpAndStopsWhenLetGo();
     void dateOfBirthThatCannotBe_data();
     void dateOfBirthThatCannotBe();
     void aDateLeftIncompleteIsNotPrinted();
@@ -729,6 +730,48 @@ void TestMainWindow::dateOfBirthCheck()
     QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
     QVERIFY(finishPendingEvents());
     QVERIFY(none.seen().isEmpty());
+}
+
+void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()
+{
+    auto *box = child<QSpinBox>("EDITSYSTOLIQUE");
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled;
+    const QPoint up = box->style()
+                          ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box)
+                          .center();
+    box->setValue(100);
+    QElapsedTimer clock;
+    QList<qint64> steps; // when each step came
+    connect(box, &QSpinBox::valueChanged, this, [&] { steps << clock.elapsed(); });
+    clock.start();
+    QTest::mousePress(box, Qt::LeftButton, {}, up);
+    QTRY_VERIFY_WITH_TIMEOUT(box->value() >= 160, 60000);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, up);
+    const int letGo = box->value();
+    // One mmHg a step, never more...
+    QCOMPARE(steps.size(), letGo - 100);
+    // ...coming faster the longer the arrow is held: the last steps at less
+    // than half the pace of the first ones.
+    const qint64 firstSteps = steps.at(4) - steps.at(1);
+    const qint64 lastSteps = steps.at(steps.size() - 1) - steps.at(steps.size() - 4);
+    QVERIFY2(lastSteps * 2 < firstSteps,
+             qPrintable(QStringLiteral("%1 ms for the first three, %2 ms for the last three")
+                            .arg(firstSteps)
+                            .arg(lastSteps)));
+    // Let go, it stops at once: what the box showed then is what it keeps.
+    QVERIFY(finishPendingEvents());
+    QCOMPARE(box->value(), letGo);
+
+    // Held at the top, it stays there.
+    box->setValue(245);
+    QTest::mousePress(box, Qt::LeftButton, {}, up);
+    QTRY_COMPARE(box->value(), 250);
+    QVERIFY(finishPendingEvents());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, up);
+    QCOMPARE(box->value(), 250);
 }
 
 void TestMainWindow::dateOfBirthThatCannotBe_data()
