@@ -42,6 +42,8 @@ QString DateField::invalidInputMessage()
 
 DateField::DateField(QWidget *parent) : FlatField(parent), m_separator(regionalDateSeparator())
 {
+    // The mask alone says what the field takes.
+    setValidator(nullptr);
     // '0': a digit or the blank, in every position, so that a text with
     // blanks anywhere (what the field had when it got the focus) is set back
     // as it was; the year digits are checked here, on leaving. The separator

@@ -13,12 +13,36 @@
 
 namespace {
 
-class UpperCaseValidator : public QValidator {
+// What a field of one line takes of what is typed, pasted or dropped: a
+// line break (CR LF, CR, LF, or the Unicode line and paragraph separators)
+// becomes one space, so that the field holds what it shows, and the page
+// prints it; and, in a field of upper case, every letter in upper case.
+class OneLineValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override
+    bool upperCase = false;
+
+    State validate(QString &input, int &position) const override
     {
-        input = input.toUpper();
+        QString kept;
+        kept.reserve(input.size());
+        int caret = position;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            const bool crlf = c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n';
+            if (crlf || c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029)) {
+                kept += u' ';
+                if (crlf) {
+                    if (i + 1 < position)
+                        --caret;
+                    ++i;
+                }
+                continue;
+            }
+            kept += c;
+        }
+        input = upperCase ? kept.toUpper() : kept;
+        position = caret;
         return Acceptable;
     }
 };
@@ -99,6 +123,7 @@ FlatField::FlatField(QWidget *parent) : QLineEdit(parent)
     // pixel of margin inside it at the left and right.
     setFrame(false);
     setTextMargins(2, 1, 2, 1);
+    setValidator(new OneLineValidator(this));
     // Black on white whatever the desktop's colours; a field may take
     // another background (the base colour) after this.
     QPalette colours = palette();
@@ -150,12 +175,10 @@ void FlatField::setPressToDrag(bool on)
 void FlatField::setUpperCase(bool on)
 {
     m_upperCase = on;
-    if (on) {
-        setValidator(new UpperCaseValidator(this));
+    if (auto *oneLine = dynamic_cast<OneLineValidator *>(const_cast<QValidator *>(validator())))
+        oneLine->upperCase = on;
+    if (on)
         setText(text().toUpper());
-    } else {
-        setValidator(nullptr);
-    }
 }
 
 void FlatField::mousePressEvent(QMouseEvent *event)

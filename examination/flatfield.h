@@ -28,7 +28,9 @@ private:
 };
 
 // A flat single-line field of the examination sheet: a one-pixel grey-brown
-// border, no sunken edge. The text other parts read is `fieldText`.
+// border, no sunken edge. The text other parts read is `fieldText`. A line
+// break typed, pasted or dropped into it becomes a space: the field holds
+// one line, what it shows.
 //
 // A "press-to-drag" field (the read-only ones) takes no focus and places no
 // caret on a left press: the press starts dragging the field itself, which

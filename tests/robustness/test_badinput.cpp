@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "common/config.h"
 #include "examination/datefield.h"
+#include "report/printcommand.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 #include "support/printfixture.h"
@@ -163,6 +164,10 @@ void TestBadInput::identityPrintsWhatFits_data()
         << "EditPRENOM" << QStringLiteral("Anne\x01\x07\x1b[31m\x7f\x08Lise") << true << false;
     QTest::newRow("line breaks pasted in the first name")
         << "EditPRENOM" << QStringLiteral("Paul\r\nHenri\nLouis") << true << true;
+    QTest::newRow("a line break pasted before the surname")
+        << "EditNOM" << QStringLiteral("\r\nDUPONT") << true << true;
+    QTest::newRow("a line break pasted inside the surname")
+        << "EditNOM" << QStringLiteral("B10\r\nDUPONT") << true << true;
     QTest::newRow("Hebrew surname typed")
         << "EditNOM" << QString::fromUtf8("כהן לוי") << false << false;
     QTest::newRow("Arabic first name typed")
@@ -218,7 +223,13 @@ void TestBadInput::identityPrintsWhatFits()
     QVERIFY(answersAtOnce());
 
     // On screen: what was entered, the surname in upper case.
-    const QString expected = field == QLatin1String("EditNOM") ? input.toUpper() : input;
+    // A line break becomes a space in the field itself, so that the page
+    // prints what the field shows.
+    QString oneLine = input;
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+        .replace(u'\r', u' ')
+        .replace(u'\n', u' ');
+    const QString expected = field == QLatin1String("EditNOM") ? oneLine.toUpper() : oneLine;
     QCOMPARE(edit->text(), expected);
     QCOMPARE(m_program->fieldText(field), expected);
 
@@ -299,20 +310,46 @@ void TestBadInput::dateOfBirthUnderRandomDigits()
                  qPrintable(QStringLiteral("\"%1\" typed over \"%2\": shows \"%3\"")
                                 .arg(refusedCharacter, selected, date->fieldText())));
 
-        // Printed while the field still has the focus: the page gets it as
-        // it stands.
-        const QVector<PdfPage> pages = printAndReadBack();
-        QCOMPARE(pages.size(), 1);
-        QCOMPARE(date->fieldText(), expected);
-        QCOMPARE(m_program->sheet->printedText(QStringLiteral("QRLabel4")), expected);
-        QCOMPARE(lettersInLabel(pages.first(), QStringLiteral("QRLabel4")), lettersOf(expected));
-        const QString problem =
-            checkLabelText(pages.first(), QStringLiteral("QRLabel4"),
-                           reportLabelLines(QStringLiteral("QRLabel4"), expected).value(0));
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // A date that is one: none typed, or a whole one of the calendar
+        // up to today (the sheet reads day, month, year).
+        const QDate whole = QDate::fromString(expected, QStringLiteral("dd/MM/yyyy"));
+        const bool aDate =
+            filled == 0 || (filled == 8 && whole.isValid() && whole <= QDate::currentDate());
 
-        // Leaving the field: a year not typed in full is refused, and the
-        // refusal keeps what was typed.
+        // Printed while the field still has the focus: the page gets the
+        // date as it stands, when it is one; else Print says why and prints
+        // nothing.
+        if (aDate) {
+            const QVector<PdfPage> pages = printAndReadBack();
+            QCOMPARE(pages.size(), 1);
+            QCOMPARE(date->fieldText(), expected);
+            QCOMPARE(m_program->sheet->printedText(QStringLiteral("QRLabel4")), expected);
+            QCOMPARE(lettersInLabel(pages.first(), QStringLiteral("QRLabel4")),
+                     lettersOf(expected));
+            const QString problem =
+                checkLabelText(pages.first(), QStringLiteral("QRLabel4"),
+                               reportLabelLines(QStringLiteral("QRLabel4"), expected).value(0));
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        } else {
+            const auto keptBefore = keptJobs().size();
+            QStringList said;
+            DialogAnswerer answerer([&](const SeenBox &box) {
+                said << box.name + u':' + box.text;
+                return Reply::ok();
+            });
+            QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
+            answerer.stop();
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().startsWith(QLatin1String(printErrorBoxName) + u':') &&
+                         said.first().contains(QStringLiteral("naissance")),
+                     qPrintable(said.first()));
+            QVERIFY(printQueueIdle());
+            QCOMPARE(keptJobs().size(), keptBefore);
+            QCOMPARE(date->fieldText(), expected);
+        }
+
+        // Leaving the field: a year not typed in full, or a date that cannot
+        // be, is refused, and the refusal keeps what was typed.
         bool refused = false;
         DialogAnswerer answerer([&](const SeenBox &box) {
             refused = refused || box.name == QLatin1String(ErrorBox::objectName);
@@ -322,7 +359,7 @@ void TestBadInput::dateOfBirthUnderRandomDigits()
         QVERIFY(answersAtOnce());
         QVERIFY(answersAtOnce());
         answerer.stop();
-        QCOMPARE(refused, filled < 8);
+        QCOMPARE(refused, !(filled == 8 && aDate));
         QCOMPARE(date->fieldText(), expected);
         QVERIFY(!QApplication::activeModalWidget());
     }
