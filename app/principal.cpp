@@ -20,6 +20,7 @@
 #include "report/printcommand.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QLabel>
@@ -132,7 +133,25 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+namespace {
+
+// The desktop's selection (what a middle click pastes elsewhere), when the
+// program holds it: a patient's name, a pressure. Given up when the sheet
+// is cleared and when the program ends, so that no past patient's name is
+// left to paste.
+void giveUpTheSelection()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard && clipboard->supportsSelection() && clipboard->ownsSelection())
+        clipboard->clear(QClipboard::Selection);
+}
+
+} // namespace
+
+TForm1::~TForm1()
+{
+    giveUpTheSelection();
+}
 
 namespace {
 
@@ -221,6 +240,7 @@ void TForm1::FormCreate()
 
 void TForm1::Image5Click()
 {
+    giveUpTheSelection();
     ui->EditNOM->clear();
     ui->EditPRENOM->clear();
     ui->EditNAISSANCE->clearDate();

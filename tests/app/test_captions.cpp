@@ -14,12 +14,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -58,6 +61,7 @@ private slots:
     void caption_data();
     void caption();
     void desktopKnowsTheProgram();
+    void noPastNameIsLeftInTheSelection();
 
 private:
     void click(const char *icon);
@@ -80,6 +84,37 @@ void TestCaptions::initTestCase()
     // says, in a warning box, that it could not open.
     QVERIFY(m_noHelp.isValid());
     Form1->help()->setSearchFolders({m_noHelp.path()});
+}
+
+void TestCaptions::noPastNameIsLeftInTheSelection()
+{
+    // The surname selected: the desktop's selection holds it, for a middle
+    // click anywhere. New gives it up.
+    auto *surname = Form1->findChild<QLineEdit *>(QStringLiteral("EditNOM"));
+    surname->setFocus();
+    surname->setText(QStringLiteral("PATIENTPASSE"));
+    // Selected as the physician does, with a double click on the word.
+    QTest::mouseDClick(surname, Qt::LeftButton, {}, surname->rect().center());
+    QTest::mouseRelease(surname, Qt::LeftButton, {}, surname->rect().center());
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("PATIENTPASSE"));
+    QVERIFY(clipboard->ownsSelection());
+    click("Image5");
+    QTRY_VERIFY(!clipboard->ownsSelection());
+    QVERIFY(!clipboard->text(QClipboard::Selection).contains(QStringLiteral("PATIENTPASSE")));
+
+    // So does the end of the program, here a window of the same kind going.
+    auto other = std::make_unique<TForm1>();
+    other->show();
+    QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+    auto *name = other->findChild<QLineEdit *>(QStringLiteral("EditNOM"));
+    name->setFocus();
+    QTest::mouseDClick(name, Qt::LeftButton, {}, name->rect().center());
+    QTest::mouseRelease(name, Qt::LeftButton, {}, name->rect().center());
+    QTRY_VERIFY(clipboard->ownsSelection());
+    other.reset();
+    QTRY_VERIFY(!clipboard->ownsSelection());
+    QVERIFY(!clipboard->text(QClipboard::Selection).contains(QStringLiteral("MARLOUBET")));
 }
 
 void TestCaptions::click(const char *icon)
