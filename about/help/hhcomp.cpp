@@ -259,6 +259,10 @@ bool HHComp::ensureViewer(const QString &collection)
         showError(problem);
         return false;
     }
+    if (const QString broken = replaceBrokenViewerCopy(collection); !broken.isEmpty()) {
+        showError(broken);
+        return false;
+    }
     const QString program = m_viewerProgram.isEmpty() ? findViewer() : m_viewerProgram;
     if (program.isEmpty() || !isExecutableFile(program)) {
         showError(QStringLiteral("la visionneuse d'aide (Qt Assistant) n'est pas installée."));
@@ -317,6 +321,42 @@ void HHComp::viewerFinished(QProcess *viewer, int exitCode, int exitStatus)
                                        : stopped + QStringLiteral("\u00a0: ") + reason);
         },
         Qt::QueuedConnection);
+}
+
+QString HHComp::viewerCopy(const QString &collection)
+{
+    QHelpEngineCore engine(collection);
+    engine.setReadOnly(true);
+    if (!engine.setupData() ||
+        engine.customValue(QStringLiteral("CacheDirRelativeToCollection")).toBool())
+        return QString();
+    const QString cache = engine.customValue(QStringLiteral("CacheDirectory")).toString();
+    if (cache.isEmpty())
+        return QString();
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           u'/' + cache + u'/' + QFileInfo(collection).fileName());
+}
+
+QString HHComp::replaceBrokenViewerCopy(const QString &collection)
+{
+    // The viewer works on its copy of the collection, made once and used
+    // from then on: a copy cut short (a home folder full when it was made)
+    // would leave every later request with an empty help and no reason.
+    // Such a copy goes, and the viewer makes it again.
+    const QString copy = viewerCopy(collection);
+    if (copy.isEmpty() || !QFileInfo::exists(copy))
+        return QString();
+    bool whole = false;
+    if (QFileInfo(copy).size() > 0) {
+        QHelpEngineCore engine(copy);
+        engine.setReadOnly(true);
+        whole = engine.setupData() && !engine.registeredDocumentations().isEmpty();
+    }
+    if (whole || QFile::remove(copy))
+        return QString();
+    return QStringLiteral("la copie de l'aide de la visionneuse, «\u00a0%1\u00a0», est abîmée "
+                          "et n'a pas pu être remplacée.")
+        .arg(QDir::toNativeSeparators(copy));
 }
 
 QString HHComp::viewerFolderProblem(const QString &collection)

@@ -99,6 +99,14 @@ public:
     // user after the stop; empty otherwise.
     static QString viewerFolderProblem(const QString &collection);
 
+    // The viewer's own copy of that collection, in the user's data folder;
+    // empty when the collection names none.
+    static QString viewerCopy(const QString &collection);
+    // A copy that is not the collection (cut short) is removed, for the
+    // viewer to make it again: empty once done, or when the copy is whole
+    // or not there; else why it could not be, naming the copy.
+    static QString replaceBrokenViewerCopy(const QString &collection);
+
     bool isViewerRunning() const;
     qint64 viewerProcessId() const;
 

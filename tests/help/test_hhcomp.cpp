@@ -111,6 +111,7 @@ private slots:
     void viewerClosedWithTheForm();
     void collectionPlantedInWorkingFolderIsNotUsed_data();
     void collectionPlantedInWorkingFolderIsNotUsed();
+    void aBrokenCopyOfTheViewerIsReplaced();
     void messageWhenHelpCannotOpen_data();
     void messageWhenHelpCannotOpen();
 
@@ -196,6 +197,35 @@ void TestHHComp::collectionFoundInTheDataFolder()
     QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
     QCOMPARE(arguments().value(1),
              QDir(m_programDir->path()).filePath(QStringLiteral("Pulsidor.qhc")));
+}
+
+void TestHHComp::aBrokenCopyOfTheViewerIsReplaced()
+{
+    // A home folder full when the viewer first copied the collection left a
+    // copy of 0 bytes: the next Aide takes it away for the viewer to make it
+    // again, and the viewer starts.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));
+    const QString collection = QDir(m_programDir->path()).filePath(QStringLiteral("Pulsidor.qhc"));
+    const QString copy = HHComp::viewerCopy(collection);
+    QCOMPARE(copy, m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc")));
+    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    QFile empty(copy);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    DialogAnswerer none(Reply::ok());
+    m_help->display();
+    if (dataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome);
+    QVERIFY(none.seen().isEmpty());
+    QVERIFY(!QFileInfo::exists(copy));
+    QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
+    // A whole copy stays as it is.
+    QVERIFY(QFile::copy(collection, copy));
+    QCOMPARE(HHComp::replaceBrokenViewerCopy(collection), QString());
+    QVERIFY(QFileInfo(copy).size() > 0);
 }
 
 void TestHHComp::f1AsksForContextZero_data()
