@@ -5,6 +5,7 @@
 #include "app/endsignals.h"
 #include "app/platformchoice.h"
 #include "app/principal.h"
+#include "app/sessionbus.h"
 #include "common/config.h"
 #include "common/frenchtexts.h"
 #include "common/picture.h"
@@ -30,6 +31,7 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     // On a Qt whose Wayland client may abort as a window closes, the X
     // platform where the desktop offers one; the help viewer follows.
     choosePlatform(argc, argv);
+    askForNoSessionBusOfItsOwn();
     QApplication app(argc, argv);
     nameTheApplication();
     // The whole interface is French: so are the edit menus and the standard

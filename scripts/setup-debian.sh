@@ -21,7 +21,7 @@ packages="
   debhelper lintian qt6-translations-l10n
   libxcb1-dev
   weston qt6-wayland libweston-10-dev xkb-data
-  dbus at-spi2-core
+  dbus dbus-x11 at-spi2-core
   g++-mingw-w64-x86-64-posix wine wine64 wixl msitools xclip zip xz-utils
 "
 

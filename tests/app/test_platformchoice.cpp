@@ -2,6 +2,7 @@
 // with XWayland when Qt's Wayland client is older than 6.4.3, unless the
 // user chose a platform; and the help viewer started on the same one.
 #include "app/platformchoice.h"
+#include "app/sessionbus.h"
 #include "common/frenchtexts.h"
 
 #include <QProcessEnvironment>
@@ -14,6 +15,8 @@ private slots:
     void choice();
     void chosenAtStartUpForTheViewerToo_data();
     void chosenAtStartUpForTheViewerToo();
+    void noSessionBusOfItsOwn_data();
+    void noSessionBusOfItsOwn();
 };
 
 void TestPlatformChoice::choice_data()
@@ -90,6 +93,25 @@ void TestPlatformChoice::chosenAtStartUpForTheViewerToo()
     const QProcessEnvironment viewer =
         FrenchTexts::forHelperProgram(QProcessEnvironment::systemEnvironment());
     QCOMPARE(viewer.value(QStringLiteral("QT_QPA_PLATFORM")).toLatin1(), expected);
+}
+
+void TestPlatformChoice::noSessionBusOfItsOwn_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<bool>("runtimeBus");
+    QTest::addColumn<QByteArray>("set");
+    QTest::newRow("the desktop's bus named")
+        << QByteArray("unix:path=/run/user/1000/bus") << false << QByteArray();
+    QTest::newRow("the desktop's bus where D-Bus looks") << QByteArray() << true << QByteArray();
+    QTest::newRow("no bus at all") << QByteArray() << false << QByteArray("disabled:");
+}
+
+void TestPlatformChoice::noSessionBusOfItsOwn()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(bool, runtimeBus);
+    QFETCH(QByteArray, set);
+    QCOMPARE(sessionBusAddressFor(address, runtimeBus), set);
 }
 
 QTEST_APPLESS_MAIN(TestPlatformChoice)
