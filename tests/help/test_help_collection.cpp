@@ -201,26 +201,60 @@ void TestHelpCollection::classExamplesAreTheProgramsClasses()
 
 void TestHelpCollection::thresholdsAreTheProgramsThresholds()
 {
-    // Each row "from S = n, or D = m": at that value (the other pressure too
-    // low to matter) the reading is in the row's class, one below it is not.
-    static const QRegularExpression from(QStringLiteral("([SD]) = (\\d+)"));
+    // Each row "class | its systolic range | and/or its diastolic range", in
+    // mmHg as a physician reads them ("130 à 139", "180 et plus", "moins de
+    // 100", "et/ou 86 à 89", "et 85 au plus"), the most severe first. Each
+    // end of a range, the other pressure too low to matter, is in the row's
+    // class; one past it is not.
+    static const QRegularExpression range(
+        QStringLiteral("^(?:et/ou |et )?(?:(\\d+) à (\\d+)|(\\d+) et plus|moins de (\\d+)|"
+                       "(\\d+) au plus)$"));
+    struct Range {
+        int low, high;
+    };
+    const auto parse = [](const QString &text, int lowest, int highest, Range *r) {
+        const QRegularExpressionMatch m = range.match(text);
+        if (!m.hasMatch())
+            return false;
+        if (!m.captured(1).isEmpty())
+            *r = {m.captured(1).toInt(), m.captured(2).toInt()};
+        else if (!m.captured(3).isEmpty())
+            *r = {m.captured(3).toInt(), highest};
+        else if (!m.captured(4).isEmpty())
+            *r = {lowest, m.captured(4).toInt() - 1};
+        else
+            *r = {lowest, m.captured(5).toInt()};
+        return true;
+    };
     QStringList seen;
     for (const QStringList &cells : tableRows(page(QStringLiteral("classes.html")))) {
-        if (cells.size() != 4)
+        Range systolic{}, diastolic{};
+        if (cells.size() != 3 || !parse(cells[1], 50, 250, &systolic) ||
+            !parse(cells[2], 30, 150, &diastolic))
             continue;
-        const QString label = cells[3];
-        seen.append(label);
-        for (auto m = from.globalMatch(cells[2]); m.hasNext();) {
-            const auto match = m.next();
-            const int value = match.captured(2).toInt();
-            const bool systolic = match.captured(1) == QLatin1String("S");
-            const int s = systolic ? value : 100;
-            const int d = systolic ? 30 : value;
-            QCOMPARE(pressureClassLabel(classify(s, d)), label);
-            if (label != pressureClassLabel(PressureClass::Hypotension))
-                QVERIFY2(pressureClassLabel(classify(systolic ? s - 1 : s, systolic ? d : d - 1)) !=
-                             label,
-                         qPrintable(cells[2]));
+        const QString label = cells[0];
+        seen.prepend(label);
+        const bool andOr = cells[2].startsWith(QLatin1String("et/ou"));
+        for (const int s : {systolic.low, systolic.high}) {
+            QCOMPARE(pressureClassLabel(classify(s, 60)), label);
+            for (const int beyond : {systolic.low - 1, systolic.high + 1})
+                if (beyond >= 50 && beyond <= 250)
+                    QVERIFY2(pressureClassLabel(classify(beyond, 60)) != label,
+                             qPrintable(cells[1]));
+        }
+        // The diastolic range alone gives the class of the four highest;
+        // below them it only bounds the class of the systolic.
+        if (andOr) {
+            for (const int d : {diastolic.low, diastolic.high}) {
+                QCOMPARE(pressureClassLabel(classify(100, d)), label);
+                for (const int beyond : {diastolic.low - 1, diastolic.high + 1})
+                    if (beyond >= 30 && beyond <= 150)
+                        QVERIFY2(pressureClassLabel(classify(100, beyond)) != label,
+                                 qPrintable(cells[2]));
+            }
+        } else {
+            QCOMPARE(pressureClassLabel(classify(systolic.low, diastolic.high)), label);
+            QVERIFY(pressureClassLabel(classify(systolic.low, diastolic.high + 1)) != label);
         }
     }
     QCOMPARE(seen, classLabels());
@@ -320,17 +354,21 @@ void TestHelpCollection::gapBandsGiveTheNotesTexts()
 
 void TestHelpCollection::gapExamplesFollowTheBands()
 {
-    // Each row "right arm | left arm | first line | second line".
+    // Each row "right arm, then left arm | the note's first line, then its
+    // second", one a line.
     int examples = 0;
     QSet<QString> secondLines;
     for (const QStringList &cells : tableRows(page(QStringLiteral("ecart.html")))) {
         int rs = 0, rd = 0, ls = 0, ld = 0;
-        if (cells.size() != 4 || !reading(cells[0], rs, rd) || !reading(cells[1], ls, ld))
+        const QStringList arms = cells.value(0).split(QLatin1Char('\n'));
+        const QStringList note = cells.value(1).split(QLatin1Char('\n'));
+        if (cells.size() != 2 || arms.size() != 2 || note.size() != 2 ||
+            !reading(arms[0], rs, rd) || !reading(arms[1], ls, ld))
             continue;
         ++examples;
-        QCOMPARE(cells[2], gapFirstLine(rs, rd, ls, ld));
-        QCOMPARE(cells[3], gapSecondLine(rs, rd, ls, ld));
-        secondLines.insert(cells[3]);
+        QCOMPARE(note[0], gapFirstLine(rs, rd, ls, ld));
+        QCOMPARE(note[1], gapSecondLine(rs, rd, ls, ld));
+        secondLines.insert(note[1]);
     }
     QVERIFY(examples > 0);
     // The first band, and the two others for either arm.
