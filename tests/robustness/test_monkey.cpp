@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <QWheelEvent>
@@ -155,6 +156,9 @@ private:
     bool m_rightMeasured = true;
     bool m_leftMeasured = true;
     Pressures shownPressures() const;
+    // Whether the date of birth field holds a date: none typed, or one
+    // that can be.
+    bool birthDateIsADate() const;
     Inputs shownInputs() const { return {shownPressures(), m_rightMeasured, m_leftMeasured}; }
     std::deque<QString> m_recent;
     int m_dialogs = 0;
@@ -253,6 +257,19 @@ void TestMonkey::clickedAt(QWidget *w, QPoint at, bool twice)
         m_calculated = {{100, 60, 100, 60}, false, false};
         m_calculatedSinceNew = false;
     }
+}
+
+bool TestMonkey::birthDateIsADate() const
+{
+    // None typed, or a whole date of the calendar up to today (the sheet
+    // reads day, month, year).
+    const QString text = m_program->fieldText(QStringLiteral("EditNAISSANCE"));
+    if (!text.contains(QRegularExpression(QStringLiteral("\\d"))))
+        return true;
+    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    const QDate examination = QDate::fromString(m_program->fieldText(QStringLiteral("EditEXAMEN")),
+                                                QStringLiteral("dd/MM/yyyy"));
+    return date.isValid() && date <= (examination.isValid() ? examination : QDate::currentDate());
 }
 
 Pressures TestMonkey::shownPressures() const
@@ -418,6 +435,19 @@ Reply TestMonkey::answerBox(const SeenBox &box)
     if (box.name == QLatin1String(printErrorBoxName) && box.text == stalePressuresMessage() &&
         m_calculatedSinceNew && !(shownInputs() == m_calculated)) {
         m_seen[QStringLiteral("stale print")]++;
+        return Reply::ok();
+    }
+    if (box.name == QLatin1String(printErrorBoxName) &&
+        (box.text.startsWith(QStringLiteral("La date de naissance")) ||
+         box.text.startsWith(QStringLiteral("Date de naissance impossible"))) &&
+        !birthDateIsADate()) {
+        m_seen[QStringLiteral("print with a date that is none")]++;
+        return Reply::ok();
+    }
+    if (box.name == QLatin1String(printErrorBoxName) &&
+        box.text.startsWith(QStringLiteral("La date de l'examen est incomplète")) &&
+        m_program->fieldText(QStringLiteral("EditEXAMEN")).contains(u' ')) {
+        m_seen[QStringLiteral("print with an incomplete examination date")]++;
         return Reply::ok();
     }
     if (box.name == QLatin1String(printErrorBoxName) && box.text == nothingCalculatedMessage() &&
