@@ -6,6 +6,7 @@
 #include "examination/flatfield.h"
 #include "examination/pressurespinbox.h"
 #include "report/impression.h"
+#include "report/printcommand.h"
 #include "support/activation.h"
 #include "support/dialoganswerer.h"
 #include "support/eventqueue.h"
@@ -147,6 +148,8 @@ private slots:
     void surnameTurnsToUpperCase();
     void dateOfBirthCheck();
     void aHeldArrowSpeedsUpAndStopsWhenLetGo();
+    void whetherTheSheetCanPrint_data();
+    void whetherTheSheetCanPrint();
     void dateOfBirthThatCannotBe_data();
     void dateOfBirthThatCannotBe();
     void aDateLeftIncompleteIsNotPrinted();
@@ -730,6 +733,54 @@ void TestMainWindow::dateOfBirthCheck()
     QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>("EditEXAMEN"));
     QVERIFY(finishPendingEvents());
     QVERIFY(none.seen().isEmpty());
+}
+
+void TestMainWindow::whetherTheSheetCanPrint_data()
+{
+    // What the physician did since the start-up, one step a word ("New",
+    // "Calculate", or a box and the value set in it), and why Print would
+    // refuse the sheet then (none: it prints). The rule is the sheet's own,
+    // read without printing.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("refusal");
+    const QString stale = stalePressuresMessage();
+    QTest::newRow("start-up") << QStringList{} << QString();
+    QTest::newRow("a pressure changed") << QStringList{"EDITSYSTOLIQUE=140"} << stale;
+    QTest::newRow("changed and set back")
+        << QStringList{"EDITSYSTOLIQUE=140", "EDITSYSTOLIQUE=125"} << QString();
+    QTest::newRow("changed, then calculated")
+        << QStringList{"EDITSYSTOLIQUE=140", "Calculate"} << QString();
+    QTest::newRow("a Calculate refused")
+        << QStringList{"EDITSYSTOLIQUEG=100", "EDITDIASTOLIQUEG=110", "Calculate"} << stale;
+    QTest::newRow("New") << QStringList{"New"} << nothingCalculatedMessage();
+    QTest::newRow("New, Calculate with nothing set")
+        << QStringList{"New", "Calculate"} << nothingCalculatedMessage();
+    QTest::newRow("New, one arm set and calculated")
+        << QStringList{"New", "EDITSYSTOLIQUE=150", "Calculate"} << QString();
+    // The arm set back to New's value is measured all the same: its reading
+    // is not that of the last Calculate.
+    QTest::newRow("New, one arm calculated, the other then set back")
+        << QStringList{"New", "EDITSYSTOLIQUE=150", "Calculate", "EDITSYSTOLIQUEG=101",
+                       "EDITSYSTOLIQUEG=100"}
+        << stale;
+}
+
+void TestMainWindow::whetherTheSheetCanPrint()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, refusal);
+    DialogAnswerer boxes(Reply::ok());
+    for (const QString &step : steps) {
+        if (step == QLatin1String("New")) {
+            window->Image5Click();
+        } else if (step == QLatin1String("Calculate")) {
+            window->Image10Click();
+        } else {
+            const QStringList set = step.split(u'=');
+            child<QSpinBox>(qPrintable(set.at(0)))->setValue(set.at(1).toInt());
+        }
+    }
+    QCOMPARE(printRefusal(window->examination()).value_or(QString()), refusal);
 }
 
 void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()
