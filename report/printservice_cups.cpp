@@ -1,3 +1,4 @@
+#include "cupsstate.h"
 #include "printservice.h"
 #include "printtimes_cups.h"
 
@@ -253,65 +254,6 @@ struct QueueState {
     QString message;
 };
 
-// The word of a printer's state reason, without its level.
-QString reasonKeyword(QString reason, bool *error = nullptr)
-{
-    for (const char *suffix : {"-error", "-warning", "-report"})
-        if (reason.endsWith(QLatin1String(suffix))) {
-            if (error)
-                *error = qstrcmp(suffix, "-error") == 0;
-            reason.chop(int(qstrlen(suffix)));
-        }
-    return reason;
-}
-
-// The faults a printer or its driver reports, in French.
-constexpr std::pair<const char *, const char *> printerFaults[] = {
-    {"media-jam", "papier coincé"},
-    {"media-empty", "plus de papier"},
-    {"media-needed", "plus de papier"},
-    {"toner-empty", "plus de toner"},
-    {"marker-supply-empty", "plus d'encre ou de toner"},
-    {"door-open", "capot ouvert"},
-    {"cover-open", "capot ouvert"},
-    {"offline", "imprimante hors ligne"},
-    {"shutdown", "imprimante éteinte"},
-    {"connecting-to-device", "imprimante injoignable"},
-};
-
-// Whether a printer's state reasons tell of a fault that keeps its jobs
-// waiting: one at the error level, or one of those faults at any level
-// but the last (reaching a network printer is how each job begins).
-bool keepsJobsWaiting(const QStringList &reasons)
-{
-    for (const QString &reason : reasons) {
-        bool error = false;
-        const QString keyword = reasonKeyword(reason, &error);
-        if (error)
-            return true;
-        for (const auto &[fault, french] : printerFaults)
-            if (keyword == QLatin1String(fault) && keyword != QLatin1String("connecting-to-device"))
-                return true;
-    }
-    return false;
-}
-
-// The reason a printer gives for its state: its administrator's own words
-// (cupsdisable -r, cupsreject -r), or, for a fault the printer or its driver
-// reports, that fault in French; never the driver's own message.
-QString queueReason(const QString &message, const QStringList &reasons)
-{
-    bool fault = false;
-    for (const QString &reason : reasons) {
-        const QString keyword = reasonKeyword(reason);
-        fault = fault || keyword != reason;
-        for (const auto &[known, french] : printerFaults)
-            if (keyword == QLatin1String(known))
-                return QString::fromUtf8(french);
-    }
-    return fault ? QStringLiteral("incident signalé par l'imprimante") : message;
-}
-
 QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer)
 {
     QueueState queue;
@@ -341,8 +283,8 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
         if (queue.message == QLatin1String(words))
             queue.message.clear();
     const QStringList reasons = response.keywords("printer-state-reasons");
-    queue.fault = keepsJobsWaiting(reasons);
-    queue.message = queueReason(queue.message, reasons);
+    queue.fault = CupsState::keepsJobsWaiting(reasons);
+    queue.message = CupsState::queueReason(queue.message, reasons);
     return queue;
 }
 
@@ -353,56 +295,6 @@ QueueState askQueueAnew(const CupsClient &cups, const QString &printer, millisec
     const Until until = Until::within(limit);
     const Connection service(cups, until);
     return service.http() ? askQueue(cups, service.http(), printer) : QueueState{};
-}
-
-// Why the service did not take a job, from its status, in French.
-QString refusal(ipp_status_t status, const QString &printer)
-{
-    switch (status) {
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-        return QStringLiteral("l'imprimante «\u00a0%1\u00a0» n'accepte plus de travaux.")
-            .arg(printer);
-    case IPP_STATUS_ERROR_NOT_FOUND:
-        return QStringLiteral("l'imprimante «\u00a0%1\u00a0» n'existe plus.").arg(printer);
-    case IPP_STATUS_ERROR_FORBIDDEN:
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
-        return QStringLiteral("le service d'impression n'accepte pas les travaux de cet "
-                              "utilisateur.");
-    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
-    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_ERROR:
-        return QStringLiteral("l'imprimante «\u00a0%1\u00a0» ne sait pas imprimer la page (PDF).")
-            .arg(printer);
-    case IPP_STATUS_ERROR_REQUEST_ENTITY:
-    case IPP_STATUS_ERROR_INTERNAL:
-    case IPP_STATUS_ERROR_DEVICE:
-        return QStringLiteral("le service d'impression n'a pas pu prendre la page (manque de "
-                              "place ou erreur interne).");
-    default:
-        return QStringLiteral("le service d'impression a refusé le travail (code %1).")
-            .arg(QString::number(int(status), 16));
-    }
-}
-
-QString cancellation(const QStringList &reasons)
-{
-    if (reasons.contains(QLatin1String("job-canceled-by-user")))
-        return QStringLiteral("le travail a été annulé par un utilisateur.");
-    if (reasons.contains(QLatin1String("job-canceled-by-operator")))
-        return QStringLiteral("le travail a été annulé par l'administrateur des imprimantes.");
-    if (reasons.contains(QLatin1String("job-canceled-at-device")))
-        return QStringLiteral("le travail a été annulé par l'imprimante.");
-    return QStringLiteral("le travail a été annulé par le service d'impression.");
-}
-
-QString abandonment(const QStringList &reasons)
-{
-    if (reasons.contains(QLatin1String("document-format-error")) ||
-        reasons.contains(QLatin1String("document-unprintable-error")) ||
-        reasons.contains(QLatin1String("job-completed-with-errors")))
-        return QStringLiteral("le service d'impression n'a pas pu traiter la page.");
-    return QStringLiteral("le service d'impression a abandonné le travail.");
 }
 
 // Cancels a job on `http`: true once the service has confirmed that it is
@@ -569,7 +461,7 @@ DefaultPrinter CupsPrintService::defaultPrinter(const PrintDeadline &deadline)
         found.status = DefaultPrinter::Status::NoPrinter;
     } else {
         // It answered, but not with its printers.
-        found.reason = refusal(status, QString());
+        found.reason = CupsState::refusal(status, QString());
     }
     return found;
 }
@@ -621,8 +513,8 @@ PrintOutcome CupsPrintService::failedSend(const CupsClient &cups, const QString 
         // one that failed: ask the printer itself.
         const QueueState queue = askQueueAnew(cups, printer, CupsTimes::stillThere);
         failure.reason = queue.answered && !queue.found
-                             ? refusal(IPP_STATUS_ERROR_NOT_FOUND, printer)
-                             : refusal(status, printer);
+                             ? CupsState::refusal(IPP_STATUS_ERROR_NOT_FOUND, printer)
+                             : CupsState::refusal(status, printer);
     } else if (deadline.passed()) {
         failure.status = PrintOutcome::Status::NoAnswer;
     } else {
@@ -632,7 +524,8 @@ PrintOutcome CupsPrintService::failedSend(const CupsClient &cups, const QString 
         failure.status =
             queue.answered ? PrintOutcome::Status::Refused : PrintOutcome::Status::ServiceLost;
         if (queue.answered)
-            failure.reason = refusal(queue.found ? status : IPP_STATUS_ERROR_NOT_FOUND, printer);
+            failure.reason =
+                CupsState::refusal(queue.found ? status : IPP_STATUS_ERROR_NOT_FOUND, printer);
     }
     // A request that got no answer may still have made a job.
     if (job > 0)
@@ -754,7 +647,7 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
         // none, does not print.
         PrintOutcome refused;
         refused.status = PrintOutcome::Status::Refused;
-        refused.reason = refusal(finished.status(), printer);
+        refused.reason = CupsState::refusal(finished.status(), printer);
         refused.job = cancel(cups, printer, job);
         return refused;
     }
@@ -788,48 +681,35 @@ PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &p
             outcome.status = PrintOutcome::Status::Unconfirmed;
             return outcome;
         }
-        const int state = response.integer("job-state", IPP_TAG_ENUM, IPP_JSTATE_PENDING);
-        const QStringList reasons = response.keywords("job-state-reasons");
-        switch (state) {
-        case IPP_JSTATE_COMPLETED:
-            if (reasons.contains(QLatin1String("job-completed-with-errors"))) {
-                outcome.status = PrintOutcome::Status::Aborted;
-                outcome.reason = abandonment(reasons);
-            }
-            return outcome;
-        case IPP_JSTATE_CANCELED:
-            outcome.status = PrintOutcome::Status::Cancelled;
-            outcome.reason = cancellation(reasons);
-            return outcome;
-        case IPP_JSTATE_ABORTED:
-            outcome.status = PrintOutcome::Status::Aborted;
-            outcome.reason = abandonment(reasons);
-            return outcome;
-        default: {
-            // Waiting, printing, held or stopped: whether the printer lets
-            // it through.
+        CupsState::JobReading reading;
+        reading.jobState = response.integer("job-state", IPP_TAG_ENUM, IPP_JSTATE_PENDING);
+        reading.jobReasons = response.keywords("job-state-reasons");
+        const bool over = reading.jobState == IPP_JSTATE_COMPLETED ||
+                          reading.jobState == IPP_JSTATE_CANCELED ||
+                          reading.jobState == IPP_JSTATE_ABORTED;
+        if (!over) {
             const QueueState queue = askQueue(cups, service.http(), printer);
-            if (!queue.answered) {
-                outcome.status = PrintOutcome::Status::Unconfirmed;
-                return outcome;
-            }
-            if (state == IPP_JSTATE_STOPPED || queue.state == IPP_PSTATE_STOPPED) {
-                outcome.status = PrintOutcome::Status::Stopped;
-                outcome.reason = queue.message;
-                return outcome;
-            }
-            // A fault while it prints may still clear, or stop the
-            // printer: only a job that waits is held by it.
-            const bool waiting = state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD;
-            if (state == IPP_JSTATE_HELD || (waiting && queue.fault)) {
-                outcome.status = PrintOutcome::Status::Held;
-                outcome.reason = queue.fault ? queue.message
-                                             : QStringLiteral("le travail est retenu dans la file "
-                                                              "d'impression");
-                return outcome;
-            }
-            break;
+            reading.printerAnswered = queue.answered;
+            reading.printerState = queue.state;
+            reading.printerFault = queue.fault;
+            reading.printerReason = queue.message;
         }
+        const CupsState::JobVerdict verdict = CupsState::readJob(reading);
+        switch (verdict.job) {
+        case CupsState::JobVerdict::Job::Waiting:
+            break;
+        case CupsState::JobVerdict::Job::Printed:
+            return outcome;
+        case CupsState::JobVerdict::Job::Stopped:
+            return {PrintOutcome::Status::Stopped, verdict.reason, PrintOutcome::Job::None};
+        case CupsState::JobVerdict::Job::Held:
+            return {PrintOutcome::Status::Held, verdict.reason, PrintOutcome::Job::None};
+        case CupsState::JobVerdict::Job::Cancelled:
+            return {PrintOutcome::Status::Cancelled, verdict.reason, PrintOutcome::Job::None};
+        case CupsState::JobVerdict::Job::Aborted:
+            return {PrintOutcome::Status::Aborted, verdict.reason, PrintOutcome::Job::None};
+        case CupsState::JobVerdict::Job::Unconfirmed:
+            return {PrintOutcome::Status::Unconfirmed, QString(), PrintOutcome::Job::None};
         }
         if (Clock::now() >= end)
             return outcome; // taken, and on its way: the scheduler's word

@@ -161,6 +161,23 @@ void TestPrintService::eachAnswerOfTheService_data()
         << QStringLiteral("le travail a été annulé par un utilisateur.") << false
         << QStringLiteral("Le travail d'impression a été annulé") + notPrinted
         << QStringLiteral("Motif\u00a0: le travail a été annulé par un utilisateur.") << 0;
+    QTest::newRow("the printer could not be looked up")
+        << Printer::Unavailable << none << State::Ready << QString() << Outcome::Printed
+        << QString() << false << QStringLiteral("L'impression n'a pas pu être lancée") + notPrinted
+        << QStringLiteral("Motif\u00a0: la bibliothèque d'impression est introuvable.") << 0;
+    QTest::newRow("the printer's state unanswered")
+        << Printer::Found << none << State::ServiceDown << QString() << Outcome::Printed
+        << QString() << false
+        << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
+        << QStringLiteral("Vérifiez que le service d'essai est en marche, puis imprimez de "
+                          "nouveau.")
+        << 0;
+    QTest::newRow("the page not made")
+        << Printer::Found << none << State::Ready << QString() << Outcome::PageNotMade
+        << QStringLiteral("la page n'a pas pu être dessinée.") << false
+        << QStringLiteral("La page n'a pas pu être préparée\u00a0: rien n'a été envoyé à "
+                          "l'imprimante.")
+        << QStringLiteral("Motif\u00a0: la page n'a pas pu être dessinée.") << 0;
     QTest::newRow("job given up")
         << Printer::Found << none << State::Ready << QString() << Outcome::Aborted
         << QStringLiteral("le service d'impression n'a pas pu traiter la page.") << false
@@ -185,6 +202,7 @@ void TestPrintService::eachAnswerOfTheService()
     service->printer.status = printer;
     service->printer.installed = installed;
     service->printer.server = QStringLiteral("/run/cups/cups.sock");
+    service->printer.reason = QStringLiteral("la bibliothèque d'impression est introuvable.");
     service->state = {state, stateReason};
     service->outcome = {outcome, outcomeReason};
     service->hangAtSend = silent;
