@@ -6,6 +6,33 @@
 #include <QTest>
 #include <QTextDocument>
 
+namespace {
+
+// A box that no answerer expects fails the test at once, its texts said,
+// and is answered as if closed: no test waits for a user who never comes.
+Messages::Answer unexpectedBox(const Messages::Message &message)
+{
+    const QString said =
+        QStringLiteral("a box that the test did not expect: %1: %2%3")
+            .arg(message.name, message.text,
+                 message.detail.isEmpty() ? QString() : QStringLiteral(" / ") + message.detail);
+    QTest::qFail(qPrintable(said), __FILE__, __LINE__);
+    return message.kind == Messages::Kind::Question ? Messages::Answer::No : Messages::Answer::Ok;
+}
+
+const bool unexpectedBoxesFail = [] {
+    Messages::setResponder(unexpectedBox);
+    return true;
+}();
+
+} // namespace
+
+void DialogAnswerer::failOnUnexpectedBoxes()
+{
+    Q_UNUSED(unexpectedBoxesFail);
+    Messages::setResponder(unexpectedBox);
+}
+
 DialogAnswerer::DialogAnswerer(Replier replier, Boxes boxes)
     : m_replier(std::move(replier)), m_boxes(boxes)
 {
@@ -27,6 +54,8 @@ DialogAnswerer::DialogAnswerer(Replier replier, Boxes boxes)
         });
         return;
     }
+    // The boxes open on screen.
+    Messages::setResponder({});
     m_timer.setInterval(5);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOnScreen(); });
     m_timer.start();
@@ -44,8 +73,9 @@ DialogAnswerer::~DialogAnswerer()
 
 void DialogAnswerer::stop()
 {
-    if (m_boxes == Boxes::Unopened)
-        Messages::setResponder({});
+    if (!m_stopped)
+        failOnUnexpectedBoxes();
+    m_stopped = true;
     m_timer.stop();
 }
 

@@ -39,7 +39,9 @@ struct Reply {
     static Reply closeTheBox() { return {Messages::Answer::Ok, 0, true}; }
 };
 
-// While it lives, answers every message box the program shows.
+// While it lives, answers every message box the program shows. While none
+// lives, a box the program shows fails the running test at once, with its
+// texts, and is answered as if closed.
 //
 // Unopened (the usual way): no box opens; the program is handed the reply's
 // answer at once, as if the user had given it.
@@ -56,8 +58,12 @@ public:
     DialogAnswerer(const DialogAnswerer &) = delete;
     DialogAnswerer &operator=(const DialogAnswerer &) = delete;
 
-    // Stops answering (also on destruction).
+    // Stops answering (also on destruction): from then on a box fails the
+    // test.
     void stop();
+    // Makes a box that no answerer expects fail the running test (done
+    // before any test runs, and when an answerer stops).
+    static void failOnUnexpectedBoxes();
 
     const QList<SeenBox> &seen() const { return m_seen; }
     // How many boxes of that object name were seen.
@@ -73,4 +79,5 @@ private:
     QTimer m_timer;
     QList<SeenBox> m_seen;
     bool m_answering = false;
+    bool m_stopped = false;
 };
