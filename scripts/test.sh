@@ -5,8 +5,8 @@
 # and runs them again.
 #
 # A failed test runs again only when its own output carries the mark of one
-# of two known faults outside the program, and up to twice; any other
-# failure fails the run at once:
+# of two known faults outside the program and no failure of its own, and up
+# to twice; any other failure fails the run at once:
 #  - Debian 12's Qt Wayland client (6.4) races between its event thread and
 #    the main thread on a window's frame callback: now and then a window
 #    that hides or closes aborts in libwayland ("wl_proxy_unref: Assertion
@@ -15,6 +15,8 @@
 #    threads of a process that is ending ("Tracer caught signal 11", then
 #    "LeakSanitizer has encountered a fatal error"): no leak, and no fault of
 #    the test.
+# A test entry or a test function that was skipped fails the run too, but
+# for the skips that are part of a test's design (tests/skips-by-design.txt).
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
@@ -29,9 +31,13 @@ test_output() {
     ' "$1"
 }
 
-# Whether that output shows one of the known faults outside the program.
+# Whether that output shows one of the known faults outside the program,
+# and no failure of the test's own beside it.
 outside_fault() {
     output=$(test_output "$1" "$2")
+    case $output in
+    *"FAIL!  : "*) return 1 ;;
+    esac
     case $output in
     *"wl_proxy_unref: Assertion"*) return 0 ;;
     *"Tracer caught signal"*"LeakSanitizer has encountered a fatal error"*) return 0 ;;
@@ -39,13 +45,58 @@ outside_fault() {
     return 1
 }
 
+# Fails, naming them, on the skips of build folder $1's last run that are
+# not part of a test's design (tests/skips-by-design.txt): a whole test
+# entry skipped (CTest's SKIP_RETURN_CODE, "Not Run"), or a test function
+# or row that QtTest skipped. On a machine the set-up has prepared, nothing
+# else is skipped.
+check_skips() {
+    log="$1/Testing/Temporary/LastTest.log"
+    console="$1/Testing/Temporary/console.log"
+    found=0
+    if grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Skipped|Not Run)|^[[:space:]]+[0-9]+ - .* \((Skipped|Not Run)\)$' \
+        "$console" >"$1/Testing/Temporary/skipped-entries"; then
+        echo "== skipped test entries:" >&2
+        cat "$1/Testing/Temporary/skipped-entries" >&2
+        found=1
+    fi
+    awk '
+        $0 ~ "^[0-9]+/[0-9]+ Testing: " { name = substr($0, index($0, ": ") + 2) }
+        /^SKIP   : / {
+            said = substr($0, 10)
+            if (match(said, /^[A-Za-z0-9_:]+\([^)]*\)/)) print name "\t" substr(said, 1, RLENGTH)
+        }
+    ' "$log" | sort -u | while IFS="$(printf '\t')" read -r entry skipped; do
+        if ! awk -F '\t' -v entry="$entry" -v skipped="$skipped" '
+                /^#/ || NF < 3 { next }
+                $2 == skipped { n = split($1, entries, ","); for (i = 1; i <= n; i++) if (entries[i] == entry) found = 1 }
+                END { exit found ? 0 : 1 }
+            ' "$top/tests/skips-by-design.txt"; then
+            echo "== skipped, and not by design (tests/skips-by-design.txt): $entry: $skipped" >&2
+            echo skipped
+        fi
+    done >"$1/Testing/Temporary/skipped-functions"
+    [ -s "$1/Testing/Temporary/skipped-functions" ] && found=1
+    # Processes the Wayland wrapper ended in Qt's display teardown, their
+    # results written: LeakSanitizer never ran for them.
+    hangs=$(grep -c 'Qt Wayland display teardown hang' "$log" || true)
+    [ "$hangs" -eq 0 ] ||
+        echo "== $hangs test process(es) ended in Qt's Wayland display teardown; LeakSanitizer did not run for them" >&2
+    return $found
+}
+
 # Runs the tests of build folder $1; on failure, the failed tests whose
 # failure is an outside fault run once more, twice at most.
 run_tests() {
     temporary="$1/Testing/Temporary"
+    mkdir -p "$temporary"
     # Whole outputs in the log: the marks come at the end.
     set -- ctest --test-dir "$1" --output-on-failure --test-output-size-failed 100000000
-    "$@" -j "$jobs" && return 0
+    status=0
+    "$@" -j "$jobs" | tee "$temporary/console.log" || status=1
+    # The pipe hides ctest's own status: its summary says it.
+    grep -q '^100% tests passed' "$temporary/console.log" || status=1
+    [ $status -eq 0 ] && return 0
     for try in 1 2; do
         [ -s "$temporary/LastTestsFailed.log" ] || return 1
         again=
@@ -57,7 +108,8 @@ run_tests() {
             again="$again${again:+|}$failed"
         done
         echo "== a known fault outside the program in: $again; once more (try $try of 2)"
-        "$@" -R "^($again)\$" && return 0
+        "$@" -R "^($again)\$" | tee -a "$temporary/console.log" &&
+            tail -n 40 "$temporary/console.log" | grep -q '^100% tests passed' && return 0
     done
     return 1
 }
@@ -65,6 +117,7 @@ run_tests() {
 echo "== build and tests"
 BUILD_DIR="$top/build" "$top/scripts/build.sh" -DPULSIDOR_WERROR=ON
 run_tests "$top/build" || exit 1
+check_skips "$top/build" || exit 1
 
 # The Windows program: cross-built with the Qt for Windows (the archive in
 # ../shared/windows, or the one $PULSIDOR_QT_WINDOWS names), packed into its
@@ -76,7 +129,8 @@ if [ -e "$kit" ]; then
     windows_start=$(date +%s)
     PULSIDOR_WINDOWS_CMAKE_OPTIONS="-DPULSIDOR_LINUX_PROGRAM=$top/build/app/pulsidor" \
         BUILD_DIR="$top/build-windows" "$top/scripts/package-windows.sh" "$kit"
-    ctest --test-dir "$top/build-windows" --output-on-failure -j "$jobs" || exit 1
+    run_tests "$top/build-windows" || exit 1
+    check_skips "$top/build-windows" || exit 1
     echo "== Windows part: $(($(date +%s) - windows_start)) s"
 elif [ "${CI:-}" = true ]; then
     echo "== Windows: no Qt for Windows at $kit" >&2
@@ -91,3 +145,4 @@ BUILD_DIR="$top/build-sanitize" BUILD_TYPE=Debug "$top/scripts/build.sh" \
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_tests "$top/build-sanitize" || exit 1
+check_skips "$top/build-sanitize" || exit 1

@@ -46,7 +46,11 @@ fi
 # is no finding.
 code=0
 tags=$(lintian --fail-on error,warning "$changes" 2>&1) || code=$?
-tags=$(printf '%s\n' "$tags" | grep -v '^running with root privileges is not recommended!$' || true)
+# grep ends with 1 when no line is left (no finding), 2 on an error.
+filtered=0
+tags=$(printf '%s\n' "$tags" | grep -v '^running with root privileges is not recommended!$') ||
+  filtered=$?
+[ $filtered -le 1 ] || { echo "the findings of lintian could not be read" >&2; exit 1; }
 if [ $code -ne 0 ] || [ -n "$tags" ]; then
     echo "lintian (status $code):"
     printf '%s\n' "$tags"

@@ -69,6 +69,15 @@ pass() { echo "PASS: $*"; }
 
 . "$here/waits.sh"
 
+# The pages the private queue kept: a count, or a failure when the queue's
+# folder cannot be read (an empty answer is no count).
+kept_titles() {
+  [ -d "$PULSIDOR_TEST_JOBS" ] || fail "no folder of kept jobs at '$PULSIDOR_TEST_JOBS'"
+  count=$(ls "$PULSIDOR_TEST_JOBS" | grep -c '\.title$') || [ "$count" = 0 ] ||
+    fail "the kept jobs could not be counted"
+  echo "$count"
+}
+
 program_files="$WINEPREFIX/drive_c/Program Files/PULSIDOR"
 # The package installs for all users; Wine's installer lays the Start menu
 # of all users and the user's own in one place or the other.
@@ -180,7 +189,7 @@ click 516 34
 # page, which copies them (check-page.sh).
 
 # Print: the confirmation, answered by Enter ("&Oui" is the default).
-jobs_before=$(ls "$PULSIDOR_TEST_JOBS" | grep -c '\.title$' || true)
+jobs_before=$(kept_titles)
 click 572 34
 wait_for shown '^Confirmation$' || fail "the print confirmation did not appear"
 wait_for dismiss '^Confirmation$' Return || fail "the print confirmation did not go"
@@ -202,7 +211,7 @@ if [ "$mode" = fault ]; then
   wait_for dismiss '^PULSIDOR 1\.3$' Return || fail "the message did not close"
   # The job waits in the stopped queue: nothing reaches the printer.
   wait_for sh -c "lpstat -o '$PULSIDOR_TEST_QUEUE' | grep -q ." || fail "no job waits in the queue"
-  jobs_after=$(ls "$PULSIDOR_TEST_JOBS" | grep -c '\.title$' || true)
+  jobs_after=$(kept_titles)
   [ "$jobs_after" = "$jobs_before" ] || fail "a page was printed on a stopped printer"
   pass "stopped printer: its message with its state, and no page printed"
 else

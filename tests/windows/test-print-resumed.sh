@@ -47,7 +47,14 @@ answer() {
   xdotool windowfocus --sync "$target" 2>/dev/null || true
   xdotool key "$2"
 }
-kept() { ls "$PULSIDOR_TEST_JOBS" | grep -c '\.pdf$' || true; }
+# The pages the private queue kept: a count, or a failure when the queue's
+# folder cannot be read.
+kept() {
+  [ -d "$PULSIDOR_TEST_JOBS" ] || fail "no folder of kept jobs at '$PULSIDOR_TEST_JOBS'"
+  count=$(ls "$PULSIDOR_TEST_JOBS" | grep -c '\.pdf$') || [ "$count" = 0 ] ||
+    fail "the kept jobs could not be counted"
+  echo "$count"
+}
 
 # The identity fields' corner, as drawn before the print, once drawing has
 # settled.

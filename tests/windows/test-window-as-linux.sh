@@ -72,8 +72,18 @@ for side in linux windows; do
 done
 size=$(identify -format '%wx%h' "$work/windows.png")
 [ "$size" = 792x566 ] || { echo "FAIL: the Windows window is $size" >&2; exit 1; }
+# compare ends with 0 for alike pictures, 1 for different ones, 2 when it
+# could not compare them: only a count of pixels is an answer.
+status=0
 differing=$(compare -metric AE -fuzz 15% "$work/linux-quarter.png" "$work/windows-quarter.png" \
-  "$work/difference.png" 2>&1 || true)
+  "$work/difference.png" 2>&1) || status=$?
+if [ "$status" -gt 1 ]; then
+  echo "FAIL: the pictures could not be compared: $differing" >&2
+  exit 1
+fi
+case $differing in
+'' | *[!0-9]*) echo "FAIL: compare gave no count of pixels: $differing" >&2; exit 1 ;;
+esac
 total=$((198 * 141))
 echo "pixels differing at a quarter of the size: $differing of $total"
 if [ "$differing" -gt $((total / 100)) ]; then
