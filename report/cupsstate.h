@@ -6,7 +6,7 @@
 // How the CUPS scheduler's words for printers and jobs read in the program:
 // the state reasons of a printer, the status of a refused request, and what
 // the watch of a job makes of its state. Built on Unix, with the CUPS print
-// service (printservice_cups.cpp); free of the client library, so that the
+// service (printservice_unix.cpp); free of the client library, so that the
 // tests take it alone.
 namespace CupsState {
 

@@ -14,7 +14,7 @@ class QPrinter;
 
 // The system's print service as the printed sheet needs it: the default
 // printer, its state, and printing one page on it with a title. One
-// implementation per platform (printservice_cups.cpp, printservice_windows.cpp),
+// implementation per platform (printservice_unix.cpp, printservice_windows.cpp),
 // chosen by the build; the tests give the sheet a fake of their own.
 //
 // Every call may block on the service: the print job (printjob.h) makes

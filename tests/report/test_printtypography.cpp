@@ -17,7 +17,7 @@ private slots:
 void TestPrintTypography::noPlainSpaceWhereFrenchWantsAFixedOne_data()
 {
     QTest::addColumn<QString>("source");
-    for (const char *file : {"report/printcommand.cpp", "report/printservice_cups.cpp"})
+    for (const char *file : {"report/printcommand.cpp", "report/printservice_unix.cpp"})
         QTest::newRow(file) << QStringLiteral(PULSIDOR_SOURCE_DIR "/") + QLatin1String(file);
 }
 

@@ -1,6 +1,6 @@
 #include "cupsstate.h"
 #include "printservice.h"
-#include "printtimes_cups.h"
+#include "printtimes_unix.h"
 
 #include <QBuffer>
 #include <QByteArray>

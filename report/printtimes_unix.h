@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-// The times of the CUPS print service (printservice_cups.cpp): how long
+// The times of the CUPS print service (printservice_unix.cpp): how long
 // each exchange with the scheduler may take. After the page is committed
 // they add up to less than the print job's wait for its word
 // (PrintTimes::word), so that the service, not the job, says what became
