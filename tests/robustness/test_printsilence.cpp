@@ -22,32 +22,6 @@
 #include <atomic>
 #include <csignal>
 
-namespace {
-
-// Counts the paints of a widget while the print's progress box is up.
-class PaintsWhilePrinting : public QObject {
-public:
-    explicit PaintsWhilePrinting(QWidget *widget) : m_widget(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    ~PaintsWhilePrinting() override { m_widget->removeEventFilter(this); }
-    int paints = 0;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
-                    ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_widget;
-};
-
-} // namespace
-
 class TestPrintSilence : public QObject {
     Q_OBJECT
 private slots:

@@ -53,27 +53,6 @@ public:
 
 const QString doomedQueue = QStringLiteral("pulsidor-doomed");
 
-// Calls `painted` at each paint event of a widget.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(QWidget *widget, std::function<void()> painted)
-        : m_widget(widget), m_painted(std::move(painted))
-    {
-        widget->installEventFilter(this);
-    }
-    ~PaintWatch() override { m_widget->removeEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_widget;
-    std::function<void()> m_painted;
-};
-
 // Runs a command whose word does not matter (a queue removed that may not
 // be there).
 void quietly(const QString &program, const QStringList &arguments)
@@ -340,12 +319,7 @@ void TestWorldFaults::queueFailsWhilePrinting()
         return Reply::ok();
     });
     // While the page is on its way, the window repaints.
-    int paintsWhilePrinting = 0;
-    PaintWatch paints(m_program->window.get(), [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
-                ++paintsWhilePrinting;
-    });
+    PaintsWhilePrinting paints(m_program->window.get());
     QTimer repaint;
     repaint.setInterval(20);
     connect(&repaint, &QTimer::timeout, m_program->window.get(),
@@ -356,7 +330,7 @@ void TestWorldFaults::queueFailsWhilePrinting()
     answerer.stop();
     QVERIFY(asked);
     if (fault == QLatin1String("service stopped"))
-        QVERIFY(paintsWhilePrinting > 0);
+        QVERIFY(paints.paints > 0);
 
     if (message.isEmpty()) {
         QCOMPARE(boxes.size(), 0);

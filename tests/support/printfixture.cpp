@@ -1,10 +1,12 @@
 #include "printfixture.h"
 
 #include "report/impression.h"
+#include "report/printjob.h"
 #include "report/reportengine.h"
 #include "report/reportsheet_table.h"
 #include "sheetbox.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -471,4 +474,23 @@ QStringList wordsInBox(const PdfPage &page, const QString &name)
             w.yMax <= bottom + 0.1)
             words << w.text;
     return words;
+}
+
+PaintsWhilePrinting::PaintsWhilePrinting(QWidget *widget) : m_widget(widget)
+{
+    widget->installEventFilter(this);
+}
+
+PaintsWhilePrinting::~PaintsWhilePrinting()
+{
+    m_widget->removeEventFilter(this);
+}
+
+bool PaintsWhilePrinting::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
+                ++paints;
+    return QObject::eventFilter(watched, event);
 }

@@ -9,6 +9,10 @@
 #include <QVector>
 
 #include <QByteArray>
+#include <QObject>
+
+class QWidget;
+class QEvent;
 
 #include <condition_variable>
 #include <functional>
@@ -147,6 +151,21 @@ bool printQueueIdle();
 bool emptyPrintQueue();
 // A kept job's title.
 QString keptJobTitle(const QString &job);
+
+// Counts the paint events a widget receives while the print's progress box
+// is up: the window repaints while its page is on its way.
+class PaintsWhilePrinting : public QObject {
+public:
+    explicit PaintsWhilePrinting(QWidget *widget);
+    ~PaintsWhilePrinting() override;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_widget;
+};
 
 // The words of `page` lying inside the printable `name`'s box.
 QStringList wordsInBox(const PdfPage &page, const QString &name);

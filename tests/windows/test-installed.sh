@@ -143,28 +143,9 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 566 ] || fail "the main window is ${WIDTH}x$HEIGHT, not 792x566"
 pass "the installed program shows its main window, 792x566"
 
-click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }
-# The keyboard to the window shown under that name: raised and clicked in
-# its corner, as a user brings it forward (there is no window manager on
-# the private X server to do it), then the key.
-answer() {
-  target=$(shown "$1" | head -n 1)
-  xdotool windowraise "$target" 2>/dev/null || true
-  xdotool mousemove --window "$target" 4 4 click 1 2>/dev/null || true
-  xdotool windowfocus --sync "$target" 2>/dev/null || true
-  xdotool key "$2"
-}
-# Answers the window shown under that name until it has gone (the keyboard
-# may still be on the window before it when the key is pressed).
-dismiss() {
-  answer "$1" "$2"
-  wait_for_briefly gone "$1"
-}
+. "$here/windows.sh"
 # The program has ended: 60 s at most.
 ended() { ! kill -0 "$program" 2>/dev/null; }
-# Shown: a window of that name other than the main window.
-shown() { xdotool search --onlyvisible --name "$1" | grep -vx "$window"; }
-gone() { ! xdotool search --onlyvisible --name "$1" | grep -qvx "$window"; }
 set_field() {
   click "$1" "$2"
   xdotool key ctrl+a

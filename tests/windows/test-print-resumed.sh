@@ -37,16 +37,7 @@ wine "$exe" >"$work/program.log" 2>&1 &
 wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
 window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-shown() { xdotool search --onlyvisible --name "$1" | grep -vx "$window"; }
-gone() { ! xdotool search --onlyvisible --name "$1" | grep -qvx "$window"; }
-answer() {
-  target=$(shown "$1" | head -n 1)
-  xdotool windowraise "$target" 2>/dev/null || true
-  xdotool mousemove --window "$target" 4 4 click 1 2>/dev/null || true
-  xdotool windowfocus --sync "$target" 2>/dev/null || true
-  xdotool key "$2"
-}
+. "$here/windows.sh"
 # The pages the private queue kept: a count, or a failure when the queue's
 # folder cannot be read.
 kept() {
