@@ -2,8 +2,11 @@
 # Builds PULSIDOR for 64-bit Windows on Debian, with Debian's MinGW-w64 and a
 # Qt for Windows built with it, and makes in build-windows/ (or $BUILD_DIR):
 #
-#   pulsidor-<version>-x64.msi            the Windows Installer package
-#   pulsidor-<version>-windows-x64.zip    the same folder, to unpack anywhere
+#   pulsidor-<version>-x64.msi              the Windows Installer package
+#   pulsidor-<version>-windows-x64.zip      the same folder, to unpack anywhere
+#   pulsidor-<version>-windows-x64-debug.zip  the debug information of every
+#                                           program and library of both, for
+#                                           support (each binary names its file)
 #
 #   package-windows.sh [QT_KIT]
 #
@@ -58,7 +61,21 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 stage="$build/stage"
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage/PULSIDOR" >/dev/null
-x86_64-w64-mingw32-strip "$stage/PULSIDOR/Pulsidor.exe"
+# Every program and library goes out stripped; its debug information is kept
+# apart, in a file it names (its debug link), for the debug archive.
+debug="$build/debug"
+rm -rf "$debug"
+(cd "$stage/PULSIDOR" && find . -type f \( -iname '*.exe' -o -iname '*.dll' \) | sort) |
+    while read -r binary; do
+        file=${binary#./}
+        mkdir -p "$debug/PULSIDOR/$(dirname "$file")"
+        x86_64-w64-mingw32-objcopy --only-keep-debug "$stage/PULSIDOR/$file" \
+            "$debug/PULSIDOR/$file.debug"
+        x86_64-w64-mingw32-strip --strip-debug --strip-unneeded "$stage/PULSIDOR/$file"
+        (cd "$debug/PULSIDOR/$(dirname "$file")" &&
+            x86_64-w64-mingw32-objcopy --add-gnu-debuglink="$(basename "$file").debug" \
+                "$stage/PULSIDOR/$file")
+    done
 
 # Every file but the program (which carries the shortcut) becomes a
 # component of its own, listed from the folder.
@@ -72,9 +89,34 @@ rm -f "$msi"
 # (wixl takes the files' sources relative to the working folder.)
 (cd "$stage/PULSIDOR" &&
     wixl -a x64 -D SourceDir=. -D Win64=yes -o "$msi" "$installer/pulsidor.wxs" "$installer/files.wxs")
+# What wixl does not write: the same version, built again, upgrades the one
+# installed in place (one entry in the installed programs); the installed
+# programs' entry gives the folder (set before the product is registered);
+# the package's summary names the product, in French.
+# (Tables exported, changed and imported again: msibuild runs no UPDATE.)
+retable() {
+    msiinfo export "$msi" "$1" |
+        awk -F '\t' -v key="$2" -v match_="$3" -v field="$4" -v value="$5" '
+            BEGIN { OFS = "\t"; RS = "\r\n"; ORS = "\r\n" }
+            NR > 3 && $key == match_ { $field = value }
+            { print }' >"$installer/$1.idt"
+    (cd "$installer" && msibuild "$msi" -i "$1.idt")
+}
+# Attributes 513: features migrated, the highest version included.
+retable Upgrade 7 WIX_UPGRADE_DETECTED 5 513
+retable InstallExecuteSequence 1 SetInstallLocation 3 1001
+msiinfo export "$msi" Upgrade | grep -q "513.*WIX_UPGRADE_DETECTED" ||
+    { echo "package-windows.sh: the upgrade of the same version was not set" >&2; exit 1; }
+revision=$(msiinfo suminfo "$msi" | sed -n 's/^Revision number (UUID): //p')
+author=$(msiinfo suminfo "$msi" | sed -n 's/^Author: //p')
+msibuild "$msi" -s "PULSIDOR $version" "$author" "x64;1036" "$revision"
 
 zip="$build/pulsidor-$version-windows-x64.zip"
 rm -f "$zip"
 (cd "$stage" && zip -q -r -X "$zip" PULSIDOR)
+debug_zip="$build/pulsidor-$version-windows-x64-debug.zip"
+rm -f "$debug_zip"
+(cd "$debug" && zip -q -r -X "$debug_zip" PULSIDOR)
 echo "$msi"
 echo "$zip"
+echo "$debug_zip"

@@ -121,6 +121,28 @@ grep -q 'Publisher.*Jean-Marc Delorme' "$work/uninstall.utf8" || fail "no publis
 grep -q 'DisplayVersion.*1\.3' "$work/uninstall.utf8" || fail "no version 1.3 in the installed programs"
 [ "$(grep -c 'DisplayName.*PULSIDOR' "$work/uninstall.utf8")" = 1 ] ||
   fail "PULSIDOR is listed more than once: the 1.3 did not replace the 1.2"
+grep -q 'InstallLocation.*PULSIDOR' "$work/uninstall.utf8" ||
+  fail "the installed programs' entry gives no install location"
+
+# --- The same version built again (every build gives a new product code)
+# installs over it in place: still one entry.
+if [ "$mode" != fault ]; then
+  cp "$msi" "$work/again.msi"
+  product=$(tr 'a-f' 'A-F' </proc/sys/kernel/random/uuid)
+  msiinfo export "$work/again.msi" Property |
+    awk -F '\t' -v code="{$product}" 'BEGIN { OFS = "\t"; RS = "\r\n"; ORS = "\r\n" }
+      NR > 3 && $1 == "ProductCode" { $2 = code } { print }' >"$work/Property.idt"
+  (cd "$work" && msibuild again.msi -i Property.idt) || fail "could not make the build again"
+  msiinfo export "$work/again.msi" Property | grep -q "ProductCode.*$product" ||
+    fail "the build again has no product code of its own"
+  wine msiexec /i "$(winepath -w "$work/again.msi")" /qn >/dev/null 2>&1 ||
+    fail "the same version built again did not install over the first"
+  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' >"$work/again.utf8" ||
+    fail "the installed programs could not be read"
+  [ "$(grep -c 'DisplayName.*PULSIDOR' "$work/again.utf8")" = 1 ] ||
+    fail "the same version built again is listed beside the first"
+  pass "the same version built again replaces the first in place"
+fi
 # The installed programs take the icon from the installer's record of the
 # product (the package's ARPPRODUCTICON), kept among Windows Installer's own.
 wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
