@@ -283,6 +283,13 @@ SheetPressures TForm1::shownPressures() const
             ui->EDITDIASTOLIQUEG->value()};
 }
 
+QRect TForm1::commandBarArea() const
+{
+    // The row runs from New to Quit, each caption under its icon.
+    return ui->Image5->geometry() | ui->Label30->geometry() | ui->Image3->geometry() |
+           ui->Label28->geometry();
+}
+
 PressureInputs TForm1::pressureInputs() const
 {
     return {shownPressures(), m_rightMeasured, m_leftMeasured};

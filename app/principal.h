@@ -40,6 +40,10 @@ public:
     // measured since New.
     PressureInputs pressureInputs() const;
 
+    // The command bar, icons and captions, in the window's coordinates: the
+    // part of the window that must lie on the screen.
+    QRect commandBarArea() const;
+
     // The object name of the warning box of a refused Calculate.
     static constexpr const char *refusedCalculateBoxName = "CalculateRefusedBox";
 

@@ -63,12 +63,16 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     mainWindow.setReportSheet(&reportSheet);
 
     // Centred on the screen, where the window system lets a window place
-    // itself; under Wayland the compositor places it.
+    // itself (under Wayland the compositor places it), with its top-left
+    // corner and its command bar kept on the screen: a screen smaller than
+    // the window, as at 200 % on 1920 x 1080, shows its top.
     QScreen *screen = QGuiApplication::primaryScreen();
     if (screen && windowsPlaceThemselves()) {
-        QRect frame = mainWindow.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        mainWindow.move(frame.topLeft());
+        const QRect frame = mainWindow.frameGeometry();
+        const QPoint inFrame = mainWindow.geometry().topLeft() - frame.topLeft();
+        const QRect mustShow =
+            QRect(0, 0, 1, 1) | mainWindow.commandBarArea().translated(inFrame);
+        mainWindow.move(placeInside(frame.size(), screen->availableGeometry(), mustShow));
     }
     mainWindow.show();
     if (started)

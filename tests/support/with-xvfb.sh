@@ -5,7 +5,8 @@
 #   with-xvfb.sh COMMAND [ARGS...]
 #
 # The command gets the server's display in DISPLAY, with Qt's X11 platform
-# plugin and a runtime folder of its own.
+# plugin and a runtime folder of its own. The screen is 1280 x 1024 unless
+# PULSIDOR_SCREEN names another size (WIDTHxHEIGHT).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +28,7 @@ while :; do
     continue
   fi
   : >"$root/display"
-  Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" \
+  Xvfb ":$display" -displayfd 3 -screen 0 "${PULSIDOR_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$root/display" \
     >"$root/xvfb.log" 2>&1 &
   server_started $!
   server_wait_until test -s "$root/display" && break
