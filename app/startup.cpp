@@ -70,8 +70,7 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     if (screen && windowsPlaceThemselves()) {
         const QRect frame = mainWindow.frameGeometry();
         const QPoint inFrame = mainWindow.geometry().topLeft() - frame.topLeft();
-        const QRect mustShow =
-            QRect(0, 0, 1, 1) | mainWindow.commandBarArea().translated(inFrame);
+        const QRect mustShow = QRect(0, 0, 1, 1) | mainWindow.commandBarArea().translated(inFrame);
         mainWindow.move(placeInside(frame.size(), screen->availableGeometry(), mustShow));
     }
     mainWindow.show();
