@@ -15,6 +15,11 @@
 # the archive in ../shared/windows beside this source tree. An archive is
 # unpacked into the build folder (kit/), never into the source tree.
 # Further CMake options may follow in $PULSIDOR_WINDOWS_CMAKE_OPTIONS.
+#
+# Given a certificate (PULSIDOR_SIGN_PKCS12, with PULSIDOR_SIGN_PASSWORD_FILE
+# and, when there is one, the time-stamp server PULSIDOR_SIGN_TIMESTAMP: see
+# sign-windows.sh), every program and library and the installer are signed;
+# without one, the package is made unsigned, and says so.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-windows}
@@ -77,6 +82,17 @@ rm -rf "$debug"
                 "$stage/PULSIDOR/$file")
     done
 
+if [ -n "${PULSIDOR_SIGN_PKCS12:-}" ]; then
+    signing=yes
+    # Signed once stripped and linked to their debug files: a signature
+    # covers the file as it is installed.
+    find "$stage/PULSIDOR" -type f \( -iname '*.exe' -o -iname '*.dll' \) \
+        -exec "$top/scripts/sign-windows.sh" {} +
+else
+    signing=no
+    echo "package-windows.sh: no certificate given (PULSIDOR_SIGN_PKCS12): the package is NOT signed" >&2
+fi
+
 # Every file but the program (which carries the shortcut) becomes a
 # component of its own, listed from the folder.
 installer="$build/installer"
@@ -110,6 +126,10 @@ msiinfo export "$msi" Upgrade | grep -q "513.*WIX_UPGRADE_DETECTED" ||
 revision=$(msiinfo suminfo "$msi" | sed -n 's/^Revision number (UUID): //p')
 author=$(msiinfo suminfo "$msi" | sed -n 's/^Author: //p')
 msibuild "$msi" -s "PULSIDOR $version" "$author" "x64;1036" "$revision"
+# The installer last, once nothing in it changes any more.
+if [ $signing = yes ]; then
+    "$top/scripts/sign-windows.sh" "$msi"
+fi
 
 zip="$build/pulsidor-$version-windows-x64.zip"
 rm -f "$zip"
@@ -120,3 +140,8 @@ rm -f "$debug_zip"
 echo "$msi"
 echo "$zip"
 echo "$debug_zip"
+if [ $signing = yes ]; then
+    echo "signed with $PULSIDOR_SIGN_PKCS12"
+else
+    echo "unsigned"
+fi

@@ -22,7 +22,8 @@ packages="
   libxcb1-dev
   weston qt6-wayland libweston-10-dev xkb-data
   dbus dbus-x11 at-spi2-core
-  g++-mingw-w64-x86-64-posix wine wine64 wixl msitools xclip zip xz-utils
+  g++-mingw-w64-x86-64-posix wine wine64 wixl msitools xclip zip unzip xz-utils
+  osslsigncode openssl python3
 "
 
 export DEBIAN_FRONTEND=noninteractive

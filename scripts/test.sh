@@ -127,7 +127,13 @@ kit=${PULSIDOR_QT_WINDOWS:-$top/../shared/windows/qt-6.4.2-mingw-w64-x86_64.tar.
 if [ -e "$kit" ]; then
     echo "== Windows: cross build, installer, tests under Wine"
     windows_start=$(date +%s)
-    PULSIDOR_WINDOWS_CMAKE_OPTIONS="-DPULSIDOR_LINUX_PROGRAM=$top/build/app/pulsidor" \
+    # Signed, as a release is, with a throwaway certificate made here: the
+    # tests check every signature against it.
+    signer="$top/build-windows/test-signer"
+    rm -rf "$signer"
+    sh "$top/tests/windows/signing/make-signer.sh" "$signer"
+    PULSIDOR_SIGN_PKCS12="$signer/signer.p12" PULSIDOR_SIGN_PASSWORD_FILE="$signer/password" \
+    PULSIDOR_WINDOWS_CMAKE_OPTIONS="-DPULSIDOR_LINUX_PROGRAM=$top/build/app/pulsidor -DPULSIDOR_TEST_SIGNER=$signer" \
         BUILD_DIR="$top/build-windows" "$top/scripts/package-windows.sh" "$kit"
     run_tests "$top/build-windows" || exit 1
     check_skips "$top/build-windows" || exit 1
