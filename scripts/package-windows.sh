@@ -123,9 +123,11 @@ retable Upgrade 7 WIX_UPGRADE_DETECTED 5 513
 retable InstallExecuteSequence 1 SetInstallLocation 3 1001
 msiinfo export "$msi" Upgrade | grep -q "513.*WIX_UPGRADE_DETECTED" ||
     { echo "package-windows.sh: the upgrade of the same version was not set" >&2; exit 1; }
-revision=$(msiinfo suminfo "$msi" | sed -n 's/^Revision number (UUID): //p')
-author=$(msiinfo suminfo "$msi" | sed -n 's/^Author: //p')
-msibuild "$msi" -s "PULSIDOR $version" "$author" "x64;1036" "$revision"
+# (The summary by a script of its own: wixl writes "Installation Database"
+# as the title, which msitools' programs cannot change.)
+"$top/scripts/msi-summary.py" "$msi" "PULSIDOR $version" "PULSIDOR $version" "x64;1036"
+msiinfo suminfo "$msi" | grep -qx "Title: PULSIDOR $version" ||
+    { echo "package-windows.sh: the installer's title was not set" >&2; exit 1; }
 # The installer last, once nothing in it changes any more.
 if [ $signing = yes ]; then
     "$top/scripts/sign-windows.sh" "$msi"

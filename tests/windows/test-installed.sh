@@ -107,6 +107,12 @@ if [ "$mode" != fault ] && [ -f "$build/installer/pulsidor.wxs" ]; then
     fail "1.2 is not among the installed programs"
 fi
 
+# --- The package's summary, as Windows shows it: the product, 64-bit, French.
+msiinfo suminfo "$msi" | tr -d '\r' >"$work/summary.txt"
+for field in "Title: PULSIDOR 1.3" "Subject: PULSIDOR 1.3" "Template: x64;1036"; do
+  grep -qx "$field" "$work/summary.txt" || fail "the package's summary lacks « $field »"
+done
+
 # --- Install, silently.
 wine msiexec /i "$(winepath -w "$msi")" /qn >"$work/install.log" 2>&1 ||
   fail "msiexec /i ended with $?"
