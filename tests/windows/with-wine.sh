@@ -27,13 +27,33 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-wineboot -i >/dev/null 2>&1
+# Preparing the prefix is Wine's own work, before the program: if it fails
+# (Wine's server not starting on a loaded machine), it is said with Wine's
+# words and tried once more in a new prefix, so the program's result is
+# never taken for Wine's.
+prepare() {
+  booted=0
+  WINEDEBUG=err+all wineboot -i >"$prefix.boot" 2>&1 || booted=$?
+  if [ $booted -ne 0 ]; then
+    echo "with-wine.sh: Wine could not prepare its prefix (wineboot exit $booted):"
+    tail -40 "$prefix.boot"
+  fi
+  rm -f "$prefix.boot"
+  return $booted
+}
+if ! prepare; then
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+  mkdir "$prefix"
+  echo "with-wine.sh: preparing a new prefix"
+  prepare || { echo "with-wine.sh: Wine could not prepare a prefix twice: the program did not run"; exit 1; }
+fi
 status=0
 if [ $qtest = yes ]; then
   program=$1
   shift
   wine "$program" "$@" -o 'C:\test.log,txt' || status=$?
-  cat "$prefix/drive_c/test.log" 2>/dev/null || echo "with-wine.sh: the test left no log"
+  cat "$prefix/drive_c/test.log" 2>/dev/null || echo "with-wine.sh: the test left no log (exit $status)"
 else
   wine "$@" || status=$?
 fi
