@@ -213,7 +213,8 @@ ArmChartLayout armChartLayout(const QRectF &rect, const ArmChart::State &chart)
 
 namespace {
 
-void paintBar(QPainter &painter, const QRectF &front, qreal depth, const QColor &colour)
+void paintBar(QPainter &painter, const QRectF &front, qreal depth, const QColor &colour,
+              ChartShading shading)
 {
     const QPointF back(depth, -depth);
     painter.setPen(Qt::NoPen);
@@ -226,17 +227,51 @@ void paintBar(QPainter &painter, const QRectF &front, qreal depth, const QColor 
                    front.topRight() + back, front.bottomRight() + back}));
 
     // Front, shaded from the colour at the top to white at the bottom.
-    if (front.height() > 0) {
+    if (front.height() <= 0)
+        return;
+    if (shading == ChartShading::Gradient) {
         QLinearGradient shade(front.topLeft(), front.bottomLeft());
         shade.setColorAt(0, colour);
         shade.setColorAt(1, Qt::white);
         painter.fillRect(front, shade);
+        return;
     }
+    // Four device pixels a band: the painter's scale says how many of the
+    // chart's units that is.
+    const qreal perUnit = std::abs(painter.worldTransform().m22());
+    const qreal bandHeight = perUnit > 0 ? 4 / perUnit : 1;
+    for (const ShadeBand &band : shadeBands(front, colour, bandHeight))
+        painter.fillRect(band.rect, band.colour);
 }
 
 } // namespace
 
-void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State &chart)
+QVector<ShadeBand> shadeBands(const QRectF &front, const QColor &top, qreal bandHeight)
+{
+    QVector<ShadeBand> bands;
+    if (front.height() <= 0 || front.width() <= 0)
+        return bands;
+    constexpr int finest = 256;
+    const int count = std::clamp(
+        bandHeight > 0 ? static_cast<int>(std::ceil(front.height() / bandHeight)) : finest, 1,
+        finest);
+    const qreal step = front.height() / count;
+    bands.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qreal t = (i + 0.5) / count;
+        const auto mix = [t](int from) {
+            return static_cast<int>(std::lround(from + (255 - from) * t));
+        };
+        const qreal y = front.top() + i * step;
+        const qreal height = i + 1 < count ? std::min(step * 1.5, front.bottom() - y) : front.bottom() - y;
+        bands.append({QRectF(front.left(), y, front.width(), height),
+                      QColor(mix(top.red()), mix(top.green()), mix(top.blue()))});
+    }
+    return bands;
+}
+
+void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State &chart,
+                   ChartShading shading)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -259,7 +294,7 @@ void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State 
 
     // Bars from left to right: each one hides the side of the one before.
     for (qsizetype i = 0; i < count; ++i)
-        paintBar(painter, layout.bars.at(i), layout.depth, chart.points.at(i).colour);
+        paintBar(painter, layout.bars.at(i), layout.depth, chart.points.at(i).colour, shading);
 
     // Bottom axis at the front, its ticks and labels.
     QPen axis(Qt::black, axisWidth);

@@ -96,4 +96,22 @@ QFont armChartTextFont(); // value marks and axis labels
 // painter's logical coordinates; the chart is laid out as if it were
 // rect.width() x rect.height() pixels at 96 dpi. Everything is drawn as
 // shapes and text, so a scaled painter on a printer or PDF gets vectors.
-void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State &chart);
+//
+// A bar's front fades from its colour at the top to white at the bottom:
+// by a gradient, or in bands of solid colour for a device whose printing
+// would turn a gradient into pixels (Windows' print engine does, at the
+// printer's resolution); the bands are a device pixel or four each, so
+// close in colour that the two look the same.
+enum class ChartShading { Gradient, SolidBands };
+void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State &chart,
+                   ChartShading shading = ChartShading::Gradient);
+
+// The bands that stand for a front's gradient from `top` to white: at most
+// 256 (a colour has no finer steps), each `bandHeight` or more tall in the
+// rectangle's units, top to bottom, each in the gradient's colour at its
+// middle. Each band but the last reaches into the next, so no seam shows.
+struct ShadeBand {
+    QRectF rect;
+    QColor colour;
+};
+QVector<ShadeBand> shadeBands(const QRectF &front, const QColor &top, qreal bandHeight);

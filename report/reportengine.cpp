@@ -9,9 +9,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -99,7 +101,56 @@ const Banner &banner()
     return picture;
 }
 
-void paintPicture(QPainter &painter, const QRectF &box, const DeviceScale &scale)
+// The banner in solid shapes: its ground and frame lines as runs of rows of
+// one colour, taken from the picture itself (where the ground shows, and
+// down the middle of a frame line), then its name drawn from the drawing as
+// shapes and text. `target` is where the whole banner goes.
+void paintBannerInSolidShapes(QPainter &painter, const QRectF &target, const Banner &picture)
+{
+    QSvgRenderer svg(QStringLiteral(":/report/banner.svg"));
+    const QImage &image = picture.image;
+    const QTransform toTarget =
+        QTransform::fromScale(target.width() / picture.natural.width(),
+                              target.height() / picture.natural.height()) *
+        QTransform::fromTranslate(target.left(), target.top());
+    const qreal fine = qreal(image.width()) / picture.natural.width();
+    const qreal rowHeight = target.height() / image.height();
+    const QRectF frames[] = {svg.boundsOnElement(QStringLiteral("frame-left")),
+                             svg.boundsOnElement(QStringLiteral("frame-right"))};
+    // The ground between the edge and the left frame line is its colour
+    // alone.
+    const int groundColumn = std::clamp(int(frames[0].left() / 2 * fine), 0, image.width() - 1);
+    const int frameColumn = std::clamp(int(frames[0].center().x() * fine), 0, image.width() - 1);
+
+    // Fills rows [first, end) of the picture, across `columns` of the
+    // drawing, in `colour`, from device pixel to device pixel (the band is
+    // drawn in device pixels), so that two runs meet with no seam between.
+    const auto fillRows = [&](int first, int end, const QRectF &columns, QRgb colour) {
+        const qreal top = std::round(target.top() + first * rowHeight);
+        const qreal bottom = std::round(target.top() + end * rowHeight);
+        if (bottom <= top)
+            return;
+        const QRectF across = toTarget.mapRect(columns);
+        painter.fillRect(QRectF(across.left(), top, across.width(), bottom - top), QColor(colour));
+    };
+    const auto runsOf = [&](int column, const QRectF &columns, int from, int to) {
+        int first = from;
+        for (int row = from + 1; row <= to; ++row) {
+            if (row < to && image.pixel(column, row) == image.pixel(column, first))
+                continue;
+            fillRows(first, row, columns, image.pixel(column, first));
+            first = row;
+        }
+    };
+    runsOf(groundColumn, QRectF(QPointF(0, 0), QSizeF(picture.natural)), 0, image.height());
+    for (const QRectF &frame : frames)
+        runsOf(frameColumn, frame, std::clamp(int(frame.top() * fine), 0, image.height()),
+               std::clamp(int(std::ceil(frame.bottom() * fine)), 0, image.height()));
+    const QString name = QStringLiteral("name");
+    svg.render(&painter, name, toTarget.mapRect(svg.boundsOnElement(name)));
+}
+
+void paintPicture(QPainter &painter, const QRectF &box, const DeviceScale &scale, PageInk ink)
 {
     const Banner &picture = banner();
     const QSizeF size(picture.natural.width() * tenthsPerScreenPixel * scale.x,
@@ -107,7 +158,10 @@ void paintPicture(QPainter &painter, const QRectF &box, const DeviceScale &scale
     const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.drawImage(target, picture.image);
+    if (ink == PageInk::SolidShapes)
+        paintBannerInSolidShapes(painter, target, picture);
+    else
+        painter.drawImage(target, picture.image);
     painter.restore();
 }
 
@@ -159,7 +213,7 @@ void paintLabel(QPainter &painter, QRectF box, const Printable &p, const QString
 }
 
 void paintChartFrame(QPainter &painter, const QRectF &box, const Printable &p,
-                     const ArmChart::State &chart)
+                     const ArmChart::State &chart, PageInk ink)
 {
     // The chart is laid out at the frame's screen size, then scaled to the
     // frame's printed box.
@@ -168,7 +222,8 @@ void paintChartFrame(QPainter &painter, const QRectF &box, const Printable &p,
     painter.setClipRect(box, Qt::IntersectClip);
     painter.translate(box.topLeft());
     painter.scale(box.width() / screen.width(), box.height() / screen.height());
-    paintArmChart(painter, screen, chart);
+    paintArmChart(painter, screen, chart,
+                  ink == PageInk::SolidShapes ? ChartShading::SolidBands : ChartShading::Gradient);
     painter.restore();
 }
 
@@ -255,7 +310,18 @@ QStringList reportLabelLines(const QString &labelName, const QString &text)
     return p ? reportLabelLines(*p, text) : QStringList();
 }
 
-void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examination *examination)
+PageInk inkFor(const QPainter &painter)
+{
+    // Qt's print engine of Windows (GDI) draws no gradient and no picture
+    // of its own accord: it renders the part of the page they cover into
+    // pixels at the printer's resolution, which the spooler then carries.
+    const QPaintEngine *engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Windows ? PageInk::SolidShapes
+                                                            : PageInk::Blended;
+}
+
+void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examination *examination,
+                     PageInk ink)
 {
     const DeviceScale scale{dpiX / 254.0, dpiY / 254.0};
     const Box &band = page().band;
@@ -271,7 +337,7 @@ void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examinat
             scale.rect(band.left + p.box.left, band.top + p.box.top, p.box.width, p.box.height);
         switch (p.kind) {
         case Kind::Picture:
-            paintPicture(painter, box, scale);
+            paintPicture(painter, box, scale, ink);
             break;
         case Kind::Rule:
             paintRule(painter, box, p);
@@ -281,7 +347,8 @@ void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examinat
             break;
         case Kind::ChartFrame:
             paintChartFrame(painter, box, p,
-                            examination ? fieldChart(*examination, p.field) : placeholderChart());
+                            examination ? fieldChart(*examination, p.field) : placeholderChart(),
+                            ink);
             break;
         }
     }
@@ -295,6 +362,6 @@ void paintReportPage(QPainter &painter, QPagedPaintDevice &device, const ReportP
             return;
         const std::optional<Examination> &band = page.bands.at(i);
         paintReportBand(painter, device.logicalDpiX(), device.logicalDpiY(),
-                        band ? &*band : nullptr);
+                        band ? &*band : nullptr, inkFor(painter));
     }
 }

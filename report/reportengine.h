@@ -41,7 +41,18 @@ ArmChart::State placeholderChart();
 // order, each at the band's corner plus its own position, with the page's
 // physical corner as the origin. `dpiX`/`dpiY` are the device's
 // resolution; the painter draws in device pixels.
-void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examination *examination);
+//
+// With PageInk::SolidShapes, the page is drawn in solid shapes and text
+// alone: the banner and the bars' fronts, which blend colours, in runs and
+// bands of solid colour that look the same.
+enum class PageInk { Blended, SolidShapes };
+void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examination *examination,
+                     PageInk ink = PageInk::Blended);
+
+// The ink of the device `painter` is active on: solid shapes for a print
+// engine that would turn what blends into pixels (Windows' own, through
+// GDI), blended for any other.
+PageInk inkFor(const QPainter &painter);
 
 // Paints `page` on `device`, on which `painter` is active: each band on a
 // page of its own.
