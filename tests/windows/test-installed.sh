@@ -239,11 +239,21 @@ else
   [ "$(pdfinfo "$work/page.pdf" | sed -n 's/^Pages: *//p')" = 1 ] || fail "not one page"
   pdfinfo "$work/page.pdf" | grep -q 'Page size: *595' || fail "not an A4 page"
   pdftotext -bbox "$work/page.pdf" "$work/page.html"
+  # Kept for a look when asked.
+  [ -z "${PULSIDOR_KEEP_PDF_DIR:-}" ] || cp "$work/page.pdf" "$PULSIDOR_KEEP_PDF_DIR/windows-page.pdf"
   if ! sh "$here/check-page.sh" "$work/page.html"; then
     cp "$work/page.pdf" "${TMPDIR:-/tmp}/pulsidor-msi-page.pdf"
     fail "the printed page is not as it should be (it is in ${TMPDIR:-/tmp}/pulsidor-msi-page.pdf)"
   fi
   pass "printed through the Windows spooler: one A4 page, its title and texts at their places"
+  # Drawn in shapes and text, the page stays small: a page turned into
+  # pixels somewhere on its way is ten times the size.
+  bytes=$(wc -c <"$document")
+  [ "$bytes" -le 1048576 ] || {
+    cp "$document" "${TMPDIR:-/tmp}/pulsidor-msi-page.ps"
+    fail "the page reached the print queue as $bytes bytes, more than 1 MB (it is in ${TMPDIR:-/tmp}/pulsidor-msi-page.ps)"
+  }
+  pass "the page reached the print queue as $bytes bytes, no more than 1 MB"
 fi
 
 # About box: opened, then closed by Escape.
