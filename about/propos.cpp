@@ -185,6 +185,11 @@ void TProposForm::drawPictures()
 
 bool TProposForm::event(QEvent *event)
 {
+    // Made at start-up, the box would be polished in the first moments of
+    // the main loop, before the main window's first picture. Its polish
+    // waits for its first showing instead, which polishes it first.
+    if (event->type() == QEvent::PolishRequest && !isVisible())
+        return true;
     // Sent once, before the first showing.
     if (event->type() == QEvent::Polish) {
         fitTexts();

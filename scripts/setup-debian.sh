@@ -19,7 +19,7 @@ packages="
   xvfb xauth x11-utils xdotool imagemagick poppler-utils hyperfine time
   desktop-file-utils appstream
   debhelper lintian qt6-translations-l10n
-  libxcb1-dev
+  libxcb1-dev libxcb-damage0-dev
   weston qt6-wayland libweston-10-dev xkb-data
   dbus dbus-x11 at-spi2-core
   g++-mingw-w64-x86-64-posix wine wine64 wixl msitools xclip zip unzip xz-utils

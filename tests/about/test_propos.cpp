@@ -158,13 +158,17 @@ void TestPropos::controlsInStackingOrder()
 void TestPropos::drawnOnlyWhenFirstShown()
 {
     // Made at start-up but seldom opened: its pictures are rendered, and its
-    // texts measured, when it is polished for its first showing.
-    const TProposForm fresh;
+    // texts measured, when it is polished for its first showing, not in the
+    // main loop's first moments, before the main window's first picture.
+    TProposForm fresh;
     const auto *background = fresh.findChild<QLabel *>(QStringLiteral("Image1"));
     QVERIFY(background);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(background->pixmap().isNull());
-    fresh.ensurePolished();
+    fresh.show();
     QCOMPARE(background->pixmap().size(), QSize(401, 236));
+    fresh.hide();
 }
 
 void TestPropos::textsStayCentred()

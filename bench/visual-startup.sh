@@ -1,0 +1,108 @@
+#!/bin/sh
+# The start-up as the eye sees it: from the process start to the last
+# drawing of its window before 300 ms of stillness (bench/visuallycomplete,
+# through X Damage), for PULSIDOR against a bare Qt window holding the main
+# window's texts in labels (the toolkit's floor for a window of text) and
+# the bare window itself, taking turns in an order that rotates, on a
+# private X server inside a session bus of its own, as on a desktop.
+# Prints the medians, in ms, and the ratios.
+#
+#   ./bench/visual-startup.sh            the Linux program (Release build)
+#   ./bench/visual-startup.sh --wine     the Windows program under Wine, against
+#                                        the same references built with the same
+#                                        kit (needs build-windows, made by
+#                                        scripts/package-windows.sh)
+#
+# RUNS=20 rounds unless told; the first three warm the caches and are not
+# kept.
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-20}
+mode=${1:-linux}
+
+if [ "${PULSIDOR_VISUAL_IN_SESSION:-}" != yes ]; then
+  export PULSIDOR_VISUAL_IN_SESSION=yes
+  exec dbus-run-session -- sh "$0" "$@"
+fi
+
+build=${BUILD_DIR:-/tmp/pulsidor-bench}
+BUILD_DIR=$build BUILD_TYPE=Release "$top/scripts/build.sh" -DPULSIDOR_BENCHMARKS=ON >/dev/null
+watch="$build/bench/visuallycomplete"
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-visual.XXXXXX")
+cleanup() {
+  [ "$mode" != --wine ] || WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+tries=0
+until [ -e "/tmp/.X11-unix/X$display" ]; do
+  tries=$((tries + 1))
+  [ $tries -le 100 ] || { echo "visual-startup.sh: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
+
+if [ "$mode" = --wine ]; then
+  windows="$top/build-windows"
+  [ -e "$windows/stage/PULSIDOR/Pulsidor.exe" ] ||
+    { echo "visual-startup.sh: no Windows build in $windows" >&2; exit 1; }
+  # One prefix for all runs, its server kept: every program starts as the
+  # second program of a Windows session does.
+  export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+  wineboot -i >/dev/null 2>&1
+  wineserver -p
+  # The references beside the program's own Qt libraries and plug-ins.
+  cp "$windows/bench/bench_window_labels.exe" "$windows/stage/PULSIDOR/"
+  reference="$windows/stage/PULSIDOR/bench_window_labels.exe"
+  set -- "wine $reference --bare" "wine $reference" "wine $windows/stage/PULSIDOR/Pulsidor.exe"
+  still=300
+else
+  set -- "$build/bench/bench_window_labels --bare" "$build/bench/bench_window_labels" \
+    "$build/app/pulsidor"
+  still=300
+fi
+bare=$1 labels=$2 program=$3
+
+i=-3
+while [ $i -lt "$runs" ]; do
+  case $(( (i + 3) % 3 )) in
+    0) order="bare labels program" ;;
+    1) order="labels program bare" ;;
+    *) order="program bare labels" ;;
+  esac
+  for name in $order; do
+    eval "command=\$$name"
+    sleep 0.3
+    # shellcheck disable=SC2086
+    line=$("$watch" --still "$still" $command 2>/dev/null) ||
+      { echo "visual-startup.sh: $name never drew its window" >&2; exit 1; }
+    [ $i -lt 0 ] || echo "$name $line" >>"$work/times"
+  done
+  i=$((i + 1))
+done
+
+median_of() {
+  awk -v name="$1" -v field="$2" '$1 == name { print $field }' "$work/times" | sort -n |
+    awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] }'
+}
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+b=$(median_of bare 5) l=$(median_of labels 5) p=$(median_of program 5)
+bm=$(median_of bare 3) lm=$(median_of labels 3) pm=$(median_of program 3)
+echo "Visually complete ($mode, $runs rounds, stillness $still ms), medians from the process start:"
+echo "  PULSIDOR             $p ms (mapped $pm ms)"
+echo "  window of the texts  $l ms (mapped $lm ms)"
+echo "  bare window          $b ms (mapped $bm ms)"
+echo "  PULSIDOR over the window of the texts: $(ratio_of "$p" "$l") x (goal <= 1.10 x)"
+echo "  PULSIDOR over the bare window:         $(ratio_of "$p" "$b") x"
