@@ -62,11 +62,13 @@ if [ "$mode" = --wine ]; then
   export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
   wineboot -i >/dev/null 2>&1
-  wineserver -p
-  # The references beside the program's own Qt libraries and plug-ins.
-  cp "$windows/bench/bench_window_labels.exe" "$windows/stage/PULSIDOR/"
-  reference="$windows/stage/PULSIDOR/bench_window_labels.exe"
-  set -- "wine $reference --bare" "wine $reference" "wine $windows/stage/PULSIDOR/Pulsidor.exe"
+  wineserver -p || true
+  # The program's folder as installed, the references beside its Qt
+  # libraries and plug-ins.
+  cp -r "$windows/stage/PULSIDOR" "$work/PULSIDOR"
+  cp "$windows/bench_window_labels.exe" "$work/PULSIDOR/"
+  reference="$work/PULSIDOR/bench_window_labels.exe"
+  set -- "wine $reference --bare" "wine $reference" "wine $work/PULSIDOR/Pulsidor.exe"
   still=300
 else
   set -- "$build/bench/bench_window_labels --bare" "$build/bench/bench_window_labels" \

@@ -4,26 +4,53 @@
 // main window's green. It stays open until it is closed: what its first
 // complete picture costs is what any Qt window of that text costs.
 //
-// With --bare, the same window with no label: the toolkit's floor.
+// With --bare, the same window with no label: the toolkit's floor. With
+// --ask too, a click in it asks a question in a box titled "Confirmation"
+// and "Yes" ends the program: the floor of a program that asks before it
+// ends.
 #include "windowtexts.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QWidget>
 
 #include <cstring>
+
+namespace {
+
+class Window : public QWidget {
+public:
+    bool asks = false;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QWidget::mousePressEvent(event);
+        if (asks && QMessageBox::question(this, QStringLiteral("Confirmation"),
+                                          QStringLiteral("Quitter ?")) == QMessageBox::Yes)
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QWidget window;
+    Window window;
     window.setFixedSize(792, 566);
-    window.setWindowTitle(QStringLiteral("PULSIDOR 1.3"));
-    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
+    window.setWindowTitle(QStringLiteral("Référence"));
+    bool bare = false;
+    for (int i = 1; i < argc; ++i) {
+        bare = bare || std::strcmp(argv[i], "--bare") == 0;
+        window.asks = window.asks || std::strcmp(argv[i], "--ask") == 0;
+    }
     if (!bare) {
         QPalette palette = window.palette();
         palette.setColor(QPalette::Window, QColor(36, 94, 36));

@@ -1,0 +1,128 @@
+#!/bin/sh
+# Quitting under Wine, as the physician sees it: from "Oui" at the question
+# of "Quitter" (the help viewer open) to the main window gone, the viewer's
+# window gone and the program's process gone, against a bare Qt window of
+# the same kit closed by Alt+F4, and the same window ended by "Yes" at a
+# question. Times in ms, one line per run. With no window manager (Xvfb),
+# Wine waits up to 2 s for each window it hides, the question's box
+# included.
+#
+#   ./bench/wine-quit.sh            (RUNS=5 of each; needs build-windows,
+#                                    made by scripts/package-windows.sh)
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-5}
+windows="$top/build-windows"
+[ -e "$windows/stage/PULSIDOR/Pulsidor.exe" ] ||
+  { echo "wine-quit.sh: no Windows build in $windows" >&2; exit 1; }
+
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-quit.XXXXXX")
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+until [ -e "/tmp/.X11-unix/X$display" ]; do sleep 0.1; done
+export DISPLAY=":$display"
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+wineboot -i >/dev/null 2>&1
+wineserver -p || true
+cp -r "$windows/stage/PULSIDOR" "$work/PULSIDOR"
+cp "$windows/bench_window_labels.exe" "$work/PULSIDOR/"
+
+now() { echo $(($(date +%s%N) / 1000000)); }
+shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+wait_until() {
+  tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [ $tries -lt 3000 ] || { echo "wine-quit.sh: timed out waiting for: $*" >&2; exit 1; }
+    sleep 0.02
+  done
+}
+# The keyboard to window $1, as a user brings it forward: raised, clicked
+# in its corner, focused.
+focus() {
+  xdotool windowraise "$1" 2>/dev/null || true
+  xdotool mousemove --window "$1" 4 4 click 1 2>/dev/null || true
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+}
+
+running() {
+  state=$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# The moments after $1 (ms) at which the window named $2 went, then the
+# window named $3 (or "-"), then process $4.
+watch_going() {
+  t0=$1 main="" viewer="" process=""
+  [ "$3" != - ] || viewer=0
+  while [ -z "$main" ] || [ -z "$viewer" ] || [ -z "$process" ]; do
+    t=$(now)
+    [ -n "$main" ] || shown "$2" || main=$((t - t0))
+    [ -n "$viewer" ] || shown "$3" || viewer=$((t - t0))
+    # Gone, or a zombie its shell has not reaped yet.
+    [ -n "$process" ] || running "$4" || process=$((t - t0))
+    [ $((t - t0)) -lt 30000 ] || { echo "still there after 30 s: window ${main:-?} viewer ${viewer:-?} process ${process:-?}"; return; }
+    sleep 0.02
+  done
+  echo "window $main viewer $viewer process $process"
+}
+
+i=0
+while [ $i -lt "$runs" ]; do
+  wine "$work/PULSIDOR/bench_window_labels.exe" --bare >/dev/null 2>&1 &
+  bare=$!
+  wait_until shown '^Référence$'
+  sleep 1
+  window=$(xdotool search --onlyvisible --name '^Référence$' | head -n 1)
+  focus "$window"
+  t0=$(now)
+  xdotool key alt+F4
+  echo "bare   $(watch_going "$t0" '^Référence$' - "$bare")"
+  wait "$bare" 2>/dev/null || true
+
+  wine "$work/PULSIDOR/bench_window_labels.exe" --bare --ask >/dev/null 2>&1 &
+  bare=$!
+  wait_until shown '^Référence$'
+  sleep 1
+  window=$(xdotool search --onlyvisible --name '^Référence$' | head -n 1)
+  xdotool mousemove --window "$window" 300 300 click 1
+  wait_until shown '^Confirmation$'
+  box=$(xdotool search --onlyvisible --name '^Confirmation$' | head -n 1)
+  focus "$box"
+  sleep 0.5
+  t0=$(now)
+  xdotool key Return
+  echo "asking $(watch_going "$t0" '^Référence$' - "$bare")"
+  wait "$bare" 2>/dev/null || true
+
+  wine "$work/PULSIDOR/Pulsidor.exe" >/dev/null 2>&1 &
+  program=$!
+  wait_until shown '^PULSIDOR 1\.3$'
+  sleep 1
+  window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
+  xdotool mousemove --window "$window" 684 34 click 1
+  wait_until shown 'Aide de PULSIDOR'
+  sleep 2
+  xdotool mousemove --window "$window" 740 34 click 1
+  wait_until shown '^Confirmation$'
+  box=$(xdotool search --onlyvisible --name '^Confirmation$' | head -n 1)
+  focus "$box"
+  sleep 0.5
+  t0=$(now)
+  xdotool key Return
+  echo "program $(watch_going "$t0" '^PULSIDOR 1\.3$' 'Aide de PULSIDOR' "$program")"
+  wait "$program" 2>/dev/null || true
+  i=$((i + 1))
+done
