@@ -125,6 +125,7 @@ private slots:
     void initTestCase();
     void typedWordFindsItsPage_data();
     void typedWordFindsItsPage();
+    void noEntryTwiceButForItsAccents();
     void f1IdentifierLeadsToATopic();
     void indexKnowsEveryClass();
     void classExamplesAreTheProgramsClasses();
@@ -459,6 +460,48 @@ void TestHelpCollection::typedWordFindsItsPage()
     const QList<QHelpLink> links = engine.documentsForKeyword(keyword);
     QCOMPARE(links.size(), 1);
     QCOMPARE(links.first().url.adjusted(QUrl::RemoveFragment).fileName(), page);
+}
+
+void TestHelpCollection::noEntryTwiceButForItsAccents()
+{
+    // An entry written again without its accents only where the accent
+    // comes in its first word (« Écart », « Prénom »): where it comes later,
+    // the words typed before it reach the entry, and the list shows no
+    // near-twin (« Calcul refuse » beside « Calcul refusé »).
+    QHelpEngine engine(m_copy.filePath(QStringLiteral("Pulsidor.qhc")));
+    engine.setReadOnly(true);
+    QVERIFY(engine.setupData());
+    QHelpIndexModel *index = engine.indexModel();
+    QSignalSpy created(index, &QHelpIndexModel::indexCreated);
+    index->createIndex(QString());
+    QVERIFY(created.wait(10000) || created.count() == 1);
+    const QStringList entries = index->stringList();
+    QVERIFY(entries.size() > 50);
+    const auto folded = [](const QString &entry) {
+        QString plain;
+        for (const QChar c : entry.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing)
+                plain += c;
+        return plain.toLower();
+    };
+    const auto firstAccent = [](const QString &entry) {
+        const QString split = entry.normalized(QString::NormalizationForm_D);
+        for (qsizetype i = 0; i < split.size(); ++i)
+            if (split.at(i).category() == QChar::Mark_NonSpacing)
+                return i;
+        return qsizetype(-1);
+    };
+    for (const QString &accented : entries) {
+        const qsizetype accent = firstAccent(accented);
+        if (accent < 0)
+            continue;
+        for (const QString &other : entries) {
+            if (other == accented || folded(other) != folded(accented))
+                continue;
+            QVERIFY2(!accented.normalized(QString::NormalizationForm_D).left(accent).contains(u' '),
+                     qPrintable(other + QStringLiteral(" beside ") + accented));
+        }
+    }
 }
 
 QTEST_MAIN(TestHelpCollection)
