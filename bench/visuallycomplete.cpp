@@ -74,7 +74,9 @@ int main(int argc, char **argv)
         arg += 2;
     }
     if (arg >= argc) {
-        fprintf(stderr, "usage: visuallycomplete [--still MS] [--timeout MS] [--trace 1] PROGRAM [ARGS...]\n");
+        fprintf(
+            stderr,
+            "usage: visuallycomplete [--still MS] [--timeout MS] [--trace 1] PROGRAM [ARGS...]\n");
         return 2;
     }
 

@@ -81,4 +81,3 @@ inline const Text windowTexts[] = {
     {"Arial", 11, false, 655, 270, 30, 14, "70"},
     {"Arial", 11, false, 715, 370, 30, 14, "50"},
 };
-

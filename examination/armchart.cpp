@@ -263,7 +263,8 @@ QVector<ShadeBand> shadeBands(const QRectF &front, const QColor &top, qreal band
             return static_cast<int>(std::lround(from + (255 - from) * t));
         };
         const qreal y = front.top() + i * step;
-        const qreal height = i + 1 < count ? std::min(step * 1.5, front.bottom() - y) : front.bottom() - y;
+        const qreal height =
+            i + 1 < count ? std::min(step * 1.5, front.bottom() - y) : front.bottom() - y;
         bands.append({QRectF(front.left(), y, front.width(), height),
                       QColor(mix(top.red()), mix(top.green()), mix(top.blue()))});
     }

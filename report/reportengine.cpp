@@ -109,10 +109,9 @@ void paintBannerInSolidShapes(QPainter &painter, const QRectF &target, const Ban
 {
     QSvgRenderer svg(QStringLiteral(":/report/banner.svg"));
     const QImage &image = picture.image;
-    const QTransform toTarget =
-        QTransform::fromScale(target.width() / picture.natural.width(),
-                              target.height() / picture.natural.height()) *
-        QTransform::fromTranslate(target.left(), target.top());
+    const QTransform toTarget = QTransform::fromScale(target.width() / picture.natural.width(),
+                                                      target.height() / picture.natural.height()) *
+                                QTransform::fromTranslate(target.left(), target.top());
     const qreal fine = qreal(image.width()) / picture.natural.width();
     const qreal rowHeight = target.height() / image.height();
     const QRectF frames[] = {svg.boundsOnElement(QStringLiteral("frame-left")),
@@ -317,7 +316,7 @@ PageInk inkFor(const QPainter &painter)
     // pixels at the printer's resolution, which the spooler then carries.
     const QPaintEngine *engine = painter.paintEngine();
     return engine && engine->type() == QPaintEngine::Windows ? PageInk::SolidShapes
-                                                            : PageInk::Blended;
+                                                             : PageInk::Blended;
 }
 
 void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examination *examination,

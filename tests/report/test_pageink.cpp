@@ -50,7 +50,8 @@ public:
     {
         blends << QStringLiteral("picture at %1,%2").arg(r.x()).arg(r.y());
     }
-    void drawImage(const QRectF &r, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
+    void drawImage(const QRectF &r, const QImage &, const QRectF &,
+                   Qt::ImageConversionFlags) override
     {
         blends << QStringLiteral("picture at %1,%2").arg(r.x()).arg(r.y());
     }
@@ -172,9 +173,9 @@ void TestPageInk::solidShapesLookAsTheBlendedPage()
         const auto *a = reinterpret_cast<const QRgb *>(blended.constScanLine(y));
         const auto *b = reinterpret_cast<const QRgb *>(solid.constScanLine(y));
         for (int x = 0; x < blended.width(); ++x) {
-            const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
-                                    std::abs(qGreen(a[x]) - qGreen(b[x])),
-                                    std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            const int d =
+                std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                          std::abs(qBlue(a[x]) - qBlue(b[x]))});
             total += d;
             if (d > 24)
                 ++apart;
