@@ -8,6 +8,7 @@
 #include "support/dialoganswerer.h"
 #include "support/eventqueue.h"
 #include "support/processes.h"
+#include "support/scopedenvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,7 +29,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -85,7 +88,51 @@ struct Form : QWidget {
     RecordingSpinBox *systolique;
 };
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// Puts in place of `file` a sound help file of one empty page, made with the
+// namespace and virtual folder given.
+bool replaceWithOnePageHelp(const QString &file, const char *nameSpace, const char *folder)
+{
+    QTemporaryDir source;
+    const QString project = source.filePath(QStringLiteral("one.qhp"));
+    return writeFile(source.filePath(QStringLiteral("page.html")), "<html></html>") &&
+           writeFile(project, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<QtHelpProject version=\"1.0\"><namespace>") +
+                                  nameSpace + "</namespace><virtualFolder>" + folder +
+                                  "</virtualFolder><filterSection><files><file>page.html</file>"
+                                  "</files></filterSection></QtHelpProject>\n") &&
+           QFile::remove(file) &&
+           QProcess::execute(QStringLiteral(QHELPGENERATOR),
+                             {QStringLiteral("-s"), project, QStringLiteral("-o"), file}) == 0;
+}
+
+// What a row of the help's faults may break before the help is asked for:
+// the program's help files, the viewer, the environment the viewer is
+// started with (put back when the row ends, however it ends).
+struct HelpFixture {
+    QString qhc, qch; // the program's help files
+    QString scratch;  // a folder of the test's own
+    HHComp *help = nullptr;
+    // The viewer's data folder that could not be made, for the message.
+    QString dataFolder;
+    std::vector<std::unique_ptr<ScopedEnvironment>> environment;
+
+    void setEnvironment(const char *name, const QByteArray &value)
+    {
+        environment.push_back(std::make_unique<ScopedEnvironment>(name, value));
+    }
+};
+using HelpBreakage = std::function<void(HelpFixture &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(HelpBreakage)
 
 class TestHHComp : public QObject {
     Q_OBJECT
@@ -205,8 +252,7 @@ void TestHHComp::aBrokenCopyOfTheViewerIsReplaced()
     // A home folder full when the viewer first copied the collection left a
     // copy of 0 bytes: the next Aide takes it away for the viewer to make it
     // again, and the viewer starts.
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));
     const QString collection = QDir(m_programDir->path()).filePath(QStringLiteral("Pulsidor.qhc"));
     const QString copy = HHComp::viewerCopy(collection);
     QCOMPARE(copy, m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc")));
@@ -216,10 +262,6 @@ void TestHHComp::aBrokenCopyOfTheViewerIsReplaced()
     empty.close();
     DialogAnswerer none(Reply::ok());
     m_help->display();
-    if (dataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", dataHome);
     QVERIFY(none.seen().isEmpty());
     QVERIFY(!QFileInfo::exists(copy));
     QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
@@ -391,25 +433,12 @@ void TestHHComp::viewerAskedForFrench()
 {
     QFETCH(QByteArray, language);
     QFETCH(QString, viewerLanguage);
-    const QByteArray before = qgetenv("LANGUAGE");
-    const bool wasSet = qEnvironmentVariableIsSet("LANGUAGE");
-    const QByteArray lcAll = qgetenv("LC_ALL");
-    if (language.isNull())
-        qunsetenv("LANGUAGE");
-    else
-        qputenv("LANGUAGE", language);
-    qputenv("LC_ALL", "en_US.UTF-8");
-
-    m_help->display();
-
-    if (wasSet)
-        qputenv("LANGUAGE", before);
-    else
-        qunsetenv("LANGUAGE");
-    if (lcAll.isNull())
-        qunsetenv("LC_ALL");
-    else
-        qputenv("LC_ALL", lcAll);
+    {
+        // The user's settings while the viewer starts.
+        const ScopedEnvironment userLanguage("LANGUAGE", language);
+        const ScopedEnvironment userLocale("LC_ALL", QByteArrayLiteral("en_US.UTF-8"));
+        m_help->display();
+    }
     QTRY_COMPARE(commands().size(), 1);
     const QStringList env = logLines(QStringLiteral("env "));
     QVERIFY2(env.contains(QStringLiteral("LANGUAGE=") + viewerLanguage),
@@ -488,7 +517,8 @@ void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed()
 void TestHHComp::messageWhenHelpCannotOpen_data()
 {
     QTest::addColumn<bool>("byF1");
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<HelpBreakage>("breakage");
+    QTest::addColumn<bool>("viewerStarts"); // and fails at once
     QTest::addColumn<QString>("reason");
 
     const auto notFound = [](const char *file) {
@@ -504,99 +534,14 @@ void TestHHComp::messageWhenHelpCannotOpen_data()
     const QString endedAtOnce =
         QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son démarrage.");
 
-    QTest::newRow("Aide, no collection") << false << "no collection" << notFound("Pulsidor.qhc");
-    QTest::newRow("F1, no collection") << true << "no collection" << notFound("Pulsidor.qhc");
-    QTest::newRow("Aide, empty collection") << false << "empty qhc" << damaged("Pulsidor.qhc");
-    QTest::newRow("Aide, collection is no collection")
-        << false << "junk qhc" << damaged("Pulsidor.qhc");
-    // What the collection registers, checked as the viewer reads it.
-    QTest::newRow("Aide, no documentation file") << false << "no qch" << notFound("Pulsidor.qch");
-    QTest::newRow("F1, no documentation file") << true << "no qch" << notFound("Pulsidor.qch");
-    QTest::newRow("Aide, documentation file cut short")
-        << false << "short qch" << damaged("Pulsidor.qch");
-    QTest::newRow("Aide, documentation file of another help")
-        << false << "other qch" << damaged("Pulsidor.qch");
-    // Our namespace, but not our pages: the start page and the index are
-    // opened before the viewer is.
-    QTest::newRow("Aide, documentation file's pages overwritten")
-        << false << "overwritten qch" << damaged("Pulsidor.qch");
-    QTest::newRow("F1, documentation file's pages overwritten")
-        << true << "overwritten qch" << damaged("Pulsidor.qch");
-    QTest::newRow("Aide, documentation file of our name without our pages")
-        << false << "empty qch" << damaged("Pulsidor.qch");
-    QTest::newRow("Aide, no viewer") << false << "no viewer" << notInstalled;
-    QTest::newRow("F1, no viewer") << true << "no viewer" << notInstalled;
-    QTest::newRow("Aide, viewer not executable") << false << "plain viewer" << notInstalled;
-    QTest::newRow("Aide, viewer cannot start")
-        << false << "broken viewer" << QStringLiteral("la visionneuse d'aide n'a pas pu démarrer.");
-    // The viewer fails right after its start, as when it cannot reach the
-    // display.
-    QTest::newRow("Aide, viewer ends at once with an error")
-        << false << "viewer fails 1" << endedAtOnce;
-    QTest::newRow("F1, viewer ends at once with an error")
-        << true << "viewer fails 3" << endedAtOnce;
-    QTest::newRow("Aide, viewer crashes at once") << false << "viewer fails abort" << endedAtOnce;
-    // The user's data folder cannot be written: the viewer's own folder
-    // there is named (a file stands where a folder would be made).
-    QTest::newRow("Aide, viewer ends at once, home folder not writable")
-        << false << "viewer fails 1, no data folder"
-        << QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son "
-                          "démarrage\u00a0: elle n'a pas pu créer son dossier «\u00a0%1\u00a0».");
-}
-
-void TestHHComp::messageWhenHelpCannotOpen()
-{
-    QFETCH(bool, byF1);
-    QFETCH(QString, fault);
-    QFETCH(QString, reason);
-
-    const QString qhc = m_programDir->filePath(QStringLiteral("Pulsidor.qhc"));
-    const QString qch = m_programDir->filePath(QStringLiteral("Pulsidor.qch"));
-    const auto writeFile = [](const QString &path, const QByteArray &bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               file.write(bytes) == bytes.size();
-    };
-    // Puts in place of `file` a sound help file of one empty page, made with
-    // the namespace and virtual folder given.
-    const auto replaceWithOnePageHelp = [&writeFile](const QString &file, const char *nameSpace,
-                                                     const char *folder) {
-        QTemporaryDir source;
-        const QString project = source.filePath(QStringLiteral("one.qhp"));
-        return writeFile(source.filePath(QStringLiteral("page.html")), "<html></html>") &&
-               writeFile(project, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                             "<QtHelpProject version=\"1.0\"><namespace>") +
-                                      nameSpace + "</namespace><virtualFolder>" + folder +
-                                      "</virtualFolder><filterSection><files><file>page.html</file>"
-                                      "</files></filterSection></QtHelpProject>\n") &&
-               QFile::remove(file) &&
-               QProcess::execute(QStringLiteral(QHELPGENERATOR),
-                                 {QStringLiteral("-s"), project, QStringLiteral("-o"), file}) == 0;
-    };
-    if (fault == QLatin1String("no collection")) {
-        QVERIFY(QFile::remove(qhc));
-    } else if (fault == QLatin1String("empty qhc")) {
-        QVERIFY(writeFile(qhc, QByteArray()));
-    } else if (fault == QLatin1String("junk qhc")) {
-        QVERIFY(writeFile(qhc, "not a help collection\n"));
-    } else if (fault == QLatin1String("no qch")) {
-        QVERIFY(QFile::remove(qch));
-    } else if (fault == QLatin1String("short qch")) {
-        // A copy broken off: the file's header is there, not its tables.
-        QFile file(qch);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray head = file.read(4096);
-        file.close();
-        QVERIFY(writeFile(qch, head));
-    } else if (fault == QLatin1String("other qch")) {
-        // A sound help file of another namespace, under our file's name.
-        QVERIFY(replaceWithOnePageHelp(qch, "other.help", "doc"));
-    } else if (fault == QLatin1String("overwritten qch")) {
-        // Every page's data overwritten in place, the file otherwise sound.
+    const HelpBreakage noCollection = [](HelpFixture &f) { QVERIFY(QFile::remove(f.qhc)); };
+    const HelpBreakage noDocumentation = [](HelpFixture &f) { QVERIFY(QFile::remove(f.qch)); };
+    // Every page's data overwritten in place, the file otherwise sound.
+    const HelpBreakage overwritten = [](HelpFixture &f) {
         {
             QSqlDatabase db =
                 QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("overwrite"));
-            db.setDatabaseName(qch);
+            db.setDatabaseName(f.qch);
             QVERIFY(db.open());
             QSqlQuery query(db);
             QVERIFY(query.exec(QStringLiteral("UPDATE FileDataTable SET Data = zeroblob(64)")));
@@ -604,29 +549,117 @@ void TestHHComp::messageWhenHelpCannotOpen()
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("overwrite"));
-    } else if (fault == QLatin1String("empty qch")) {
-        // A help file of our namespace with a page of its own only.
-        QVERIFY(replaceWithOnePageHelp(qch, "pulsidor.aide", "aide"));
-    } else if (fault == QLatin1String("no viewer")) {
-        m_help->setViewerProgram(QStringLiteral("/nonexistent/assistant"));
-    } else if (fault.endsWith(QLatin1String(" viewer"))) {
-        // A file that is no program: without, then with, the execute bit.
-        const QString path = m_scratch->filePath(QStringLiteral("assistant"));
-        QVERIFY(writeFile(path, "\x01\x02 not a program\n"));
-        if (fault == QLatin1String("broken viewer"))
-            QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
-        m_help->setViewerProgram(path);
-    } else if (fault.startsWith(QLatin1String("viewer fails "))) {
-        qputenv("PULSIDOR_FAKE_VIEWER_FAIL", fault.mid(13).section(u',', 0, 0).toUtf8());
-    }
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    const bool noDataFolder = fault.endsWith(QLatin1String("no data folder"));
-    if (noDataFolder) {
-        const QString blocker = m_scratch->filePath(QStringLiteral("home-file"));
-        QVERIFY(writeFile(blocker, "a file, not a folder\n"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker + QStringLiteral("/share")));
-        reason = reason.arg(blocker + QStringLiteral("/share/pulsidor/aide"));
-    }
+    };
+    const HelpBreakage noViewer = [](HelpFixture &f) {
+        f.help->setViewerProgram(QStringLiteral("/nonexistent/assistant"));
+    };
+    // A file that is no program: without, then with, the execute bit.
+    const auto notAProgram = [](bool executable) {
+        return HelpBreakage([executable](HelpFixture &f) {
+            const QString path = QDir(f.scratch).filePath(QStringLiteral("assistant"));
+            QVERIFY(writeFile(path, "\x01\x02 not a program\n"));
+            if (executable)
+                QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
+            f.help->setViewerProgram(path);
+        });
+    };
+    // The viewer fails right after its start (the stand-in's way to fail).
+    const auto viewerFails = [](const char *how) {
+        return HelpBreakage([how](HelpFixture &f) {
+            f.setEnvironment("PULSIDOR_FAKE_VIEWER_FAIL", QByteArray(how));
+        });
+    };
+
+    QTest::newRow("Aide, no collection") << false << noCollection << false << notFound("Pulsidor.qhc");
+    QTest::newRow("F1, no collection") << true << noCollection << false << notFound("Pulsidor.qhc");
+    QTest::newRow("Aide, empty collection")
+        << false << HelpBreakage([](HelpFixture &f) { QVERIFY(writeFile(f.qhc, QByteArray())); })
+        << false << damaged("Pulsidor.qhc");
+    QTest::newRow("Aide, collection is no collection")
+        << false
+        << HelpBreakage([](HelpFixture &f) { QVERIFY(writeFile(f.qhc, "not a help collection\n")); })
+        << false << damaged("Pulsidor.qhc");
+    // What the collection registers, checked as the viewer reads it.
+    QTest::newRow("Aide, no documentation file")
+        << false << noDocumentation << false << notFound("Pulsidor.qch");
+    QTest::newRow("F1, no documentation file")
+        << true << noDocumentation << false << notFound("Pulsidor.qch");
+    // A copy broken off: the file's header is there, not its tables.
+    QTest::newRow("Aide, documentation file cut short")
+        << false << HelpBreakage([](HelpFixture &f) {
+               QFile file(f.qch);
+               QVERIFY(file.open(QIODevice::ReadOnly));
+               const QByteArray head = file.read(4096);
+               file.close();
+               QVERIFY(writeFile(f.qch, head));
+           })
+        << false << damaged("Pulsidor.qch");
+    // A sound help file of another namespace, under our file's name.
+    QTest::newRow("Aide, documentation file of another help")
+        << false << HelpBreakage([](HelpFixture &f) {
+               QVERIFY(replaceWithOnePageHelp(f.qch, "other.help", "doc"));
+           })
+        << false << damaged("Pulsidor.qch");
+    // Our namespace, but not our pages: the start page and the index are
+    // opened before the viewer is.
+    QTest::newRow("Aide, documentation file's pages overwritten")
+        << false << overwritten << false << damaged("Pulsidor.qch");
+    QTest::newRow("F1, documentation file's pages overwritten")
+        << true << overwritten << false << damaged("Pulsidor.qch");
+    // A help file of our namespace with a page of its own only.
+    QTest::newRow("Aide, documentation file of our name without our pages")
+        << false << HelpBreakage([](HelpFixture &f) {
+               QVERIFY(replaceWithOnePageHelp(f.qch, "pulsidor.aide", "aide"));
+           })
+        << false << damaged("Pulsidor.qch");
+    QTest::newRow("Aide, no viewer") << false << noViewer << false << notInstalled;
+    QTest::newRow("F1, no viewer") << true << noViewer << false << notInstalled;
+    QTest::newRow("Aide, viewer not executable")
+        << false << notAProgram(false) << false << notInstalled;
+    QTest::newRow("Aide, viewer cannot start")
+        << false << notAProgram(true) << false
+        << QStringLiteral("la visionneuse d'aide n'a pas pu démarrer.");
+    // The viewer fails right after its start, as when it cannot reach the
+    // display.
+    QTest::newRow("Aide, viewer ends at once with an error")
+        << false << viewerFails("1") << true << endedAtOnce;
+    QTest::newRow("F1, viewer ends at once with an error")
+        << true << viewerFails("3") << true << endedAtOnce;
+    QTest::newRow("Aide, viewer crashes at once")
+        << false << viewerFails("abort") << true << endedAtOnce;
+    // The user's data folder cannot be written: the viewer's own folder
+    // there is named (a file stands where a folder would be made).
+    QTest::newRow("Aide, viewer ends at once, home folder not writable")
+        << false << HelpBreakage([](HelpFixture &f) {
+               f.setEnvironment("PULSIDOR_FAKE_VIEWER_FAIL", QByteArrayLiteral("1"));
+               const QString blocker = QDir(f.scratch).filePath(QStringLiteral("home-file"));
+               QVERIFY(writeFile(blocker, "a file, not a folder\n"));
+               f.setEnvironment("XDG_DATA_HOME",
+                                QFile::encodeName(blocker + QStringLiteral("/share")));
+               f.dataFolder = blocker + QStringLiteral("/share/pulsidor/aide");
+           })
+        << true
+        << QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son "
+                          "démarrage\u00a0: elle n'a pas pu créer son dossier «\u00a0%1\u00a0».");
+}
+
+void TestHHComp::messageWhenHelpCannotOpen()
+{
+    QFETCH(bool, byF1);
+    QFETCH(HelpBreakage, breakage);
+    QFETCH(bool, viewerStarts);
+    QFETCH(QString, reason);
+
+    HelpFixture fixture;
+    fixture.qhc = m_programDir->filePath(QStringLiteral("Pulsidor.qhc"));
+    fixture.qch = m_programDir->filePath(QStringLiteral("Pulsidor.qch"));
+    fixture.scratch = m_scratch->path();
+    fixture.help = m_help;
+    breakage(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    if (!fixture.dataFolder.isEmpty())
+        reason = reason.arg(fixture.dataFolder);
     // The box opens for real: its caption, icon and button are those drawn.
     DialogAnswerer answerer(Reply::ok(), DialogAnswerer::Boxes::OnScreen);
 
@@ -637,13 +670,8 @@ void TestHHComp::messageWhenHelpCannotOpen()
 
     // A viewer that fails at its start is told of once its end is seen.
     QTRY_COMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
-    qunsetenv("PULSIDOR_FAKE_VIEWER_FAIL");
-    if (noDataFolder) {
-        if (dataHome.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", dataHome);
-    }
+    // The viewer that starts from here on meets the world as it was.
+    fixture.environment.clear();
     QCOMPARE(answerer.last().caption, QString::fromUtf8(Program::title));
     QCOMPARE(answerer.last().icon, QMessageBox::Warning);
     QCOMPARE(answerer.last().buttons.size(), 1);
@@ -652,13 +680,13 @@ void TestHHComp::messageWhenHelpCannotOpen()
     QVERIFY(!m_form->systolique->sawKey(Qt::Key_F1));
     QVERIFY(!m_help->isViewerRunning());
     // The viewer was started only when what it needs is there.
-    QCOMPARE(starts(), fault.startsWith(QLatin1String("viewer fails ")) ? 1 : 0);
+    QCOMPARE(starts(), viewerStarts ? 1 : 0);
     // The program carries on: the form is there and takes its keys.
     QVERIFY(m_form->isVisible());
     QTest::keyClick(m_form->systolique, Qt::Key_Up);
     QCOMPARE(m_form->systolique->value(), 126);
     // Once the fault is gone, the help opens (no new box).
-    if (fault.startsWith(QLatin1String("viewer fails "))) {
+    if (viewerStarts) {
         m_help->display();
         QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
         QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
@@ -672,16 +700,12 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
         QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
     // Assistant keeps its copy of the collection under the data home: a
     // scratch one here.
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));
     m_help->setViewerProgram(QString());
     m_help->setSearchFolders({QStringLiteral(BUILT_HELP_DIR)});
-
-    m_help->display();
-    if (dataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", dataHome);
+    {
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));
+        m_help->display();
+    }
 
     const qint64 pid = m_help->viewerProcessId();
     QVERIFY(pid > 0);
