@@ -119,7 +119,23 @@ void turnWheel(QWidget *target, QPoint at, int notches, Qt::KeyboardModifiers mo
     }
 }
 
+// Tabs into `result` from the field before it in the Tab order.
+void tabInto(QWidget *previous, QLineEdit *result)
+{
+    previous->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(previous->hasFocus());
+    QTest::keyClick(previous, Qt::Key_Tab);
+    QTRY_VERIFY(result->hasFocus());
+}
+
+// How a row of resultFieldShowsItsStart takes the focus into the result
+// field, and what it does there: `previous` is the field before it in the
+// Tab order, `startX` where the field's first character stood.
+using FocusWay = std::function<void(QLineEdit *result, QWidget *previous, int startX)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(FocusWay)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -1166,29 +1182,56 @@ void TestMainWindow::resultFieldShowsItsStart_data()
     // left one at start-up (0,416666666666667), the right one after 110/100
     // (0,0909090909090909).
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("how");
-    QTest::newRow("left index, Tab") << "EDITRATIOG"
-                                     << "Tab";
-    QTest::newRow("left index, Shift+Tab from the surname") << "EDITRATIOG"
-                                                            << "Backtab";
-    QTest::newRow("right index, Tab") << "EDITRATIO"
-                                      << "Tab";
-    QTest::newRow("left index, right-click") << "EDITRATIOG"
-                                             << "right-click";
-    QTest::newRow("left index, focus given by the program") << "EDITRATIOG"
-                                                            << "program";
-    QTest::newRow("left index, Tab, then Ctrl+A") << "EDITRATIOG"
-                                                  << "Ctrl+A";
-    QTest::newRow("right index, all selected from the menu") << "EDITRATIO"
-                                                             << "menu";
-    QTest::newRow("left index, End, away and back with Tab") << "EDITRATIOG"
-                                                             << "End";
+    QTest::addColumn<FocusWay>("way");
+    const FocusWay tab = [](QLineEdit *result, QWidget *previous, int) {
+        tabInto(previous, result);
+    };
+    QTest::newRow("left index, Tab") << "EDITRATIOG" << tab;
+    QTest::newRow("left index, Shift+Tab from the surname")
+        << "EDITRATIOG" << FocusWay([this](QLineEdit *, QWidget *, int) {
+               auto *surname = child<QWidget>("EditNOM");
+               surname->setFocus(Qt::TabFocusReason);
+               QTRY_VERIFY(surname->hasFocus());
+               QTest::keyClick(surname, Qt::Key_Backtab);
+           });
+    QTest::newRow("right index, Tab") << "EDITRATIO" << tab;
+    QTest::newRow("left index, right-click")
+        << "EDITRATIOG" << FocusWay([](QLineEdit *result, QWidget *, int) {
+               QMenu *menu = openEditMenu(result);
+               QVERIFY(menu);
+               menu->close();
+           });
+    QTest::newRow("left index, focus given by the program")
+        << "EDITRATIOG" << FocusWay([](QLineEdit *result, QWidget *, int) {
+               result->setFocus(Qt::OtherFocusReason);
+           });
+    QTest::newRow("left index, Tab, then Ctrl+A")
+        << "EDITRATIOG" << FocusWay([](QLineEdit *result, QWidget *previous, int) {
+               tabInto(previous, result);
+               QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
+           });
+    QTest::newRow("right index, all selected from the menu")
+        << "EDITRATIO" << FocusWay([](QLineEdit *result, QWidget *, int) {
+               QMenu *menu = openEditMenu(result);
+               QVERIFY(menu);
+               choose(menu, menuEntry(menu, QStringLiteral("select-all")));
+               QVERIFY(result->hasSelectedText());
+           });
+    QTest::newRow("left index, End, away and back with Tab")
+        << "EDITRATIOG" << FocusWay([](QLineEdit *result, QWidget *previous, int startX) {
+               tabInto(previous, result);
+               QTest::keyClick(result, Qt::Key_End);
+               QVERIFY(firstCharacterX(result) < startX); // the caret's end shows
+               QTest::keyClick(result, Qt::Key_Backtab);
+               QTRY_VERIFY(!result->hasFocus());
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+           });
 }
 
 void TestMainWindow::resultFieldShowsItsStart()
 {
     QFETCH(QString, field);
-    QFETCH(QString, how);
+    QFETCH(FocusWay, way);
     auto *result = child<QLineEdit>(field.toLatin1().constData());
     const bool right = field == QLatin1String("EDITRATIO");
     if (right) {
@@ -1204,40 +1247,9 @@ void TestMainWindow::resultFieldShowsItsStart()
 
     // The field just before it in the Tab order.
     QWidget *previous = child<QWidget>(right ? "EDITMOYENNE" : "EDITPULSEEG");
-    auto tabInto = [&] {
-        previous->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(previous->hasFocus());
-        QTest::keyClick(previous, Qt::Key_Tab);
-        QTRY_VERIFY(result->hasFocus());
-    };
-    if (how == QLatin1String("Tab")) {
-        tabInto();
-    } else if (how == QLatin1String("Backtab")) {
-        child<QWidget>("EditNOM")->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(child<QWidget>("EditNOM")->hasFocus());
-        QTest::keyClick(child<QWidget>("EditNOM"), Qt::Key_Backtab);
-    } else if (how == QLatin1String("right-click")) {
-        QMenu *menu = openEditMenu(result);
-        QVERIFY(menu);
-        menu->close();
-    } else if (how == QLatin1String("program")) {
-        result->setFocus(Qt::OtherFocusReason);
-    } else if (how == QLatin1String("Ctrl+A")) {
-        tabInto();
-        QTest::keyClick(result, Qt::Key_A, Qt::ControlModifier);
-    } else if (how == QLatin1String("menu")) {
-        QMenu *menu = openEditMenu(result);
-        QVERIFY(menu);
-        choose(menu, menuEntry(menu, QStringLiteral("select-all")));
-        QVERIFY(result->hasSelectedText());
-    } else {
-        tabInto();
-        QTest::keyClick(result, Qt::Key_End);
-        QVERIFY(firstCharacterX(result) < startX); // the caret's end shows
-        QTest::keyClick(result, Qt::Key_Backtab);
-        QTRY_VERIFY(!result->hasFocus());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
+    way(result, previous, startX);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY(result->hasFocus());
     QCOMPARE(result->text(), shown);
     QCOMPARE(firstCharacterX(result), startX);

@@ -31,8 +31,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -570,15 +570,15 @@ void TestHHComp::messageWhenHelpCannotOpen_data()
         });
     };
 
-    QTest::newRow("Aide, no collection") << false << noCollection << false << notFound("Pulsidor.qhc");
+    QTest::newRow("Aide, no collection")
+        << false << noCollection << false << notFound("Pulsidor.qhc");
     QTest::newRow("F1, no collection") << true << noCollection << false << notFound("Pulsidor.qhc");
     QTest::newRow("Aide, empty collection")
         << false << HelpBreakage([](HelpFixture &f) { QVERIFY(writeFile(f.qhc, QByteArray())); })
         << false << damaged("Pulsidor.qhc");
-    QTest::newRow("Aide, collection is no collection")
-        << false
-        << HelpBreakage([](HelpFixture &f) { QVERIFY(writeFile(f.qhc, "not a help collection\n")); })
-        << false << damaged("Pulsidor.qhc");
+    QTest::newRow("Aide, collection is no collection") << false << HelpBreakage([](HelpFixture &f) {
+        QVERIFY(writeFile(f.qhc, "not a help collection\n"));
+    }) << false << damaged("Pulsidor.qhc");
     // What the collection registers, checked as the viewer reads it.
     QTest::newRow("Aide, no documentation file")
         << false << noDocumentation << false << notFound("Pulsidor.qch");

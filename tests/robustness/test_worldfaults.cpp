@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -53,6 +55,14 @@ public:
 
 const QString doomedQueue = QStringLiteral("pulsidor-doomed");
 
+void runCommand(const QStringList &command)
+{
+    QProcess::execute(command.first(), command.mid(1));
+}
+
+// How a row breaks the world, in the test's own fixture.
+using WorldBreakage = std::function<void()>;
+
 // Runs a command whose word does not matter (a queue removed that may not
 // be there).
 void quietly(const QString &program, const QStringList &arguments)
@@ -65,6 +75,8 @@ void quietly(const QString &program, const QStringList &arguments)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(WorldBreakage)
 
 class TestWorldFaults : public QObject {
     Q_OBJECT
@@ -84,7 +96,6 @@ private slots:
 
 private:
     // Makes the print system fail in the way named in the table.
-    void breakTheWorld(const QString &fault);
     // A sheet with something typed on it and calculated.
     void fillSheet();
     // Whether the window still works: a Calculate changes its results.
@@ -169,134 +180,128 @@ bool TestWorldFaults::stillWorks()
 
 void TestWorldFaults::queueFailsWhilePrinting_data()
 {
-    // The fault, the box's text (none: the page printed) and its detail (a
-    // pattern), and whether a whole page came out.
-    QTest::addColumn<QString>("fault");
+    // How the world breaks once the print has begun (between the question
+    // and the job), the box's text (none: the page printed) and its detail
+    // (a pattern), whether a whole page came out; whether the row takes
+    // away all room for files, and whether it stops the scheduler while the
+    // window must go on repainting.
+    QTest::addColumn<WorldBreakage>("breakage");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<bool>("printed");
+    QTest::addColumn<bool>("noRoom");
+    QTest::addColumn<bool>("schedulerStopped");
     const QString stopped = QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans "
                                            "sa file d'impression et ne sortira qu'à sa remise en "
                                            "marche.");
     const QString notPrinted = QStringLiteral("\u00a0: la fiche n'a pas été imprimée.");
-    QTest::newRow("queue stopped") << "stopped" << stopped << "^$" << false;
-    QTest::newRow("queue stopped, with its reason")
-        << "stopped with a reason" << stopped << "^Motif de l'arrêt\u00a0: papier coincé$" << false;
-    QTest::newRow("queue rejecting jobs")
-        << "rejecting"
-        << QStringLiteral("L'imprimante «\u00a0pulsidor-test\u00a0» refuse les travaux") +
-               notPrinted
-        << "^$" << false;
-    QTest::newRow("default printer removed, a lone printer left")
-        << "default removed" << QString() << "^$" << true;
-    QTest::newRow("queue deleted at the send")
-        << "deleted at the send"
-        << QStringLiteral("L'impression n'a pas pu être lancée") + notPrinted
-        << QStringLiteral("^Motif\u00a0: l'imprimante «\u00a0pulsidor-doomed\u00a0» n'existe "
-                          "plus\\.$")
-        << false;
+    // A default printer of the test's own, whose device is `device`, with
+    // its error policy.
+    const auto doomedPrinter = [this](const char *device, const char *policy) {
+        return WorldBreakage([this, device, policy] {
+            runCommand({"lpadmin", "-p", doomedQueue, "-E", "-v", QLatin1String(device), "-o",
+                        QLatin1String(policy)});
+            runCommand({"lpadmin", "-d", doomedQueue});
+        });
+    };
+
+    QTest::newRow("queue stopped") << WorldBreakage([this] {
+        runCommand({"cupsdisable", m_queue});
+    }) << stopped << "^$" << false << false
+                                   << false;
+    QTest::newRow("queue stopped, with its reason") << WorldBreakage([this] {
+        runCommand({"cupsdisable", "-r", "papier coincé", m_queue});
+    }) << stopped << "^Motif de l'arrêt\u00a0: papier coincé$"
+                                                    << false << false << false;
+    QTest::newRow("queue rejecting jobs") << WorldBreakage([this] {
+        runCommand({"cupsreject", m_queue});
+    }) << QStringLiteral("L'imprimante «\u00a0pulsidor-test\u00a0» refuse les travaux") + notPrinted
+                                          << "^$" << false << false << false;
+    // The default goes with the printer that was chosen as the default: the
+    // test queue stays, alone, without being the default.
+    QTest::newRow("default printer removed, a lone printer left") << WorldBreakage([] {
+        const QString spare = QStringLiteral("pulsidor-spare");
+        runCommand({"lpadmin", "-p", spare, "-v", "pulsidor-keep:" + keptJobsDir()});
+        runCommand({"lpadmin", "-d", spare});
+        runCommand({"lpadmin", "-x", spare});
+    }) << QString() << "^$" << true << false << false;
+    // The default printer is there when it is looked for, gone when the page
+    // is handed over.
+    QTest::newRow("queue deleted at the send") << WorldBreakage([this] {
+        runCommand({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:" + keptJobsDir()});
+        runCommand({"lpadmin", "-d", doomedQueue});
+        m_printService->beforeSend = [] { runCommand({"lpadmin", "-x", doomedQueue}); };
+    }) << QStringLiteral("L'impression n'a pas pu être lancée") + notPrinted
+                                               << QStringLiteral(
+                                                      "^Motif\u00a0: l'imprimante "
+                                                      "«\u00a0pulsidor-doomed\u00a0» n'existe "
+                                                      "plus\\.$")
+                                               << false << false << false;
+    // A default printer that stops on its paper jam, saying so in its
+    // driver's English.
     QTest::newRow("printer stopped by its own fault, told in French")
-        << "jammed" << stopped << "^Motif de l'arrêt\u00a0: papier coincé$" << false;
+        << doomedPrinter("pulsidor-keep:/jammed", "printer-error-policy=stop-printer") << stopped
+        << "^Motif de l'arrêt\u00a0: papier coincé$" << false << false << false;
     // Debian's own policy for every queue: the job is held, the printer
     // goes back to idle with its fault.
     QTest::newRow("printer jammed, the job held for a retry")
-        << "jammed, retried"
+        << doomedPrinter("pulsidor-keep:/jammed", "printer-error-policy=retry-job")
         << QStringLiteral("L'imprimante signale un incident\u00a0: la fiche attend dans sa file "
                           "d'impression et ne sortira qu'une fois l'incident réglé.")
-        << "^Motif de l'attente\u00a0: papier coincé$" << false;
+        << "^Motif de l'attente\u00a0: papier coincé$" << false << false << false;
+    // A default printer whose device fails, and whose jobs are given up
+    // when it does.
     QTest::newRow("job given up by the scheduler at once")
-        << "job aborted"
+        << doomedPrinter("pulsidor-keep:/proc/nowhere", "printer-error-policy=abort-job")
         << QStringLiteral("Le service d'impression a abandonné le travail") + notPrinted
         << QStringLiteral("^Motif\u00a0: le service d'impression a abandonné le travail\\.$")
-        << false;
-    QTest::newRow("print service gone")
-        << "service gone" << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
-        << "en marche" << false;
+        << false << false << false;
+    // The program's print client now looks for the service where nothing
+    // answers (cleanup() points it back at the private scheduler).
+    QTest::newRow("print service gone") << WorldBreakage([this] {
+        qputenv("CUPS_SERVER", QFile::encodeName(m_scratch.filePath(QStringLiteral("gone.sock"))));
+    }) << QStringLiteral("Le service d'impression ne répond pas") + notPrinted
+                                        << "en marche" << false << false << false;
+    // The scheduler stops answering as the page is handed over.
     QTest::newRow("print service stopped at the send, resumed after the message")
-        << "service stopped"
+        << WorldBreakage([this] {
+               const pid_t cupsd = pid_t(qEnvironmentVariableIntValue("PULSIDOR_TEST_CUPSD_PID"));
+               QVERIFY(cupsd > 0);
+               m_program->sheet->setTimeLimit(std::chrono::milliseconds(2000));
+               m_printService->beforeSend = [cupsd] { ::kill(cupsd, SIGSTOP); };
+           })
         << QStringLiteral("Le service d'impression n'a pas répondu à temps") + notPrinted
         // The job it was asking for, never confirmed, is not said cancelled.
         << QStringLiteral("^Rien n'a été imprimé\\. Un travail vide a pu rester dans la file "
                           "d'impression de l'imprimante «\u00a0pulsidor-test\u00a0»\u00a0: s'il "
                           "y est, supprimez-le .*«\u00a0lpstat -o\u00a0»\\. Vérifiez que")
-        << false;
-    QTest::newRow("no room for files") << "no room" << QString() << "^$" << true;
-    QTest::newRow("temporary folder unwritable")
-        << "temporary folder unwritable" << QString() << "^$" << true;
-}
-
-void TestWorldFaults::breakTheWorld(const QString &fault)
-{
-    const auto run = [](const QStringList &command) {
-        QProcess::execute(command.first(), command.mid(1));
-    };
-    if (fault == QLatin1String("stopped")) {
-        run({"cupsdisable", m_queue});
-    } else if (fault == QLatin1String("stopped with a reason")) {
-        run({"cupsdisable", "-r", "papier coincé", m_queue});
-    } else if (fault == QLatin1String("rejecting")) {
-        run({"cupsreject", m_queue});
-    } else if (fault == QLatin1String("default removed")) {
-        // The default goes with the printer that was chosen as the
-        // default: the test queue stays, alone, without being the default.
-        const QString spare = QStringLiteral("pulsidor-spare");
-        run({"lpadmin", "-p", spare, "-v", "pulsidor-keep:" + keptJobsDir()});
-        run({"lpadmin", "-d", spare});
-        run({"lpadmin", "-x", spare});
-    } else if (fault == QLatin1String("deleted at the send")) {
-        // The default printer is there when it is looked for, gone when
-        // the page is handed over.
-        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:" + keptJobsDir()});
-        run({"lpadmin", "-d", doomedQueue});
-        m_printService->beforeSend = [run] { run({"lpadmin", "-x", doomedQueue}); };
-    } else if (fault == QLatin1String("jammed")) {
-        // A default printer that stops on its paper jam, saying so in its
-        // driver's English.
-        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/jammed", "-o",
-             "printer-error-policy=stop-printer"});
-        run({"lpadmin", "-d", doomedQueue});
-    } else if (fault == QLatin1String("jammed, retried")) {
-        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/jammed", "-o",
-             "printer-error-policy=retry-job"});
-        run({"lpadmin", "-d", doomedQueue});
-    } else if (fault == QLatin1String("job aborted")) {
-        // A default printer whose device fails, and whose jobs are given up
-        // when it does.
-        run({"lpadmin", "-p", doomedQueue, "-E", "-v", "pulsidor-keep:/proc/nowhere", "-o",
-             "printer-error-policy=abort-job"});
-        run({"lpadmin", "-d", doomedQueue});
-    } else if (fault == QLatin1String("service gone")) {
-        // The program's print client now looks for the service where
-        // nothing answers.
-        qputenv("CUPS_SERVER", QFile::encodeName(m_scratch.filePath(QStringLiteral("gone.sock"))));
-    } else if (fault == QLatin1String("service stopped")) {
-        // The scheduler stops answering as the page is handed over.
-        const pid_t cupsd = pid_t(qEnvironmentVariableIntValue("PULSIDOR_TEST_CUPSD_PID"));
-        QVERIFY(cupsd > 0);
-        m_program->sheet->setTimeLimit(std::chrono::milliseconds(2000));
-        m_printService->beforeSend = [cupsd] { ::kill(cupsd, SIGSTOP); };
-    } else if (fault == QLatin1String("no room")) {
-        // Not one more byte in any file of the program's own.
+        << false << false << true;
+    // Not one more byte in any file of the program's own (cleanup() gives
+    // the room back).
+    QTest::newRow("no room for files") << WorldBreakage([this] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit none = m_fileSize;
         none.rlim_cur = 0;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &none), 0);
-    } else if (fault == QLatin1String("temporary folder unwritable")) {
-        qputenv("TMPDIR", "/proc");
-    }
+    }) << QString() << "^$" << true << true
+                                       << false;
+    QTest::newRow("temporary folder unwritable")
+        << WorldBreakage([] { qputenv("TMPDIR", "/proc"); }) << QString() << "^$" << true << false
+        << false;
 }
 
 void TestWorldFaults::queueFailsWhilePrinting()
 {
-    QFETCH(QString, fault);
+    QFETCH(WorldBreakage, breakage);
     QFETCH(QString, message);
     QFETCH(QString, detail);
     QFETCH(bool, printed);
+    QFETCH(bool, noRoom);
+    QFETCH(bool, schedulerStopped);
     QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
     // A Wayland desktop hands the window's pictures over in files of their
     // own: no room for files stops the window system itself.
-    if (fault == QLatin1String("no room") &&
-        QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (noRoom && QGuiApplication::platformName() == QLatin1String("wayland"))
         QSKIP("the window's own buffers are files under Wayland");
     const QStringList before = m_program->snapshot();
     const int keptBefore = int(keptJobs().size());
@@ -309,7 +314,7 @@ void TestWorldFaults::queueFailsWhilePrinting()
     DialogAnswerer answerer([&](const SeenBox &box) {
         if (box.name == QLatin1String(confirmationDialogName)) {
             asked = true;
-            breakTheWorld(fault);
+            breakage();
             return Reply::yes();
         }
         boxes << box;
@@ -329,7 +334,7 @@ void TestWorldFaults::queueFailsWhilePrinting()
     repaint.stop();
     answerer.stop();
     QVERIFY(asked);
-    if (fault == QLatin1String("service stopped"))
+    if (schedulerStopped)
         QVERIFY(paints.paints > 0);
 
     if (message.isEmpty()) {
