@@ -1,0 +1,143 @@
+#include "fakeprintservice.h"
+
+#include "report/impression.h"
+#include "report/printjob.h"
+#include "report/reportengine.h"
+#include "report/reportsheet_table.h"
+#include "sheetbox.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+PrintServiceWording FakePrintService::wording() const
+{
+    return {QStringLiteral("le service d'essai"), QStringLiteral("dans le réglage d'essai"),
+            QStringLiteral("dans la file d'essai")};
+}
+
+DefaultPrinter FakePrintService::defaultPrinter(const PrintDeadline &)
+{
+    return printer;
+}
+
+PrinterState FakePrintService::printerState(const QString &, const PrintDeadline &)
+{
+    return state;
+}
+
+PrintOutcome FakePrintService::printPage(const QString &name, const QString &title,
+                                         const PagePainter &paint, const PrintDeadline &deadline)
+{
+    const auto told = [](PrintOutcome::Status status) {
+        PrintOutcome said;
+        said.status = status;
+        return said;
+    };
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        if (!drawPage(writer, title, paint))
+            return told(PrintOutcome::Status::PageNotMade);
+    }
+    std::unique_lock<std::mutex> lock(m_lock);
+    ++m_sends;
+    if (hangAtSend) {
+        m_hanging = true;
+        const bool committed = commitBeforeHanging && deadline.commit();
+        while (!m_released && (committed || !deadline.passed()))
+            m_wake.wait_for(lock, std::chrono::milliseconds(20));
+        m_hanging = false;
+        if (!m_released)
+            return told(PrintOutcome::Status::NoAnswer);
+    }
+    // As a real service, it takes the page only once committed.
+    if (!deadline.commit())
+        return told(PrintOutcome::Status::NoAnswer);
+    // Only a page the service took is kept, as a printer gives it.
+    if (outcome.status == PrintOutcome::Status::Printed ||
+        outcome.status == PrintOutcome::Status::Stopped ||
+        outcome.status == PrintOutcome::Status::Held ||
+        outcome.status == PrintOutcome::Status::Unconfirmed) {
+        m_pages << document;
+        m_titles << title;
+        m_printers << name;
+    }
+    return outcome;
+}
+
+void FakePrintService::release()
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_released = true;
+    m_wake.notify_all();
+}
+
+bool FakePrintService::hanging() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_hanging;
+}
+
+QVector<QByteArray> FakePrintService::pages() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_pages;
+}
+
+QStringList FakePrintService::titles() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_titles;
+}
+
+QStringList FakePrintService::printers() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_printers;
+}
+
+int FakePrintService::sends() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_sends;
+}
+
+std::shared_ptr<FakePrintService> readyFakePrintService()
+{
+    auto service = std::make_shared<FakePrintService>();
+    service->printer.status = DefaultPrinter::Status::Found;
+    service->printer.name = QStringLiteral("pulsidor-fake");
+    return service;
+}
+
+PaintsWhilePrinting::PaintsWhilePrinting(QWidget *widget) : m_widget(widget)
+{
+    widget->installEventFilter(this);
+}
+
+PaintsWhilePrinting::~PaintsWhilePrinting()
+{
+    m_widget->removeEventFilter(this);
+}
+
+bool PaintsWhilePrinting::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
+                ++paints;
+    return QObject::eventFilter(watched, event);
+}

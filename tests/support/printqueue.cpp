@@ -1,0 +1,69 @@
+#include "printqueue.h"
+
+#include "report/impression.h"
+#include "report/printjob.h"
+#include "report/reportengine.h"
+#include "report/reportsheet_table.h"
+#include "sheetbox.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+QString keptJobsDir()
+{
+    return QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_JOBS"));
+}
+
+QStringList keptJobs()
+{
+    QStringList jobs = QDir(keptJobsDir()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
+    std::sort(jobs.begin(), jobs.end(), [](const QString &a, const QString &b) {
+        return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+    });
+    for (QString &job : jobs)
+        job = QDir(keptJobsDir()).filePath(job);
+    return jobs;
+}
+
+bool printQueueIdle()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
+    lpstat.waitForFinished(10000);
+    return lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0 &&
+           lpstat.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool emptyPrintQueue()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!printQueueIdle()) {
+        if (clock.elapsed() > 20000)
+            return false;
+        QThread::msleep(20);
+    }
+    const QDir jobs(keptJobsDir());
+    for (const QString &file : jobs.entryList(QDir::Files))
+        QFile::remove(jobs.filePath(file));
+    return true;
+}
+
+QString keptJobTitle(const QString &job)
+{
+    QFile title(QString(job).replace(QLatin1String(".pdf"), QLatin1String(".title")));
+    if (!title.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(title.readAll());
+}
