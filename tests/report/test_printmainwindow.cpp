@@ -1,7 +1,7 @@
-// The Print command on the program's own main window, through the private
-// CUPS queue of with-cupsd.sh: the page as the physician gets it right
-// after start-up and after New, and none while the pressures are not those
-// of the last Calculate.
+// The Print command, handed the examination and from the program's own
+// main window, through the private CUPS queue of with-cupsd.sh: the page as
+// the physician gets it right after start-up and after New, and none while
+// the pressures are not those of the last Calculate.
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
 
@@ -19,12 +19,20 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <memory>
+#include <utility>
+
 using namespace ReportSheet;
 
 namespace {
 // Pressures set one after the other: the spin box, its new value.
 using Changes = QList<QPair<QString, int>>;
+// How the page is asked for: the Print command handed the examination, or
+// a click on the window's "Imprimer".
+enum class WayIn { Command, Window };
 } // namespace
+
+Q_DECLARE_METATYPE(WayIn)
 
 class TestPrintMainWindow : public QObject {
     Q_OBJECT
@@ -52,40 +60,61 @@ void TestPrintMainWindow::init()
 void TestPrintMainWindow::printsTheSheetAsItStands_data()
 {
     QTest::addColumn<bool>("afterNew");
-    QTest::newRow("right after start-up") << false;
-    // A follow-up visit: one arm measured, the other not.
-    QTest::newRow("after New, the right arm alone measured") << true;
+    QTest::addColumn<WayIn>("way");
+    for (const auto &[way, name] : {std::pair{WayIn::Command, "the Print command"},
+                                    std::pair{WayIn::Window, "the window's Imprimer"}}) {
+        QTest::addRow("right after start-up, by %s", name) << false << way;
+        // A follow-up visit: one arm measured, the other not.
+        QTest::addRow("after New, the right arm alone measured, by %s", name) << true << way;
+    }
 }
 
 void TestPrintMainWindow::printsTheSheetAsItStands()
 {
     QFETCH(bool, afterNew);
-    TForm1 window;
-    window.show(); // the first show calculates
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    if (afterNew) {
-        window.Image5Click();
-        window.findChild<QSpinBox *>(QStringLiteral("EDITSYSTOLIQUE"))->setValue(150);
-        window.findChild<QSpinBox *>(QStringLiteral("EDITDIASTOLIQUE"))->setValue(90);
-        window.Image10Click();
-    }
+    QFETCH(WayIn, way);
     TQuickReportImage sheet(makePlatformPrintService());
-    window.setReportSheet(&sheet);
+    Examination shown;
+    QString asked;
+    std::unique_ptr<TForm1> window;
+    if (way == WayIn::Command) {
+        // The command alone, handed the examination the window shows.
+        shown = afterNew ? oneArmExamination() : startUpExamination();
+        runPrintCommand(sheet, shown, answering(true, &asked), nullptr);
+    } else {
+        window = std::make_unique<TForm1>();
+        window->show(); // the first show calculates
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        if (afterNew) {
+            window->Image5Click();
+            window->findChild<QSpinBox *>(QStringLiteral("EDITSYSTOLIQUE"))->setValue(150);
+            window->findChild<QSpinBox *>(QStringLiteral("EDITDIASTOLIQUE"))->setValue(90);
+            window->Image10Click();
+        }
+        window->setReportSheet(&sheet);
+        // The real command: a click on "Imprimer", the question answered yes.
+        DialogAnswerer answerer(Reply::yes());
+        QTest::mouseClick(window->findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
+        QCOMPARE(answerer.count(QLatin1String(confirmationDialogName)), 1);
+        QCOMPARE(answerer.seen().size(), 1);
+        asked = answerer.last().text;
+        shown = window->examination();
+        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel2")),
+                 window->findChild<QObject *>(QStringLiteral("EditNOM"))
+                     ->property("fieldText")
+                     .toString());
+    }
+    QCOMPARE(asked, QStringLiteral("Imprimer le contenu de la fiche en cours ?         "));
+    QCOMPARE(asked.size(), 51);
 
-    // The real command: a click on "Imprimer", the question answered yes.
-    DialogAnswerer answerer(Reply::yes());
-    QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Image11")), Qt::LeftButton);
-    QCOMPARE(answerer.count(QLatin1String(confirmationDialogName)), 1);
-    QCOMPARE(answerer.seen().size(), 1);
-
-    // The window's examination as it stands, taken whole.
+    // The examination as it stands, taken whole, both charts copied as the
+    // window shows them.
     QVERIFY(sheet.printedExamination());
-    QCOMPARE(printedDifference(*sheet.printedExamination(), window.examination()), QString());
-    QCOMPARE(
-        sheet.printedText(QStringLiteral("QRLabel2")),
-        window.findChild<QObject *>(QStringLiteral("EditNOM"))->property("fieldText").toString());
-    QCOMPARE(sheet.QRChart1()->chart().points, window.rightChart().points());
-    QCOMPARE(sheet.QRChart2()->chart().title, window.leftChart().title());
+    QCOMPARE(printedDifference(*sheet.printedExamination(), shown), QString());
+    QCOMPARE(sheet.QRChart1()->chart().points, shown.right.chart.points);
+    QCOMPARE(sheet.QRChart1()->chart().title, shown.right.chart.title);
+    QCOMPARE(sheet.QRChart2()->chart().points, shown.left.chart.points);
+    QCOMPARE(sheet.QRChart2()->chart().title, shown.left.chart.title);
     if (afterNew) {
         QCOMPARE(sheet.printedText(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
         // The right arm's reading; the left arm's pressures, results and
@@ -109,8 +138,9 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     QCOMPARE(keptJobTitle(jobs.first()), QStringLiteral(" Aperçu avant impression"));
     const QVector<PdfPage> pages = readPdfWords(jobs.first());
     QCOMPARE(pages.size(), 1);
-    QVERIFY(qAbs(pages.first().widthMm - 210.0) < 0.5 &&
-            qAbs(pages.first().heightMm - 297.0) < 0.5);
+    QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 &&
+                 qAbs(pages.first().heightMm - 297.0) < 0.5,
+             "not an A4 portrait page");
     const QString problem = checkSheetOnPage(pages.first(), sheet);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -124,6 +154,10 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         QCOMPARE(chart.contains(QStringLiteral("normale")), !afterNew);
     }
     if (afterNew) {
+        // The arm not measured prints no pressure, no result, and its chart
+        // and the note say so.
+        for (const char *label : {"QRLabel38", "QRLabel39", "QRLabel40", "QRLabel36", "QRLabel41"})
+            QVERIFY2(wordsInBox(pages.first(), QLatin1String(label)).isEmpty(), label);
         QVERIFY2(chart2.contains(QStringLiteral("mesuré")), qPrintable(chart2.join(u' ')));
         const QStringList note = wordsInBox(pages.first(), QStringLiteral("QRLabel51"));
         QVERIFY2(note.join(u' ').contains(QStringLiteral("gauche non mesuré")),
@@ -145,9 +179,9 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         // their boxes: only their leading part prints.
         for (const char *label : {"QRLabel41", "QRLabel36"}) {
             const QString text = sheet.printedText(QLatin1String(label));
-            const QString shown = reportLabelLines(QLatin1String(label), text).value(0);
-            QVERIFY2(!shown.isEmpty() && shown.size() < text.size() && text.startsWith(shown),
-                     qPrintable(text + QStringLiteral(" / ") + shown));
+            const QString printed = reportLabelLines(QLatin1String(label), text).value(0);
+            QVERIFY2(!printed.isEmpty() && printed.size() < text.size() && text.startsWith(printed),
+                     qPrintable(text + QStringLiteral(" / ") + printed));
             for (const PdfWord &w : pages.first().words)
                 QVERIFY(w.text != text);
         }

@@ -1,6 +1,7 @@
 // The Print command through a real CUPS queue: the private scheduler that
 // with-cupsd.sh starts, whose one queue is the default and keeps each job's
-// document and title.
+// document and title. The page itself, right after start-up and after New,
+// is test_printmainwindow's.
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
 
@@ -23,8 +24,6 @@ class TestPrintQueue : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void printsOnePageOnTheDefaultPrinter_data();
-    void printsOnePageOnTheDefaultPrinter();
     void answeringNoPrintsNothing();
     void twoPrintsGiveTwoIdenticalPages();
     void overWideValuesPrintWholeGlyphsInsideTheirBoxes_data();
@@ -42,70 +41,6 @@ void TestPrintQueue::initTestCase()
 void TestPrintQueue::init()
 {
     QVERIFY(emptyPrintQueue());
-}
-
-void TestPrintQueue::printsOnePageOnTheDefaultPrinter_data()
-{
-    QTest::addColumn<bool>("afterNew");
-    QTest::newRow("right after start-up") << false;
-    QTest::newRow("after New, one arm measured") << true;
-}
-
-void TestPrintQueue::printsOnePageOnTheDefaultPrinter()
-{
-    QFETCH(bool, afterNew);
-    const Examination shown = afterNew ? oneArmExamination() : startUpExamination();
-    TQuickReportImage sheet(makePlatformPrintService());
-
-    QString asked;
-    runPrintCommand(sheet, shown, answering(true, &asked), nullptr);
-    QCOMPARE(asked, QStringLiteral("Imprimer le contenu de la fiche en cours ?         "));
-    QCOMPARE(asked.size(), 51);
-
-    // The copies, texts unchanged.
-    QVERIFY(sheet.printedExamination());
-    QCOMPARE(printedDifference(*sheet.printedExamination(), shown), QString());
-    if (afterNew)
-        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
-    // Both charts copied as the window shows them.
-    QCOMPARE(sheet.QRChart1()->chart().title, shown.right.chart.title);
-    QCOMPARE(sheet.QRChart2()->chart().points, shown.left.chart.points);
-
-    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
-    const QStringList jobs = keptJobs();
-    QCOMPARE(jobs.size(), 1);
-    const QString pdf = jobs.first();
-    QCOMPARE(keptJobTitle(pdf), QStringLiteral(" Aperçu avant impression"));
-
-    const QVector<PdfPage> pages = readPdfWords(pdf);
-    QCOMPARE(pages.size(), 1);
-    QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 &&
-                 qAbs(pages.first().heightMm - 297.0) < 0.5,
-             "not an A4 portrait page");
-    const QString problem = checkSheetOnPage(pages.first(), sheet);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    if (afterNew) {
-        // The arm not measured prints no pressure, no result, and its chart
-        // says so.
-        for (const char *label : {"QRLabel38", "QRLabel39", "QRLabel40", "QRLabel36", "QRLabel41"})
-            QVERIFY2(wordsInBox(pages.first(), QLatin1String(label)).isEmpty(), label);
-        QVERIFY(wordsInBox(pages.first(), QStringLiteral("QRChart2"))
-                    .contains(QStringLiteral("mesuré")));
-    }
-    if (!afterNew) {
-        // The left arm's long mean and index print only their leading part.
-        const QString mean = reportLabelLines(QStringLiteral("QRLabel41"),
-                                              sheet.printedText(QStringLiteral("QRLabel41")))
-                                 .first();
-        QVERIFY(mean.size() < QStringLiteral("86,6666666666667").size());
-        const QString index = reportLabelLines(QStringLiteral("QRLabel36"),
-                                               sheet.printedText(QStringLiteral("QRLabel36")))
-                                  .first();
-        QVERIFY(index.size() < QStringLiteral("0,416666666666667").size());
-        for (const PdfWord &w : pages.first().words)
-            QVERIFY(w.text != QLatin1String("86,6666666666667") &&
-                    w.text != QLatin1String("0,416666666666667"));
-    }
 }
 
 void TestPrintQueue::answeringNoPrintsNothing()
