@@ -1,7 +1,6 @@
 #include "startup.h"
 
-#include "about/help/hhcomp.h"
-#include "about/propos.h"
+#include "app/assembly.h"
 #include "app/endsignals.h"
 #include "app/platformchoice.h"
 #include "app/principal.h"
@@ -10,11 +9,9 @@
 #include "common/frenchtexts.h"
 #include "common/picture.h"
 #include "common/windowplacement.h"
-#include "report/impression.h"
 #include "report/printservice.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QScreen>
 #include <QTimer>
 
@@ -37,10 +34,6 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     // The whole interface is French: so are the edit menus and the standard
     // buttons that Qt draws, whatever the system's language.
     FrenchTexts::installQtTranslation();
-    // Where fontconfig has no alias for the fonts the windows were drawn with.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-
     // Ended by the session (SIGTERM, SIGHUP) or from a terminal (SIGINT), the
     // program ends as when the desktop closes its window: no question, every
     // loop left (a box that is open answers as if closed), the windows
@@ -50,17 +43,10 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     QObject::connect(&endSignals, &EndSignals::endRequested, &app,
                      [] { QCoreApplication::exit(0); });
 
-    // The three objects in their order, each handed to the main window as
-    // it is made; the help component is the main window's own.
-    TForm1 mainWindow;
-    Form1 = &mainWindow;
-    mainWindow.setHelp(new HHComp(QStringLiteral("Pulsidor.qhc")));
-    TProposForm aboutBox;
-    ProposForm = &aboutBox;
-    mainWindow.setAboutBox(&aboutBox);
-    TQuickReportImage reportSheet(makePlatformPrintService());
-    QuickReportImage = &reportSheet;
-    mainWindow.setReportSheet(&reportSheet);
+    // The main window, the about box and the report sheet, made in their
+    // order and wired together.
+    ProgramAssembly program(makePlatformPrintService());
+    TForm1 &mainWindow = *program.window;
 
     // Centred on the screen, where the window system lets a window place
     // itself (under Wayland the compositor places it), with its top-left
@@ -77,9 +63,5 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     if (started)
         QTimer::singleShot(0, &mainWindow, [&] { started(mainWindow); });
     app.exec();
-
-    QuickReportImage = nullptr;
-    ProposForm = nullptr;
-    Form1 = nullptr;
     return 0;
 }

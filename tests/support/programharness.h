@@ -1,8 +1,9 @@
 #pragma once
 
-// The program as the start-up builds it (main window, about box, report
-// sheet, the program-wide references set), for tests that drive it as a
-// user would, with the help pointed at the recording stand-in viewer.
+// The program as the start-up builds it (ProgramAssembly: main window,
+// about box, report sheet, the program-wide references set), for tests that
+// drive it as a user would, with the help pointed at the recording stand-in
+// viewer.
 
 #include "activation.h"
 #include "builthelp.h"
@@ -12,6 +13,7 @@
 
 #include "about/help/hhcomp.h"
 #include "about/propos.h"
+#include "app/assembly.h"
 #include "app/confirmation.h"
 #include "app/principal.h"
 #include "common/linklabel.h"
@@ -33,24 +35,13 @@
 #include <functional>
 #include <memory>
 
-class ProgramHarness {
+class ProgramHarness : public ProgramAssembly {
 public:
     // The sheet prints through `printService`: the platform's own unless a
     // test gives a fake.
     explicit ProgramHarness(std::shared_ptr<PrintService> printService = makePlatformPrintService())
+        : ProgramAssembly(std::move(printService))
     {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
-                                  QStringLiteral("Liberation Sans"));
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-        window = std::make_unique<TForm1>();
-        Form1 = window.get();
-        window->setHelp(new HHComp(QStringLiteral("Pulsidor.qhc")));
-        about = std::make_unique<TProposForm>();
-        ProposForm = about.get();
-        window->setAboutBox(about.get());
-        sheet = std::make_unique<TQuickReportImage>(std::move(printService));
-        QuickReportImage = sheet.get();
-        window->setReportSheet(sheet.get());
         // A click on a link is written down here, not handed to the desktop.
         LinkLabel::setOpener([this](const QUrl &address) { opened << address.toString(); });
 
@@ -67,13 +58,12 @@ public:
     ~ProgramHarness()
     {
         LinkLabel::setOpener({});
-        QuickReportImage = nullptr;
-        ProposForm = nullptr;
-        Form1 = nullptr;
-        sheet.reset();
-        about.reset();
-        window.reset();
+        // Before the help folder and the scratch folder go: the viewer it
+        // may have started is closed with the window.
+        takeApart();
     }
+    ProgramHarness(const ProgramHarness &) = delete;
+    ProgramHarness &operator=(const ProgramHarness &) = delete;
 
     bool show()
     {
@@ -156,9 +146,6 @@ public:
     QuitFilter quitFilter;
     QStringList opened;          // the addresses the links were asked to open
     QStringList unexpectedBoxes; // name:text of boxes met while printing
-    std::unique_ptr<TForm1> window;
-    std::unique_ptr<TProposForm> about;
-    std::unique_ptr<TQuickReportImage> sheet;
 };
 
 // French regional settings, as the physician's machine has them: "," for
