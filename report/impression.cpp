@@ -40,14 +40,6 @@ void TQuickReportImage::takeExamination(const Examination &examination)
     m_printed = examination;
 }
 
-QString TQuickReportImage::printedText(const QString &labelName) const
-{
-    const Printable *label = findPrintable(labelName);
-    if (!label || label->kind != Kind::Label)
-        return QString();
-    return ::printedText(*label, printedExamination());
-}
-
 void TQuickReportImage::CopyChartToReport(const ArmChart::State &source, ReportChartFrame *frame)
 {
     if (!frame)
@@ -61,7 +53,6 @@ void TQuickReportImage::QuickRepNeedData(QObject *sender, bool &moreData)
 {
     Q_UNUSED(sender);
     Q_UNUSED(moreData);
-    ++m_needDataCalls;
     if (!m_printed)
         return;
     CopyChartToReport(m_printed->right.chart, m_frame1);
@@ -85,6 +76,7 @@ ReportPage TQuickReportImage::dataRun()
         moreData = false;
         QuickRepNeedData(this, moreData);
     }
+    m_page = printed;
     return printed;
 }
 

@@ -46,11 +46,9 @@ public:
     // The examination taken last; none before the first (the page then
     // shows the template's placeholders).
     const Examination *printedExamination() const { return m_printed ? &*m_printed : nullptr; }
-    // The text the label `labelName` prints now; empty for any other name.
-    QString printedText(const QString &labelName) const;
-
-    ReportChartFrame *QRChart1() const { return m_frame1; }
-    ReportChartFrame *QRChart2() const { return m_frame2; }
+    // The page of the last data run, as its bands were printed (each band's
+    // charts those its frames held); no band before the first.
+    const ReportPage &printedPage() const { return m_page; }
 
     // The need-data handler: copies the taken examination's right-arm chart
     // into QRChart1, then its left-arm chart into QRChart2. Leaves the
@@ -77,8 +75,6 @@ public:
     void setTimeLimits(const PrintJob::Limits &limits) { m_limits = limits; }
     const PrintJob::Limits &timeLimits() const { return m_limits; }
 
-    // Counts the need-data calls, to follow the engine's protocol.
-    int needDataCalls() const { return m_needDataCalls; }
     QString reportTitle() const;
     // How the sheet's print service is named to the physician.
     PrintServiceWording serviceWording() const;
@@ -94,7 +90,7 @@ private:
     ReportChartFrame *m_frame1;
     ReportChartFrame *m_frame2;
     bool m_busy = false;
-    int m_needDataCalls = 0;
+    ReportPage m_page;
     PrintJob::Limits m_limits;
 };
 

@@ -303,12 +303,6 @@ QStringList reportLabelLines(const Printable &p, const QString &text)
     return labelLines(p, text, pageResolution());
 }
 
-QStringList reportLabelLines(const QString &labelName, const QString &text)
-{
-    const Printable *p = findPrintable(labelName);
-    return p ? reportLabelLines(*p, text) : QStringList();
-}
-
 PageInk inkFor(const QPainter &painter)
 {
     // Qt's print engine of Windows (GDI) draws no gradient and no picture

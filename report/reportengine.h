@@ -61,4 +61,3 @@ void paintReportPage(QPainter &painter, QPagedPaintDevice &device, const ReportP
 // The lines a label of the sheet prints for `text` on the page that goes to
 // the print queue, measured with the label's font as it prints there.
 QStringList reportLabelLines(const ReportSheet::Printable &label, const QString &text);
-QStringList reportLabelLines(const QString &labelName, const QString &text);

@@ -99,7 +99,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         QCOMPARE(answerer.seen().size(), 1);
         asked = answerer.last().text;
         shown = window->examination();
-        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel2")),
+        QCOMPARE(printedLabelText(sheet, QStringLiteral("QRLabel2")),
                  window->findChild<QObject *>(QStringLiteral("EditNOM"))
                      ->property("fieldText")
                      .toString());
@@ -111,25 +111,25 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
     // window shows them.
     QVERIFY(sheet.printedExamination());
     QCOMPARE(printedDifference(*sheet.printedExamination(), shown), QString());
-    QCOMPARE(sheet.QRChart1()->chart().points, shown.right.chart.points);
-    QCOMPARE(sheet.QRChart1()->chart().title, shown.right.chart.title);
-    QCOMPARE(sheet.QRChart2()->chart().points, shown.left.chart.points);
-    QCOMPARE(sheet.QRChart2()->chart().title, shown.left.chart.title);
+    QCOMPARE(printedBand(sheet).right.chart.points, shown.right.chart.points);
+    QCOMPARE(printedBand(sheet).right.chart.title, shown.right.chart.title);
+    QCOMPARE(printedBand(sheet).left.chart.points, shown.left.chart.points);
+    QCOMPARE(printedBand(sheet).left.chart.title, shown.left.chart.title);
     if (afterNew) {
-        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
+        QCOMPARE(printedLabelText(sheet, QStringLiteral("QRLabel4")), QStringLiteral("  /  /    "));
         // The right arm's reading; the left arm's pressures, results and
         // class blank, its chart of zero bars under "Non mesuré".
-        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel7")), QStringLiteral("150"));
-        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel10")), QStringLiteral("60"));
-        QCOMPARE(sheet.QRChart1()->chart().title, QStringLiteral("HTA grade 1"));
+        QCOMPARE(printedLabelText(sheet, QStringLiteral("QRLabel7")), QStringLiteral("150"));
+        QCOMPARE(printedLabelText(sheet, QStringLiteral("QRLabel10")), QStringLiteral("60"));
+        QCOMPARE(printedBand(sheet).right.chart.title, QStringLiteral("HTA grade 1"));
         for (const char *label : {"QRLabel38", "QRLabel39", "QRLabel40", "QRLabel36", "QRLabel41"})
-            QCOMPARE(sheet.printedText(QLatin1String(label)), QString());
-        QCOMPARE(sheet.QRChart2()->chart().title, QStringLiteral("Non mesuré"));
-        for (const ChartPoint &point : sheet.QRChart2()->chart().points)
+            QCOMPARE(printedLabelText(sheet, QLatin1String(label)), QString());
+        QCOMPARE(printedBand(sheet).left.chart.title, QStringLiteral("Non mesuré"));
+        for (const ChartPoint &point : printedBand(sheet).left.chart.points)
             QCOMPARE(point.value, 0.0);
     } else {
-        QCOMPARE(sheet.printedText(QStringLiteral("QRLabel2")), QStringLiteral("MARLOUBET"));
-        QCOMPARE(sheet.QRChart1()->chart().title, QStringLiteral("Pression normale"));
+        QCOMPARE(printedLabelText(sheet, QStringLiteral("QRLabel2")), QStringLiteral("MARLOUBET"));
+        QCOMPARE(printedBand(sheet).right.chart.title, QStringLiteral("Pression normale"));
     }
 
     QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
@@ -178,7 +178,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         // The left arm's mean and index are one word each, wider than
         // their boxes: only their leading part prints.
         for (const char *label : {"QRLabel41", "QRLabel36"}) {
-            const QString text = sheet.printedText(QLatin1String(label));
+            const QString text = printedLabelText(sheet, QLatin1String(label));
             const QString printed = reportLabelLines(QLatin1String(label), text).value(0);
             QVERIFY2(!printed.isEmpty() && printed.size() < text.size() && text.startsWith(printed),
                      qPrintable(text + QStringLiteral(" / ") + printed));
@@ -187,7 +187,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         }
         // The right arm's results fit whole.
         for (const char *label : {"QRLabel10", "QRLabel31", "QRLabel18"}) {
-            const QString text = sheet.printedText(QLatin1String(label));
+            const QString text = printedLabelText(sheet, QLatin1String(label));
             QCOMPARE(reportLabelLines(QLatin1String(label), text).value(0), text);
         }
     }
@@ -279,8 +279,8 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // The page's results are those of its pressures.
     const ArmReading right = window.rightReading();
-    QCOMPARE(sheet.printedText(QStringLiteral("QRLabel7")), QString::number(right.systolic));
-    QCOMPARE(sheet.printedText(QStringLiteral("QRLabel10")),
+    QCOMPARE(printedLabelText(sheet, QStringLiteral("QRLabel7")), QString::number(right.systolic));
+    QCOMPARE(printedLabelText(sheet, QStringLiteral("QRLabel10")),
              QString::number(right.systolic - right.diastolic));
 }
 

@@ -164,7 +164,7 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted()
     // The examination taken all the same, nothing drawn, nothing sent.
     QVERIFY(sheet.printedExamination());
     QCOMPARE(printedDifference(*sheet.printedExamination(), shown), QString());
-    QCOMPARE(sheet.needDataCalls(), 0);
+    QVERIFY(sheet.printedPage().bands.isEmpty()); // no data run
     QVERIFY(!sheet.isBusy());
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"),

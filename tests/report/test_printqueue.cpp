@@ -48,8 +48,8 @@ void TestPrintQueue::answeringNoPrintsNothing()
     TQuickReportImage sheet(makePlatformPrintService());
     runPrintCommand(sheet, startUpExamination(), answering(false), nullptr);
     QVERIFY(!sheet.printedExamination());
-    QCOMPARE(sheet.printedText(QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
-    QCOMPARE(sheet.needDataCalls(), 0);
+    QCOMPARE(printedLabelText(sheet, QStringLiteral("QRLabel2")), QStringLiteral("Nom"));
+    QVERIFY(sheet.printedPage().bands.isEmpty()); // no data run
     QVERIFY(printQueueIdle());
     QVERIFY(keptJobs().isEmpty());
 }
@@ -72,7 +72,9 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
         return out;
     };
     QCOMPARE(words(jobs.at(0)), words(jobs.at(1)));
-    QCOMPARE(sheet.needDataCalls(), 4);
+    // The last page, one band, drawn from the examination as it stood.
+    QCOMPARE(sheet.printedPage().bands.size(), 1);
+    QCOMPARE(printedDifference(printedBand(sheet), startUpExamination()), QString());
 }
 
 void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes_data()

@@ -370,7 +370,8 @@ void TestPrintService::aPrintAskedForWhileOneIsHandedOverPrintsNothing()
     QCOMPARE(result, PrintReport::Fate::Printed);
     QCOMPARE(service->sends(), 1);
     QCOMPARE(service->pages().size(), 1);
-    QCOMPARE(sheet.needDataCalls(), 2);
+    // One data run, for the one page: one band.
+    QCOMPARE(sheet.printedPage().bands.size(), 1);
     QVERIFY(!sheet.isBusy());
 }
 

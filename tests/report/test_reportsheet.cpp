@@ -95,7 +95,7 @@ void TestReportSheet::valuesAtTheirPlace()
         if (!printable(i).isValueLabel())
             continue;
         const QString target = QLatin1String(printable(i).name);
-        const QStringList lines = reportLabelLines(target, sheet.printedText(target));
+        const QStringList lines = reportLabelLines(target, printedLabelText(sheet, target));
         if (lines.isEmpty())
             continue;
         const QString problem = checkLabelText(pages.first(), target, lines.first());
@@ -218,28 +218,30 @@ void TestReportSheet::placesFromTheLayout()
 
 void TestReportSheet::needDataRunsBeforeAndAfterTheBand()
 {
-    // The charts are those of the examination taken for the print.
+    // The charts are those of the examination taken for the print, copied
+    // into the frames before the band prints: the page's one band holds
+    // them.
     Examination shown = startUpExamination();
     TQuickReportImage sheet(nullptr);
-    QCOMPARE(sheet.QRChart1()->chart().points.size(), 0);
+    QVERIFY(sheet.printedPage().bands.isEmpty());
 
     sheet.takeExamination(shown);
     PrintReport::Fate result = PrintReport::Fate::PageNotMade;
     printToPdf(sheet, QStringLiteral("needdata1"), &result);
     QCOMPARE(result, PrintReport::Fate::Printed);
-    QCOMPARE(sheet.needDataCalls(), 2);
-    QCOMPARE(sheet.QRChart1()->chart().title, QStringLiteral("Pression normale"));
-    QCOMPARE(sheet.QRChart1()->chart().points, shown.right.chart.points);
-    QCOMPARE(sheet.QRChart2()->chart().points, shown.left.chart.points);
+    QCOMPARE(sheet.printedPage().bands.size(), 1);
+    QCOMPARE(printedBand(sheet).right.chart.title, QStringLiteral("Pression normale"));
+    QCOMPARE(printedBand(sheet).right.chart.points, shown.right.chart.points);
+    QCOMPARE(printedBand(sheet).left.chart.points, shown.left.chart.points);
 
     // The next print replaces the copies with the charts as they are now.
     shown = afterNewExamination();
     sheet.takeExamination(shown);
     printToPdf(sheet, QStringLiteral("needdata2"), &result);
-    QCOMPARE(sheet.needDataCalls(), 4);
-    QCOMPARE(sheet.QRChart1()->chart().title, QString());
-    QCOMPARE(sheet.QRChart1()->chart().points, shown.right.chart.points);
-    QCOMPARE(sheet.QRChart1()->chart().points.at(0).value, 0.0);
+    QCOMPARE(sheet.printedPage().bands.size(), 1);
+    QCOMPARE(printedBand(sheet).right.chart.title, QString());
+    QCOMPARE(printedBand(sheet).right.chart.points, shown.right.chart.points);
+    QCOMPARE(printedBand(sheet).right.chart.points.at(0).value, 0.0);
 }
 
 void TestReportSheet::bannerAndRulesColours()

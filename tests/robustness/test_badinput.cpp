@@ -247,7 +247,7 @@ void TestBadInput::identityPrintsWhatFits()
 
     // The page: the label's first line, what fits of the text.
     const QString label = labelOf(field);
-    QCOMPARE(m_program->sheet->printedText(label), expected);
+    QCOMPARE(printedLabelText(*m_program->sheet, label), expected);
     const QString line = reportLabelLines(label, expected).value(0);
     const QStringList words = wordsInBox(pages.first(), label);
     const QString region = lettersInLabel(pages.first(), label);
@@ -323,7 +323,7 @@ void TestBadInput::dateOfBirthUnderRandomDigits()
             const QVector<PdfPage> pages = printAndReadBack();
             QCOMPARE(pages.size(), 1);
             QCOMPARE(date->fieldText(), expected);
-            QCOMPARE(m_program->sheet->printedText(QStringLiteral("QRLabel4")), expected);
+            QCOMPARE(printedLabelText(*m_program->sheet, QStringLiteral("QRLabel4")), expected);
             QCOMPARE(lettersInLabel(pages.first(), QStringLiteral("QRLabel4")),
                      lettersOf(expected));
             const QString problem =

@@ -118,7 +118,7 @@ void TestPrintCycles::thousandPatients()
         }
         QVERIFY2(otherBoxes.isEmpty(), qPrintable(otherBoxes.join(u'|')));
         QCOMPARE(questions, queued);
-        QCOMPARE(program.sheet->printedText(QStringLiteral("QRLabel7")),
+        QCOMPARE(printedLabelText(*program.sheet, QStringLiteral("QRLabel7")),
                  QString::number(rs->value()));
         if (cycle % 100 == 0) {
             // The kept pages of jobs done are cleared away, as paper is.

@@ -180,3 +180,23 @@ std::function<bool(const QString &)> answering(bool yes, QString *asked)
         return yes;
     };
 }
+
+QString printedLabelText(const TQuickReportImage &sheet, const QString &labelName)
+{
+    const ReportSheet::Printable *label = ReportSheet::findPrintable(labelName);
+    if (!label || label->kind != ReportSheet::Kind::Label)
+        return QString();
+    return printedText(*label, sheet.printedExamination());
+}
+
+Examination printedBand(const TQuickReportImage &sheet)
+{
+    const ReportPage &page = sheet.printedPage();
+    return page.bands.isEmpty() || !page.bands.first() ? Examination() : *page.bands.first();
+}
+
+QStringList reportLabelLines(const QString &labelName, const QString &text)
+{
+    const ReportSheet::Printable *label = ReportSheet::findPrintable(labelName);
+    return label ? reportLabelLines(*label, text) : QStringList();
+}

@@ -7,6 +7,7 @@
 #include "report/reportsheet_table.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -30,6 +31,16 @@ bool setFieldText(Examination &examination, ReportSheet::Field field, const QStr
 // Where two examinations differ as the sheet prints them (every value
 // label's text, both charts); empty when they do not.
 QString printedDifference(const Examination &printed, const Examination &expected);
+
+class TQuickReportImage;
+// What the sheet printed last, from its print's snapshot: the text its
+// label `labelName` printed (empty for any other name), and the first band
+// of its page (an empty examination before any).
+QString printedLabelText(const TQuickReportImage &sheet, const QString &labelName);
+Examination printedBand(const TQuickReportImage &sheet);
+// The lines the sheet's label `labelName` prints for `text` on the page
+// that goes to the print queue.
+QStringList reportLabelLines(const QString &labelName, const QString &text);
 
 // A confirmation for the Print command that answers without asking anyone,
 // and keeps the question it was asked.

@@ -141,7 +141,7 @@ QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet)
         const QString name = QLatin1String(p.name);
         const QString text = printedText(p, sheet.printedExamination());
         // What the label prints: its first line (the title is never broken).
-        const QString shown = p.autoSize ? text : reportLabelLines(name, text).value(0);
+        const QString shown = p.autoSize ? text : reportLabelLines(p, text).value(0);
         const QString problem = checkLabelText(page, name, shown);
         if (!problem.isEmpty())
             return problem;
