@@ -199,12 +199,4 @@ const Printable &printable(int index)
     return printables[index];
 }
 
-const Printable *findPrintable(const QString &name)
-{
-    for (const Printable &p : printables)
-        if (name == QLatin1String(p.name))
-            return &p;
-    return nullptr;
-}
-
 } // namespace ReportSheet

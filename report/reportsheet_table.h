@@ -82,8 +82,6 @@ struct Page {
 const Page &page();
 int printableCount();
 const Printable &printable(int index);
-// nullptr when no printable has that name.
-const Printable *findPrintable(const QString &name);
 
 // Tenths of a millimetre in one screen pixel at 96 dpi: the picture's
 // natural size, and the pixels in which label texts are measured.

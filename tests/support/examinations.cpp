@@ -200,3 +200,11 @@ QStringList reportLabelLines(const QString &labelName, const QString &text)
     const ReportSheet::Printable *label = ReportSheet::findPrintable(labelName);
     return label ? reportLabelLines(*label, text) : QStringList();
 }
+
+const ReportSheet::Printable *ReportSheet::findPrintable(const QString &name)
+{
+    for (int i = 0; i < printableCount(); ++i)
+        if (name == QLatin1String(printable(i).name))
+            return &printable(i);
+    return nullptr;
+}

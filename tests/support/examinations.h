@@ -32,6 +32,12 @@ bool setFieldText(Examination &examination, ReportSheet::Field field, const QStr
 // label's text, both charts); empty when they do not.
 QString printedDifference(const Examination &printed, const Examination &expected);
 
+namespace ReportSheet {
+// The sheet's printable of that name (QRLabel2, QRChart1), as the tests
+// name them; nullptr when none has it.
+const Printable *findPrintable(const QString &name);
+} // namespace ReportSheet
+
 class TQuickReportImage;
 // What the sheet printed last, from its print's snapshot: the text its
 // label `labelName` printed (empty for any other name), and the first band

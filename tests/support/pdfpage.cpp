@@ -1,5 +1,7 @@
 #include "pdfpage.h"
 
+#include "examinations.h"
+
 #include "report/impression.h"
 #include "report/printjob.h"
 #include "report/reportengine.h"
