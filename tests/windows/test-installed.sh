@@ -288,7 +288,7 @@ fi
 wait_for ended || fail "the program did not end"
 status=0
 wait "$program" || status=$?
-[ "$status" = 0 ] || fail "the program ended with status $status"
+[ "$status" = 0 ] || fail "the program ended with status $status; its output: $(tail -n 20 "$work/program.log" 2>/dev/null)"
 wait_for gone 'Aide de PULSIDOR' || fail "the help viewer outlived the program"
 no_viewer() { [ -z "$(viewers)" ]; }
 wait_for no_viewer || fail "a help viewer is left: process $(viewers)"
