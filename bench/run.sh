@@ -18,24 +18,8 @@ BUILD_DIR=$build BUILD_TYPE=Release "$top/scripts/build.sh" -DPULSIDOR_BENCHMARK
 bin=$build/bench
 
 # A private X server on the first free display.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-bench.XXXXXX")
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-trap 'exit 130' INT TERM HUP
-tries=0
-until [ -e "/tmp/.X11-unix/X$display" ]; do
-  tries=$((tries + 1))
-  [ $tries -le 100 ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/runtime}"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
+scratch_name=pulsidor-bench
+. "$top/bench/private-x.sh"
 
 # The program's start-up must really reach its charts.
 "$bin/bench_startup" || { echo "run.sh: the start-up never painted both charts" >&2; exit 1; }

@@ -29,29 +29,14 @@ build=${BUILD_DIR:-/tmp/pulsidor-bench}
 BUILD_DIR=$build BUILD_TYPE=Release "$top/scripts/build.sh" -DPULSIDOR_BENCHMARKS=ON >/dev/null
 watch="$build/bench/visuallycomplete"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-visual.XXXXXX")
-cleanup() {
+# With the Wine server of the Windows runs.
+cleanup_more() {
   [ "$mode" != --wine ] || WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-tries=0
-until [ -e "/tmp/.X11-unix/X$display" ]; do
-  tries=$((tries + 1))
-  [ $tries -le 100 ] || { echo "visual-startup.sh: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
+# A session bus of its own: the runtime folder is the private one.
+unset XDG_RUNTIME_DIR
+scratch_name=pulsidor-visual
+. "$top/bench/private-x.sh"
 
 if [ "$mode" = --wine ]; then
   windows="$top/build-windows"
@@ -59,6 +44,8 @@ if [ "$mode" = --wine ]; then
     { echo "visual-startup.sh: no Windows build in $windows" >&2; exit 1; }
   # One prefix for all runs, its server kept: every program starts as the
   # second program of a Windows session does.
+  # The Windows programs choose their own platform.
+  unset QT_QPA_PLATFORM
   export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
   wineboot -i >/dev/null 2>&1

@@ -16,22 +16,11 @@ windows="$top/build-windows"
 [ -e "$windows/stage/PULSIDOR/Pulsidor.exe" ] ||
   { echo "wine-quit.sh: no Windows build in $windows" >&2; exit 1; }
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-quit.XXXXXX")
-cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-until [ -e "/tmp/.X11-unix/X$display" ]; do sleep 0.1; done
-export DISPLAY=":$display"
+cleanup_more() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; }
+scratch_name=pulsidor-quit
+. "$top/bench/private-x.sh"
+# The Windows programs choose their own platform.
+unset QT_QPA_PLATFORM
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 wineboot -i >/dev/null 2>&1
@@ -79,50 +68,51 @@ watch_going() {
   echo "window $main viewer $viewer process $process"
 }
 
-i=0
-while [ $i -lt "$runs" ]; do
-  wine "$work/PULSIDOR/bench_window_labels.exe" --bare >/dev/null 2>&1 &
-  bare=$!
-  wait_until shown '^Référence$'
-  sleep 1
-  window=$(xdotool search --onlyvisible --name '^Référence$' | head -n 1)
-  focus "$window"
-  t0=$(now)
-  xdotool key alt+F4
-  echo "bare   $(watch_going "$t0" '^Référence$' - "$bare")"
-  wait "$bare" 2>/dev/null || true
-
-  wine "$work/PULSIDOR/bench_window_labels.exe" --bare --ask >/dev/null 2>&1 &
-  bare=$!
-  wait_until shown '^Référence$'
-  sleep 1
-  window=$(xdotool search --onlyvisible --name '^Référence$' | head -n 1)
-  xdotool mousemove --window "$window" 300 300 click 1
+# Answers Return at the question shown now, and prints, after $1, when
+# the window named $2, then the window named $3 (or "-"), then process $4
+# went.
+answer_and_watch() {
   wait_until shown '^Confirmation$'
   box=$(xdotool search --onlyvisible --name '^Confirmation$' | head -n 1)
   focus "$box"
   sleep 0.5
   t0=$(now)
   xdotool key Return
-  echo "asking $(watch_going "$t0" '^Référence$' - "$bare")"
-  wait "$bare" 2>/dev/null || true
+  echo "$1 $(watch_going "$t0" "$2" "$3" "$4")"
+}
 
-  wine "$work/PULSIDOR/Pulsidor.exe" >/dev/null 2>&1 &
-  program=$!
-  wait_until shown '^PULSIDOR 1\.3$'
+# Starts the Windows program $1 (with its arguments) and waits for its
+# window named $2 to show: $started is its process, $window its window.
+start_and_show() {
+  title=$1
+  shift
+  wine "$@" >/dev/null 2>&1 &
+  started=$!
+  wait_until shown "$title"
   sleep 1
-  window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
+  window=$(xdotool search --onlyvisible --name "$title" | head -n 1)
+}
+
+i=0
+while [ $i -lt "$runs" ]; do
+  start_and_show '^Référence$' "$work/PULSIDOR/bench_window_labels.exe" --bare
+  focus "$window"
+  t0=$(now)
+  xdotool key alt+F4
+  echo "bare   $(watch_going "$t0" '^Référence$' - "$started")"
+  wait "$started" 2>/dev/null || true
+
+  start_and_show '^Référence$' "$work/PULSIDOR/bench_window_labels.exe" --bare --ask
+  xdotool mousemove --window "$window" 300 300 click 1
+  answer_and_watch asking '^Référence$' - "$started"
+  wait "$started" 2>/dev/null || true
+
+  start_and_show '^PULSIDOR 1\.3$' "$work/PULSIDOR/Pulsidor.exe"
   xdotool mousemove --window "$window" 684 34 click 1
   wait_until shown 'Aide de PULSIDOR'
   sleep 2
   xdotool mousemove --window "$window" 740 34 click 1
-  wait_until shown '^Confirmation$'
-  box=$(xdotool search --onlyvisible --name '^Confirmation$' | head -n 1)
-  focus "$box"
-  sleep 0.5
-  t0=$(now)
-  xdotool key Return
-  echo "program $(watch_going "$t0" '^PULSIDOR 1\.3$' 'Aide de PULSIDOR' "$program")"
-  wait "$program" 2>/dev/null || true
+  answer_and_watch program '^PULSIDOR 1\.3$' 'Aide de PULSIDOR' "$started"
+  wait "$started" 2>/dev/null || true
   i=$((i + 1))
 done
