@@ -45,44 +45,20 @@ outside_fault() {
     return 1
 }
 
-# Fails, naming them, on the skips of build folder $1's last run that are
-# not part of a test's design (tests/skips-by-design.txt): a whole test
-# entry skipped (CTest's SKIP_RETURN_CODE, "Not Run"), or a test function
-# or row that QtTest skipped. On a machine the set-up has prepared, nothing
-# else is skipped.
+# Fails, naming them, on the skips of build folder $1's last run, its
+# retries included, that are not part of a test's design
+# (scripts/check-skips.sh); says how many processes the Wayland wrapper
+# ended in Qt's display teardown.
 check_skips() {
-    log="$1/Testing/Temporary/LastTest.log"
-    console="$1/Testing/Temporary/console.log"
-    found=0
-    if grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Skipped|Not Run)|^[[:space:]]+[0-9]+ - .* \((Skipped|Not Run)\)$' \
-        "$console" >"$1/Testing/Temporary/skipped-entries"; then
-        echo "== skipped test entries:" >&2
-        cat "$1/Testing/Temporary/skipped-entries" >&2
-        found=1
-    fi
-    awk '
-        $0 ~ "^[0-9]+/[0-9]+ Testing: " { name = substr($0, index($0, ": ") + 2) }
-        /^SKIP   : / {
-            said = substr($0, 10)
-            if (match(said, /^[A-Za-z0-9_:]+\([^)]*\)/)) print name "\t" substr(said, 1, RLENGTH)
-        }
-    ' "$log" | sort -u | while IFS="$(printf '\t')" read -r entry skipped; do
-        if ! awk -F '\t' -v entry="$entry" -v skipped="$skipped" '
-                /^#/ || NF < 3 { next }
-                $2 == skipped { n = split($1, entries, ","); for (i = 1; i <= n; i++) if (entries[i] == entry) found = 1 }
-                END { exit found ? 0 : 1 }
-            ' "$top/tests/skips-by-design.txt"; then
-            echo "== skipped, and not by design (tests/skips-by-design.txt): $entry: $skipped" >&2
-            echo skipped
-        fi
-    done >"$1/Testing/Temporary/skipped-functions"
-    [ -s "$1/Testing/Temporary/skipped-functions" ] && found=1
+    temporary="$1/Testing/Temporary"
+    status=0
+    sh "$top/scripts/check-skips.sh" "$temporary/console.log" "$temporary"/run-*.log || status=1
     # Processes the Wayland wrapper ended in Qt's display teardown, their
     # results written: LeakSanitizer never ran for them.
-    hangs=$(grep -c 'Qt Wayland display teardown hang' "$log" || true)
+    hangs=$(cat "$temporary"/run-*.log | grep -c 'Qt Wayland display teardown hang' || true)
     [ "$hangs" -eq 0 ] ||
         echo "== $hangs test process(es) ended in Qt's Wayland display teardown; LeakSanitizer did not run for them" >&2
-    return $found
+    return $status
 }
 
 # Runs the tests of build folder $1; on failure, the failed tests whose
@@ -90,10 +66,13 @@ check_skips() {
 run_tests() {
     temporary="$1/Testing/Temporary"
     mkdir -p "$temporary"
+    rm -f "$temporary"/run-*.log
     # Whole outputs in the log: the marks come at the end.
     set -- ctest --test-dir "$1" --output-on-failure --test-output-size-failed 100000000
     status=0
     "$@" -j "$jobs" | tee "$temporary/console.log" || status=1
+    # Each run's log kept: a retry writes a new one of the retried alone.
+    cp "$temporary/LastTest.log" "$temporary/run-0.log"
     # The pipe hides ctest's own status: its summary says it.
     grep -q '^100% tests passed' "$temporary/console.log" || status=1
     [ $status -eq 0 ] && return 0
@@ -108,8 +87,11 @@ run_tests() {
             again="$again${again:+|}$failed"
         done
         echo "== a known fault outside the program in: $again; once more (try $try of 2)"
+        retried=0
         "$@" -R "^($again)\$" | tee -a "$temporary/console.log" &&
-            tail -n 40 "$temporary/console.log" | grep -q '^100% tests passed' && return 0
+            tail -n 40 "$temporary/console.log" | grep -q '^100% tests passed' && retried=1
+        cp "$temporary/LastTest.log" "$temporary/run-$try.log"
+        [ $retried -eq 0 ] || return 0
     done
     return 1
 }
