@@ -1,24 +1,12 @@
 #include "printqueue.h"
 
-#include "report/impression.h"
-#include "report/printjob.h"
-#include "report/reportengine.h"
-#include "report/reportsheet_table.h"
-#include "sheetbox.h"
-
-#include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPdfWriter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QThread>
-#include <QWidget>
-#include <QXmlStreamReader>
 
-#include <cmath>
+#include <algorithm>
 
 QString keptJobsDir()
 {
