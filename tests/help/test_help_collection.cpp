@@ -145,6 +145,9 @@ private slots:
 
 private:
     QString page(const QString &name);
+    // The index as the viewer builds it, on an engine of its own (filtering
+    // the index changes it); none when it could not be built.
+    std::unique_ptr<QHelpEngine> viewerIndex();
 
     QTemporaryDir m_copy;
     std::unique_ptr<QHelpEngineCore> m_engine;
@@ -162,6 +165,20 @@ void TestHelpCollection::initTestCase()
     m_engine = std::make_unique<QHelpEngineCore>(m_copy.filePath(QStringLiteral("Pulsidor.qhc")));
     QVERIFY2(m_engine->setupData(), qPrintable(m_engine->error()));
     QCOMPARE(m_engine->registeredDocumentations(), QStringList{helpNamespace});
+}
+
+std::unique_ptr<QHelpEngine> TestHelpCollection::viewerIndex()
+{
+    auto engine = std::make_unique<QHelpEngine>(m_copy.filePath(QStringLiteral("Pulsidor.qhc")));
+    engine->setReadOnly(true);
+    if (!engine->setupData())
+        return nullptr;
+    QHelpIndexModel *index = engine->indexModel();
+    QSignalSpy created(index, &QHelpIndexModel::indexCreated);
+    index->createIndex(QString());
+    if (!created.wait(10000) && created.count() != 1)
+        return nullptr;
+    return engine;
 }
 
 QString TestHelpCollection::page(const QString &name)
@@ -447,17 +464,13 @@ void TestHelpCollection::typedWordFindsItsPage()
     QFETCH(QString, page);
     // The index as the viewer builds it and filters it while a word is
     // typed: the entry it selects, and the page that entry opens.
-    QHelpEngine engine(m_copy.filePath(QStringLiteral("Pulsidor.qhc")));
-    engine.setReadOnly(true);
-    QVERIFY(engine.setupData());
-    QHelpIndexModel *index = engine.indexModel();
-    QSignalSpy created(index, &QHelpIndexModel::indexCreated);
-    index->createIndex(QString());
-    QVERIFY(created.wait(10000) || created.count() == 1);
+    std::unique_ptr<QHelpEngine> engine = viewerIndex();
+    QVERIFY(engine);
+    QHelpIndexModel *index = engine->indexModel();
     const QModelIndex chosen = index->filter(typed);
     QVERIFY2(chosen.isValid(), qPrintable(typed));
     const QString keyword = chosen.data().toString();
-    const QList<QHelpLink> links = engine.documentsForKeyword(keyword);
+    const QList<QHelpLink> links = engine->documentsForKeyword(keyword);
     QCOMPARE(links.size(), 1);
     QCOMPARE(links.first().url.adjusted(QUrl::RemoveFragment).fileName(), page);
 }
@@ -468,13 +481,9 @@ void TestHelpCollection::noEntryTwiceButForItsAccents()
     // comes in its first word (« Écart », « Prénom »): where it comes later,
     // the words typed before it reach the entry, and the list shows no
     // near-twin (« Calcul refuse » beside « Calcul refusé »).
-    QHelpEngine engine(m_copy.filePath(QStringLiteral("Pulsidor.qhc")));
-    engine.setReadOnly(true);
-    QVERIFY(engine.setupData());
-    QHelpIndexModel *index = engine.indexModel();
-    QSignalSpy created(index, &QHelpIndexModel::indexCreated);
-    index->createIndex(QString());
-    QVERIFY(created.wait(10000) || created.count() == 1);
+    std::unique_ptr<QHelpEngine> engine = viewerIndex();
+    QVERIFY(engine);
+    QHelpIndexModel *index = engine->indexModel();
     const QStringList entries = index->stringList();
     QVERIFY(entries.size() > 50);
     const auto folded = [](const QString &entry) {
