@@ -29,39 +29,20 @@ build=${BUILD_DIR:-/tmp/pulsidor-bench}
 BUILD_DIR=$build BUILD_TYPE=Release "$top/scripts/build.sh" -DPULSIDOR_BENCHMARKS=ON >/dev/null
 watch="$build/bench/visuallycomplete"
 
-# With the Wine server of the Windows runs.
-cleanup_more() {
-  [ "$mode" != --wine ] || WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-}
 # A session bus of its own: the runtime folder is the private one.
 unset XDG_RUNTIME_DIR
 scratch_name=pulsidor-visual
 . "$top/bench/private-x.sh"
 
 if [ "$mode" = --wine ]; then
-  windows="$top/build-windows"
-  [ -e "$windows/stage/PULSIDOR/Pulsidor.exe" ] ||
-    { echo "visual-startup.sh: no Windows build in $windows" >&2; exit 1; }
-  # One prefix for all runs, its server kept: every program starts as the
-  # second program of a Windows session does.
-  # The Windows programs choose their own platform.
-  unset QT_QPA_PLATFORM
-  export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-  wineboot -i >/dev/null 2>&1
-  wineserver -p || true
-  # The program's folder as installed, the references beside its Qt
-  # libraries and plug-ins.
-  cp -r "$windows/stage/PULSIDOR" "$work/PULSIDOR"
-  cp "$windows/bench_window_labels.exe" "$work/PULSIDOR/"
+  . "$top/bench/wine-prefix.sh"
   reference="$work/PULSIDOR/bench_window_labels.exe"
   set -- "wine $reference --bare" "wine $reference" "wine $work/PULSIDOR/Pulsidor.exe"
-  still=300
 else
   set -- "$build/bench/bench_window_labels --bare" "$build/bench/bench_window_labels" \
     "$build/app/pulsidor"
-  still=300
 fi
+still=300
 bare=$1 labels=$2 program=$3
 
 i=-3

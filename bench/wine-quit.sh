@@ -12,21 +12,9 @@
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${RUNS:-5}
-windows="$top/build-windows"
-[ -e "$windows/stage/PULSIDOR/Pulsidor.exe" ] ||
-  { echo "wine-quit.sh: no Windows build in $windows" >&2; exit 1; }
-
-cleanup_more() { WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; }
 scratch_name=pulsidor-quit
 . "$top/bench/private-x.sh"
-# The Windows programs choose their own platform.
-unset QT_QPA_PLATFORM
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-wineboot -i >/dev/null 2>&1
-wineserver -p || true
-cp -r "$windows/stage/PULSIDOR" "$work/PULSIDOR"
-cp "$windows/bench_window_labels.exe" "$work/PULSIDOR/"
+. "$top/bench/wine-prefix.sh"
 
 now() { echo $(($(date +%s%N) / 1000000)); }
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
