@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QLabel>
@@ -437,6 +438,15 @@ void TForm1::showEvent(QShowEvent *event)
     m_shownOnce = true;
     ErrorBox::guard([this] { Image10Click(); });
     ui->MMJPanel1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The window closes only as the program ends: the help viewer is asked
+    // to close now, and goes while the window goes, rather than after it.
+    if (m_help)
+        m_help->askViewerToClose();
+    QWidget::closeEvent(event);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)

@@ -23,6 +23,24 @@ void nameTheApplication()
     QApplication::setWindowIcon(programIcon());
 }
 
+// The windows gone, what they left in the event queue as they went is done
+// while Qt still stands. An animation of a widget (a button's hover, a
+// default button's pulse) that stopped as its window went asks the
+// animation clock to stop through that queue, and the clock then stops its
+// timer through it in its turn: two rounds. Left undone, the timer is
+// stopped only as the main thread's storage goes at the very end of the
+// process, after Qt's own data: under Wine the program then at times
+// aborted on std::bad_alloc after its last window had gone.
+namespace {
+
+void finishWhatTheWindowsLeft()
+{
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+} // namespace
+
 int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &started)
 {
     // On a Qt whose Wayland client may abort as a window closes, the X
@@ -43,25 +61,29 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
     QObject::connect(&endSignals, &EndSignals::endRequested, &app,
                      [] { QCoreApplication::exit(0); });
 
-    // The main window, the about box and the report sheet, made in their
-    // order and wired together.
-    ProgramAssembly program(makePlatformPrintService());
-    TForm1 &mainWindow = *program.window;
+    {
+        // The main window, the about box and the report sheet, made in their
+        // order and wired together.
+        ProgramAssembly program(makePlatformPrintService());
+        TForm1 &mainWindow = *program.window;
 
-    // Centred on the screen, where the window system lets a window place
-    // itself (under Wayland the compositor places it), with its top-left
-    // corner and its command bar kept on the screen: a screen smaller than
-    // the window, as at 200 % on 1920 x 1080, shows its top.
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen && windowsPlaceThemselves()) {
-        const QRect frame = mainWindow.frameGeometry();
-        const QPoint inFrame = mainWindow.geometry().topLeft() - frame.topLeft();
-        const QRect mustShow = QRect(0, 0, 1, 1) | mainWindow.commandBarArea().translated(inFrame);
-        mainWindow.move(placeInside(frame.size(), screen->availableGeometry(), mustShow));
+        // Centred on the screen, where the window system lets a window place
+        // itself (under Wayland the compositor places it), with its top-left
+        // corner and its command bar kept on the screen: a screen smaller than
+        // the window, as at 200 % on 1920 x 1080, shows its top.
+        QScreen *screen = QGuiApplication::primaryScreen();
+        if (screen && windowsPlaceThemselves()) {
+            const QRect frame = mainWindow.frameGeometry();
+            const QPoint inFrame = mainWindow.geometry().topLeft() - frame.topLeft();
+            const QRect mustShow =
+                QRect(0, 0, 1, 1) | mainWindow.commandBarArea().translated(inFrame);
+            mainWindow.move(placeInside(frame.size(), screen->availableGeometry(), mustShow));
+        }
+        mainWindow.show();
+        if (started)
+            QTimer::singleShot(0, &mainWindow, [&] { started(mainWindow); });
+        app.exec();
     }
-    mainWindow.show();
-    if (started)
-        QTimer::singleShot(0, &mainWindow, [&] { started(mainWindow); });
-    app.exec();
+    finishWhatTheWindowsLeft();
     return 0;
 }

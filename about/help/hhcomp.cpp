@@ -243,6 +243,15 @@ void HHComp::closeViewer()
     m_viewerCollection.clear();
 }
 
+void HHComp::askViewerToClose()
+{
+    if (!isViewerRunning())
+        return;
+    // Its end is ours, not a failure to report.
+    disconnect(m_viewer, nullptr, this, nullptr);
+    m_viewer->terminate();
+}
+
 bool HHComp::ensureViewer(const QString &collection)
 {
     // A viewer that ended since the last request (closed by the user,

@@ -112,6 +112,10 @@ public:
 
     // Closes the viewer that the component started, if it still runs.
     void closeViewer();
+    // Asks that viewer to close, without waiting for it to go: as the
+    // program's window goes, the viewer goes alongside it; closeViewer()
+    // then finds it gone, or waits for what is left.
+    void askViewerToClose();
 
 private:
     bool ensureViewer(const QString &collection);

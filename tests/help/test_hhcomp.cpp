@@ -156,6 +156,7 @@ private slots:
     void viewerAskedForFrench_data();
     void viewerAskedForFrench();
     void viewerClosedWithTheForm();
+    void viewerAskedToCloseGoesWithoutAWait();
     void collectionPlantedInWorkingFolderIsNotUsed_data();
     void collectionPlantedInWorkingFolderIsNotUsed();
     void aBrokenCopyOfTheViewerIsReplaced();
@@ -458,6 +459,27 @@ void TestHHComp::viewerClosedWithTheForm()
     QVERIFY(m_help.isNull());
     QVERIFY(viewerTerminated());
     QVERIFY(processIsGone(pid));
+}
+
+void TestHHComp::viewerAskedToCloseGoesWithoutAWait()
+{
+    // As the program's window goes: the viewer is asked to close and goes
+    // on its own, while the window goes; its end is no failure.
+    DialogAnswerer answerer(Reply::ok());
+    m_help->display();
+    const qint64 pid = m_help->viewerProcessId();
+    QVERIFY(pid > 0);
+    QTRY_COMPARE(commands().size(), 1);
+
+    m_help->askViewerToClose();
+    // Asked, not waited for: the viewer is still ours to watch go.
+    QTRY_VERIFY(viewerTerminated());
+    QTRY_VERIFY(processIsGone(pid));
+    QVERIFY(finishPendingEvents());
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
+    // What is left to close then finds nothing to wait for.
+    m_help->closeViewer();
+    QVERIFY(!m_help->isViewerRunning());
 }
 
 void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed_data()

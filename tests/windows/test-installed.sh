@@ -314,8 +314,10 @@ if [ "$mode" = fault ]; then
 fi
 
 # --- Remove, silently.
-wine msiexec /x "$(winepath -w "$msi")" /qn >"$work/remove.log" 2>&1 ||
-  fail "msiexec /x ended with $?"
+removed=0
+wine msiexec /x "$(winepath -w "$msi")" /qn >"$work/remove.log" 2>&1 || removed=$?
+[ $removed -eq 0 ] ||
+  fail "msiexec /x ended with $removed; its output: $(tail -n 20 "$work/remove.log")"
 [ ! -e "$program_files" ] || fail "C:\\Program Files\\PULSIDOR is still there: $(ls "$program_files")"
 ! shortcut_there || fail "the Start menu shortcut is still there"
 wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayName.*PULSIDOR' &&
