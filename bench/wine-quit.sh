@@ -3,7 +3,9 @@
 # of "Quitter" (the help viewer open) to the main window gone, the viewer's
 # window gone and the program's process gone, against a bare Qt window of
 # the same kit closed by Alt+F4, and the same window ended by "Yes" at a
-# question. Times in ms, one line per run. With no window manager (Xvfb),
+# question; then the program closed by Alt+F4 with its help open (no
+# question, as the bare window). Times in ms, one line per run. With no
+# window manager (Xvfb),
 # Wine waits up to 2 s for each window it hides, the question's box
 # included.
 #
@@ -101,6 +103,17 @@ while [ $i -lt "$runs" ]; do
   sleep 2
   xdotool mousemove --window "$window" 740 34 click 1
   answer_and_watch program '^PULSIDOR 1\.3$' 'Aide de PULSIDOR' "$started"
+  wait "$started" 2>/dev/null || true
+
+  # Closed by the desktop (Alt+F4): no question, as the bare window.
+  start_and_show '^PULSIDOR 1\.3$' "$work/PULSIDOR/Pulsidor.exe"
+  xdotool mousemove --window "$window" 684 34 click 1
+  wait_until shown 'Aide de PULSIDOR'
+  sleep 2
+  focus "$window"
+  t0=$(now)
+  xdotool key alt+F4
+  echo "closed  $(watch_going "$t0" '^PULSIDOR 1\.3$' 'Aide de PULSIDOR' "$started")"
   wait "$started" 2>/dev/null || true
   i=$((i + 1))
 done
