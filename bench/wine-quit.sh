@@ -5,9 +5,8 @@
 # the same kit closed by Alt+F4, and the same window ended by "Yes" at a
 # question; then the program closed by Alt+F4 with its help open (no
 # question, as the bare window). Times in ms, one line per run. With no
-# window manager (Xvfb),
-# Wine waits up to 2 s for each window it hides, the question's box
-# included.
+# window manager (Xvfb), Wine waits up to 2 s for each window it hides, the
+# question's box included.
 #
 #   ./bench/wine-quit.sh            (RUNS=5 of each; needs build-windows,
 #                                    made by scripts/package-windows.sh)
