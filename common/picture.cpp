@@ -12,7 +12,6 @@
 #include <QSvgRenderer>
 
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -29,15 +28,19 @@ QSvgRenderer *rendererFor(const QString &source)
 
 // The build renders each picture of the windows at its own size, once for
 // ordinary and once for double-density screens, as raw pixels in the
-// resources: showing them at start-up costs a copy, where rendering the
-// vector source costs far more. A null image where there is none.
+// resources, with a word saying whether they are all opaque: showing them at
+// start-up costs next to nothing, where rendering the vector source costs far
+// more. The image is the resource's own pixels where they lie on a 32-bit
+// boundary (read-only: drawing into it would copy it), and a copy elsewhere.
+// A null image where there is none.
 QImage builtRaster(const QString &source, const QSize &pixels)
 {
     const QResource resource(QStringLiteral(":/rasters/%1-%2x%3.argb")
                                  .arg(QFileInfo(source).completeBaseName())
                                  .arg(pixels.width())
                                  .arg(pixels.height()));
-    const qint64 expected = 8 + qint64(pixels.width()) * pixels.height() * 4;
+    constexpr qint64 header = 12;
+    const qint64 expected = header + qint64(pixels.width()) * pixels.height() * 4;
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
         resource.size() != expected)
         return QImage();
@@ -46,13 +49,20 @@ QImage builtRaster(const QString &source, const QSize &pixels)
         return quint32(bytes[at]) | quint32(bytes[at + 1]) << 8 | quint32(bytes[at + 2]) << 16 |
                quint32(bytes[at + 3]) << 24;
     };
-    if (number(0) != quint32(pixels.width()) || number(4) != quint32(pixels.height()))
+    if (number(0) != quint32(pixels.width()) || number(4) != quint32(pixels.height()) ||
+        number(8) > 1)
         return QImage();
-    // Resource data need not be aligned for 32-bit pixels: copy it row by row.
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    // Opaque premultiplied pixels are the same words as opaque RGB ones:
+    // drawn as such, they are copied, not blended.
+    const QImage::Format format =
+        number(8) == 1 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+    const uchar *first = bytes + header;
     const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    if (reinterpret_cast<quintptr>(first) % 4 == 0)
+        return QImage(first, pixels.width(), pixels.height(), rowBytes, format);
+    QImage image(pixels, format);
     for (int y = 0; y < pixels.height(); ++y)
-        std::memcpy(image.scanLine(y), bytes + 8 + y * rowBytes, size_t(rowBytes));
+        std::memcpy(image.scanLine(y), first + y * rowBytes, size_t(rowBytes));
     return image;
 }
 
@@ -82,9 +92,10 @@ QPixmap picturePixmap(const QString &source, const QSize &size, qreal ratio)
         // The build renders each picture of the windows at its own size, once
         // for ordinary and once for double-density screens: copying those
         // pixels is far quicker at start-up than rendering the vector source.
-        QImage raster = builtRaster(source, pixels);
+        const QImage raster = builtRaster(source, pixels);
         if (!raster.isNull()) {
-            pixmap = QPixmap::fromImage(std::move(raster));
+            // Its format says already whether it is opaque.
+            pixmap = QPixmap::fromImage(raster, Qt::NoOpaqueDetection);
         } else {
             pixmap = QPixmap(pixels);
             pixmap.fill(Qt::transparent);
@@ -104,9 +115,9 @@ QIcon programIcon()
     const QString source = QStringLiteral(":/pictures/main-icon.svg");
     QIcon icon;
     for (const QSize size : {QSize(32, 32), QSize(64, 64)}) {
-        QImage raster = builtRaster(source, size);
+        const QImage raster = builtRaster(source, size);
         if (!raster.isNull())
-            icon.addPixmap(QPixmap::fromImage(std::move(raster)));
+            icon.addPixmap(QPixmap::fromImage(raster, Qt::NoOpaqueDetection));
     }
     return icon.isNull() ? QIcon(source) : icon;
 }

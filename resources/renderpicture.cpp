@@ -100,9 +100,10 @@ int main(int argc, char *argv[])
         return writeIcon(image.convertToFormat(QImage::Format_ARGB32), output) ? 0 : 1;
     if (!output.endsWith(QLatin1String(".argb")))
         return image.save(output) ? 0 : 1;
-    // Raw premultiplied ARGB32 pixels after their width and height (two
-    // little-endian 32-bit numbers): the program shows them straight from
-    // its resources, with nothing to decode.
+    // Raw premultiplied ARGB32 pixels after their width, their height and
+    // whether every pixel is opaque (1, else 0; three little-endian 32-bit
+    // numbers): the program shows them straight from its resources, with
+    // nothing to decode, nor to look through for transparency.
     QFile file(output);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
@@ -111,8 +112,15 @@ int main(int argc, char *argv[])
                                char((value >> 16) & 0xff), char((value >> 24) & 0xff)};
         file.write(bytes, 4);
     };
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width && opaque; ++x)
+            opaque = qAlpha(row[x]) == 255;
+    }
     putNumber(quint32(width));
     putNumber(quint32(height));
+    putNumber(opaque ? 1 : 0);
     for (int y = 0; y < height; ++y)
         file.write(reinterpret_cast<const char *>(image.constScanLine(y)), qint64(width) * 4);
     return file.error() == QFile::NoError ? 0 : 1;

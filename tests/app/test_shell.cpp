@@ -3,9 +3,12 @@
 #include "common/config.h"
 #include "common/fonts.h"
 #include "common/linklabel.h"
+#include "common/picture.h"
 #include "support/dialoganswerer.h"
 
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -21,6 +24,8 @@ private slots:
     void linkHoverAndClick();
     void designFamilies_data();
     void designFamilies();
+    void picturesAsTheirSources_data();
+    void picturesAsTheirSources();
 };
 
 void TestShell::fullStopRule_data()
@@ -161,6 +166,71 @@ void TestShell::designFamilies()
     QCOMPARE(bold.family(), family);
     QCOMPARE(bold.pixelSize(), 16);
     QVERIFY(bold.bold());
+}
+
+void TestShell::picturesAsTheirSources_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+    // The pictures of the windows at the sizes the build renders, once for
+    // each screen density; an opaque one, transparent ones, and a size the
+    // build has no pixels for.
+    const struct {
+        const char *name;
+        QSize size;
+    } pictures[] = {{"left-strip", {322, 569}},
+                    {"logo", {369, 63}},
+                    {"command-print", {48, 48}},
+                    {"arrow-up", {7, 4}}};
+    for (const auto &picture : pictures) {
+        for (const qreal ratio : {1.0, 2.0}) {
+            QTest::addRow("%s at %g", picture.name, ratio)
+                << QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture.name))
+                << picture.size << ratio;
+        }
+    }
+    QTest::newRow("no pixels built") << ":/pictures/logo.svg" << QSize(100, 17) << 1.0;
+}
+
+void TestShell::picturesAsTheirSources()
+{
+    QFETCH(QString, source);
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+    const QPixmap pixmap = picturePixmap(source, size, ratio);
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    QCOMPARE(pixmap.size(), pixels);
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+
+    QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(ratio, ratio);
+        paintPicture(painter, QRectF(QPointF(0, 0), QSizeF(size)), source);
+    }
+    bool opaque = true;
+    for (int y = 0; y < drawn.height() && opaque; ++y) {
+        for (int x = 0; x < drawn.width() && opaque; ++x)
+            opaque = qAlpha(drawn.pixel(x, y)) == 255;
+    }
+    // Transparent where its source is, and so drawn over what lies below it;
+    // opaque where its source is, and so copied rather than blended.
+    QCOMPARE(pixmap.hasAlphaChannel(), !opaque);
+    const QImage shown = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int differing = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            if (qAbs(qRed(a) - qRed(b)) > 1 || qAbs(qGreen(a) - qGreen(b)) > 1 ||
+                qAbs(qBlue(a) - qBlue(b)) > 1 || qAbs(qAlpha(a) - qAlpha(b)) > 1)
+                ++differing;
+        }
+    }
+    QCOMPARE(differing, 0);
 }
 
 int main(int argc, char *argv[])
