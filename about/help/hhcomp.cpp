@@ -1,4 +1,5 @@
 #include "hhcomp.h"
+#include "helpcollection.h"
 #include "viewerlifetime.h"
 
 #include "common/config.h"
@@ -8,11 +9,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHelpEngineCore>
-#include <QHelpLink>
 #include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -80,6 +80,9 @@ void HHComp::attachTo(QWidget *window)
     const QString collection = collectionPath();
     qCInfo(lcHelp).noquote() << "help collection:"
                              << (collection.isEmpty() ? QStringLiteral("not found") : collection);
+    const QString engine = helpEnginePath(defaultModuleFolders());
+    qCInfo(lcHelp).noquote() << "help engine:"
+                             << (engine.isEmpty() ? QStringLiteral("not found") : engine);
 }
 
 QStringList HHComp::defaultSearchFolders()
@@ -153,45 +156,104 @@ QString HHComp::collectionProblem(const QString &collection)
         return notFound(info.fileName());
     if (!info.isReadable())
         return damaged(info.fileName());
-    // Read only: the collection is never written (installed, it is the
-    // system's), and the viewer works on a copy of its own.
-    QHelpEngineCore engine(info.absoluteFilePath());
-    engine.setReadOnly(true);
-    if (!engine.setupData())
-        return damaged(info.fileName());
-    const QStringList registered = engine.registeredDocumentations();
+    const HelpCollectionReader *reader = nullptr;
+    if (const QString problem = collectionReader(&reader); !problem.isEmpty())
+        return problem;
+    const HelpCollectionFacts facts = reader->read(info.absoluteFilePath(), contextZeroIdentifier);
     // Any file opens as an empty collection: one that registers nothing is
     // no collection of ours.
-    if (registered.isEmpty())
+    if (!facts.opens || facts.documentations.isEmpty())
         return damaged(info.fileName());
     // The viewer registers each documentation file again from the path the
     // collection gives (relative to the collection's folder), and stops
     // when one is missing.
-    for (const QString &name : registered) {
-        const QFileInfo documentation(engine.documentationFileName(name));
+    for (qsizetype i = 0; i < facts.documentations.size(); ++i) {
+        const QFileInfo documentation(facts.documentationFiles.at(i));
         if (!documentation.isFile())
             return notFound(documentation.fileName());
         if (!documentation.isReadable() ||
-            QHelpEngineCore::namespaceName(documentation.absoluteFilePath()) != name)
+            facts.declaredNamespaces.at(i) != facts.documentations.at(i))
             return damaged(documentation.fileName());
     }
     // The viewer opens on the start page, and F1 goes through the index to
     // the topic of context 0: a file whose pages are gone or overwritten
     // would show a blank page.
-    const auto isPage = [&engine](const QUrl &url) {
-        const QByteArray page = engine.fileData(url);
-        return page.contains("<html") && page.contains("</html>");
-    };
-    const QString startPage = engine.customValue(QStringLiteral("defaultHomepage")).toString();
-    const QList<QHelpLink> contextZero = engine.documentsForIdentifier(contextZeroIdentifier);
-    if ((!startPage.isEmpty() && !isPage(QUrl(startPage))) || contextZero.isEmpty() ||
-        !isPage(contextZero.first().url)) {
-        const QString file =
-            registered.size() == 1
-                ? QFileInfo(engine.documentationFileName(registered.first())).fileName()
-                : info.fileName();
+    if ((!facts.startPage.isEmpty() && !facts.startPageIsPage) || !facts.identifierFound ||
+        !facts.identifierTopicIsPage) {
+        const QString file = facts.documentations.size() == 1
+                                 ? QFileInfo(facts.documentationFiles.first()).fileName()
+                                 : info.fileName();
         return damaged(file);
     }
+    return QString();
+}
+
+QStringList HHComp::defaultModuleFolders()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString moduleSubdir = QString::fromUtf8(Program::moduleFolder);
+    const QString moduleFolder =
+        QDir::isAbsolutePath(moduleSubdir)
+            ? moduleSubdir
+            : QDir::cleanPath(programFolder + QStringLiteral("/../") + moduleSubdir);
+    return {programFolder, moduleFolder};
+}
+
+QString HHComp::helpEngineFileName()
+{
+    return QStringLiteral(PULSIDOR_HELP_ENGINE_FILE);
+}
+
+QString HHComp::helpEnginePath(const QStringList &folders)
+{
+    const QString fileName = helpEngineFileName();
+    for (const QString &folder : folders) {
+        // Code is loaded from the program's own folders only: never from a
+        // relative folder, which would be the working folder's.
+        if (folder.isEmpty() || QDir::isRelativePath(folder))
+            continue;
+        const QFileInfo file(QDir(folder).filePath(fileName));
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return QString();
+}
+
+QString HHComp::loadCollectionReader(const QStringList &folders,
+                                     const HelpCollectionReader **reader)
+{
+    *reader = nullptr;
+    const QString path = helpEnginePath(folders);
+    if (path.isEmpty()) {
+        return QStringLiteral("le module de lecture de l'aide «\u00a0%1\u00a0» est introuvable.")
+            .arg(helpEngineFileName());
+    }
+    // Loaded for the rest of the run: the loader is never destroyed, and
+    // the module never unloaded under the reader it made.
+    auto *loader = new QPluginLoader(path);
+    *reader = qobject_cast<HelpCollectionReader *>(loader->instance());
+    if (*reader)
+        return QString();
+    qCWarning(lcHelp).noquote() << "help engine not loaded:" << loader->errorString();
+    delete loader;
+    return QStringLiteral("le module de lecture de l'aide «\u00a0%1\u00a0» est abîmé.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString HHComp::collectionReader(const HelpCollectionReader **reader)
+{
+    // Looked for once, at the first need; a module found missing or damaged
+    // is looked for again at the next request, which may come after it was
+    // installed or mended.
+    static const HelpCollectionReader *loaded = nullptr;
+    if (!loaded) {
+        if (const QString problem = loadCollectionReader(defaultModuleFolders(), &loaded);
+            !problem.isEmpty()) {
+            *reader = nullptr;
+            return problem;
+        }
+    }
+    *reader = loaded;
     return QString();
 }
 
@@ -334,16 +396,14 @@ void HHComp::viewerFinished(QProcess *viewer, int exitCode, int exitStatus)
 
 QString HHComp::viewerCopy(const QString &collection)
 {
-    QHelpEngineCore engine(collection);
-    engine.setReadOnly(true);
-    if (!engine.setupData() ||
-        engine.customValue(QStringLiteral("CacheDirRelativeToCollection")).toBool())
+    const HelpCollectionReader *reader = nullptr;
+    if (!collectionReader(&reader).isEmpty())
         return QString();
-    const QString cache = engine.customValue(QStringLiteral("CacheDirectory")).toString();
-    if (cache.isEmpty())
+    const HelpCollectionFacts facts = reader->read(collection, contextZeroIdentifier);
+    if (!facts.opens || facts.cacheRelativeToCollection || facts.cacheDirectory.isEmpty())
         return QString();
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                           u'/' + cache + u'/' + QFileInfo(collection).fileName());
+                           u'/' + facts.cacheDirectory + u'/' + QFileInfo(collection).fileName());
 }
 
 QString HHComp::replaceBrokenViewerCopy(const QString &collection)
@@ -356,10 +416,10 @@ QString HHComp::replaceBrokenViewerCopy(const QString &collection)
     if (copy.isEmpty() || !QFileInfo::exists(copy))
         return QString();
     bool whole = false;
-    if (QFileInfo(copy).size() > 0) {
-        QHelpEngineCore engine(copy);
-        engine.setReadOnly(true);
-        whole = engine.setupData() && !engine.registeredDocumentations().isEmpty();
+    const HelpCollectionReader *reader = nullptr;
+    if (QFileInfo(copy).size() > 0 && collectionReader(&reader).isEmpty()) {
+        const HelpCollectionFacts facts = reader->read(copy, contextZeroIdentifier);
+        whole = facts.opens && !facts.documentations.isEmpty();
     }
     if (whole || QFile::remove(copy))
         return QString();
@@ -373,16 +433,13 @@ QString HHComp::viewerFolderProblem(const QString &collection)
     // The viewer keeps its copy of the collection in a folder of the user's
     // data folder, that the collection names; it stops when it cannot make
     // it (a home folder that cannot be written, for one).
-    QString cache;
-    {
-        QHelpEngineCore engine(collection);
-        engine.setReadOnly(true);
-        if (!engine.setupData())
-            return QString();
-        cache = engine.customValue(QStringLiteral("CacheDirectory")).toString();
-        if (engine.customValue(QStringLiteral("CacheDirRelativeToCollection")).toBool())
-            return QString();
-    }
+    const HelpCollectionReader *reader = nullptr;
+    if (!collectionReader(&reader).isEmpty())
+        return QString();
+    const HelpCollectionFacts facts = reader->read(collection, contextZeroIdentifier);
+    if (!facts.opens || facts.cacheRelativeToCollection)
+        return QString();
+    const QString cache = facts.cacheDirectory;
     if (cache.isEmpty())
         return QString();
     const QString folder = QDir::cleanPath(

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class HelpCollectionReader;
 class QProcess;
 class QWidget;
 
@@ -23,10 +24,13 @@ class QWidget;
 // The help collection is looked for in the program's own folders only (beside
 // the executable, then the installed data folder), never in the working
 // folder. Before the viewer is started, the collection and the documentation
-// file it registers (Pulsidor.qch) are checked as the viewer reads them. When
-// one of them is missing or damaged, when the viewer cannot be found or does
-// not start, or when it ends with an error right after its start, a short
-// message says so and the program carries on.
+// file it registers (Pulsidor.qch) are checked as the viewer reads them,
+// through Qt's help engine in a module of its own, loaded at the first
+// request from the program's own folders (beside the executable, then the
+// installed folder of modules), so that the program starts without it. When
+// one of them or that module is missing or damaged, when the viewer cannot
+// be found or does not start, or when it ends with an error right after its
+// start, a short message says so and the program carries on.
 //
 // The viewer is asked for French whatever the user's language, and does not
 // outlive the program: it is closed at the end, and on Linux it is ended by
@@ -88,6 +92,21 @@ public:
     // registers are there and readable.
     static QString collectionProblem(const QString &collection);
 
+    // The folders where the help engine's module is looked for, in order:
+    // the executable's folder, then the installed folder of modules
+    // (<executable folder>/../lib/<platform>/pulsidor on Linux).
+    static QStringList defaultModuleFolders();
+    // The module's file name, without folder.
+    static QString helpEngineFileName();
+    // The module's absolute path in the first of those folders that holds
+    // it, or empty.
+    static QString helpEnginePath(const QStringList &folders);
+    // Loads the module from the first of those folders that holds it, and
+    // sets the reader it gives: empty once done, else the reason it is not
+    // there or could not be loaded, said to the user as collectionProblem()'s.
+    static QString loadCollectionReader(const QStringList &folders,
+                                        const HelpCollectionReader **reader);
+
     // A viewer that ends with an error (a status other than 0, or a crash)
     // within this time of its start is said to have failed at its start.
     // 10 seconds unless set.
@@ -118,6 +137,8 @@ public:
     void askViewerToClose();
 
 private:
+    // The reader of the module in the default folders, loaded once.
+    static QString collectionReader(const HelpCollectionReader **reader);
     bool ensureViewer(const QString &collection);
     void viewerFinished(QProcess *viewer, int exitCode, int exitStatus);
     // Opens the viewer on the collection if need be, then sends it the commands.

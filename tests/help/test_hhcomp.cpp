@@ -1,6 +1,7 @@
 // The help component seen from outside: what reaches the viewer process (a
 // recording stand-in, and once the real Qt Assistant), what the fields of the
 // form see of F1, and the messages when the help cannot be opened.
+#include "about/help/helpcollection.h"
 #include "about/help/hhcomp.h"
 #include "common/config.h"
 #include "support/activation.h"
@@ -162,6 +163,8 @@ private slots:
     void aBrokenCopyOfTheViewerIsReplaced();
     void messageWhenHelpCannotOpen_data();
     void messageWhenHelpCannotOpen();
+    void helpEngineFromTheProgramsFoldersOnly_data();
+    void helpEngineFromTheProgramsFoldersOnly();
 
     void realAssistantStartsTakesCommandsAndCloses();
 
@@ -691,6 +694,80 @@ void TestHHComp::messageWhenHelpCannotOpen()
         QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
         QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 1);
     }
+}
+
+// Where the help engine's module is looked for: a row of folders (the
+// test's own folder holds the built module), and what comes of it.
+enum class EngineFolder { Program, Empty, Damaged, Relative };
+Q_DECLARE_METATYPE(QList<EngineFolder>)
+
+void TestHHComp::helpEngineFromTheProgramsFoldersOnly_data()
+{
+    QTest::addColumn<QList<EngineFolder>>("folders");
+    QTest::addColumn<QString>("problem"); // empty: loaded and read
+    using F = EngineFolder;
+    QTest::newRow("beside the program") << QList<F>{F::Program} << QString();
+    QTest::newRow("in the second folder") << QList<F>{F::Empty, F::Program} << QString();
+    QTest::newRow("in no folder") << QList<F>{F::Empty} << QStringLiteral("introuvable");
+    QTest::newRow("no folder") << QList<F>{} << QStringLiteral("introuvable");
+    // The working folder holds the real module, and is never looked in.
+    QTest::newRow("a relative folder") << QList<F>{F::Relative} << QStringLiteral("introuvable");
+    QTest::newRow("damaged, first") << QList<F>{F::Damaged, F::Program} << QStringLiteral("abîmé");
+}
+
+void TestHHComp::helpEngineFromTheProgramsFoldersOnly()
+{
+    QFETCH(QList<EngineFolder>, folders);
+    QFETCH(QString, problem);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QVERIFY(QFile::exists(QDir(programFolder).filePath(HHComp::helpEngineFileName())));
+    QTemporaryDir empty;
+    QTemporaryDir damaged;
+    QFile cut(QDir(damaged.path()).filePath(HHComp::helpEngineFileName()));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write("\x7f"
+              "ELF cut short");
+    cut.close();
+    QStringList paths;
+    for (const EngineFolder folder : folders) {
+        switch (folder) {
+        case EngineFolder::Program:
+            paths << programFolder;
+            break;
+        case EngineFolder::Empty:
+            paths << empty.path();
+            break;
+        case EngineFolder::Damaged:
+            paths << damaged.path();
+            break;
+        case EngineFolder::Relative:
+            paths << QStringLiteral(".");
+            break;
+        }
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(programFolder));
+    const HelpCollectionReader *reader = nullptr;
+    const QString said = HHComp::loadCollectionReader(paths, &reader);
+    QDir::setCurrent(before);
+
+    if (!problem.isEmpty()) {
+        QVERIFY2(said.contains(problem), qPrintable(said));
+        QVERIFY(said.contains(HHComp::helpEngineFileName()));
+        QVERIFY(!reader);
+        return;
+    }
+    QCOMPARE(said, QString());
+    QVERIFY(reader);
+    // The module reads the built collection as the viewer will.
+    const HelpCollectionFacts facts =
+        reader->read(QDir(QStringLiteral(BUILT_HELP_DIR)).filePath(QStringLiteral("Pulsidor.qhc")),
+                     HHComp::contextZeroIdentifier);
+    QVERIFY(facts.opens);
+    QCOMPARE(facts.documentations.size(), 1);
+    QCOMPARE(facts.declaredNamespaces, facts.documentations);
+    QVERIFY(facts.identifierFound);
+    QVERIFY(facts.identifierTopicIsPage);
 }
 
 void TestHHComp::realAssistantStartsTakesCommandsAndCloses()

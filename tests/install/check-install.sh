@@ -37,6 +37,10 @@ need() {
 need bin/pulsidor
 need share/pulsidor/Pulsidor.qhc
 need share/pulsidor/Pulsidor.qch
+# The help engine's module, in the program's folder of modules (lib/pulsidor,
+# or lib/<platform>/pulsidor where the libraries go by platform).
+engine=$(find "$prefix/lib" -path '*/pulsidor/pulsidor_helpengine.so' 2>/dev/null | head -n 1)
+[ -n "$engine" ] || { echo "missing: lib/.../pulsidor/pulsidor_helpengine.so"; status=1; }
 need "share/applications/$id.desktop"
 need "share/metainfo/$id.metainfo.xml"
 need "share/icons/hicolor/scalable/apps/$id.svg"
@@ -104,13 +108,14 @@ if [ -n "$out" ]; then echo "$out"; status=1; fi
 out=$(appstreamcli validate --no-net --no-color "$prefix/share/metainfo/$id.metainfo.xml" 2>&1) || { echo "$out"; status=1; }
 if echo "$out" | grep -qE '^(E|W):'; then echo "$out"; status=1; fi
 
-# The installed program finds the installed help, not the build tree's.
+# The installed program finds the installed help and help engine, not the
+# build tree's.
 cd "$root"
 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="pulsidor.help.info=true" \
     "$prefix/bin/pulsidor" >"$log" 2>&1 &
 pid=$!
 i=0
-while [ $i -lt 100 ] && ! grep -q "help collection:" "$log"; do
+while [ $i -lt 100 ] && ! grep -q "help engine:" "$log"; do
     sleep 0.1; i=$((i + 1))
 done
 kill "$pid" 2>/dev/null || true
@@ -118,6 +123,10 @@ wait "$pid" 2>/dev/null || true
 expected="help collection: $prefix/share/pulsidor/Pulsidor.qhc"
 if ! grep -qF "$expected" "$log"; then
     echo "the installed program did not find its help:"; cat "$log"
+    status=1
+fi
+if [ -n "$engine" ] && ! grep -qF "help engine: $engine" "$log"; then
+    echo "the installed program did not find its help engine:"; cat "$log"
     status=1
 fi
 
