@@ -42,6 +42,19 @@ bool isExecutableFile(const QString &path)
     return info.isFile() && info.isExecutable();
 }
 
+// The executable's folder, then a folder of the installed program, given
+// relative to the installation prefix (or absolute).
+QStringList programFolders(const char *installedFolder)
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString subdir = QString::fromUtf8(installedFolder);
+    const QString installed =
+        QDir::isAbsolutePath(subdir)
+            ? subdir
+            : QDir::cleanPath(programFolder + QStringLiteral("/../") + subdir);
+    return {programFolder, installed};
+}
+
 QString notFound(const QString &fileName)
 {
     return QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(fileName);
@@ -87,13 +100,7 @@ void HHComp::attachTo(QWidget *window)
 
 QStringList HHComp::defaultSearchFolders()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString dataSubdir = QString::fromUtf8(Program::dataFolder);
-    const QString dataFolder =
-        QDir::isAbsolutePath(dataSubdir)
-            ? dataSubdir
-            : QDir::cleanPath(programFolder + QStringLiteral("/../") + dataSubdir);
-    return {programFolder, dataFolder};
+    return programFolders(Program::dataFolder);
 }
 
 QString HHComp::collectionPath() const
@@ -190,13 +197,7 @@ QString HHComp::collectionProblem(const QString &collection)
 
 QStringList HHComp::defaultModuleFolders()
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString moduleSubdir = QString::fromUtf8(Program::moduleFolder);
-    const QString moduleFolder =
-        QDir::isAbsolutePath(moduleSubdir)
-            ? moduleSubdir
-            : QDir::cleanPath(programFolder + QStringLiteral("/../") + moduleSubdir);
-    return {programFolder, moduleFolder};
+    return programFolders(Program::moduleFolder);
 }
 
 QString HHComp::helpEngineFileName()
