@@ -18,6 +18,9 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 const QString HHComp::contextZeroIdentifier = QStringLiteral("context-0");
 
 // "pulsidor.help.info=true" in QT_LOGGING_RULES tells where the help is found.
@@ -53,6 +56,14 @@ QStringList programFolders(const char *installedFolder)
             ? subdir
             : QDir::cleanPath(programFolder + QStringLiteral("/../") + subdir);
     return {programFolder, installed};
+}
+
+// The loaders of the modules loaded in this run, until its end (a loader
+// that goes leaves its module loaded).
+std::vector<std::unique_ptr<QPluginLoader>> &keptLoaders()
+{
+    static std::vector<std::unique_ptr<QPluginLoader>> loaders;
+    return loaders;
 }
 
 QString notFound(const QString &fileName)
@@ -229,14 +240,15 @@ QString HHComp::loadCollectionReader(const QStringList &folders,
         return QStringLiteral("le module de lecture de l'aide «\u00a0%1\u00a0» est introuvable.")
             .arg(helpEngineFileName());
     }
-    // Loaded for the rest of the run: the loader is never destroyed, and
+    // Loaded for the rest of the run: the loader is kept to the end, and
     // the module never unloaded under the reader it made.
-    auto *loader = new QPluginLoader(path);
+    auto loader = std::make_unique<QPluginLoader>(path);
     *reader = qobject_cast<HelpCollectionReader *>(loader->instance());
-    if (*reader)
+    if (*reader) {
+        keptLoaders().push_back(std::move(loader));
         return QString();
+    }
     qCWarning(lcHelp).noquote() << "help engine not loaded:" << loader->errorString();
-    delete loader;
     return QStringLiteral("le module de lecture de l'aide «\u00a0%1\u00a0» est abîmé.")
         .arg(QDir::toNativeSeparators(path));
 }
