@@ -90,7 +90,7 @@ QPixmap picturePixmap(const QString &source, const QSize &size, qreal ratio)
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         // The build renders each picture of the windows at its own size, once
-        // for ordinary and once for double-density screens: copying those
+        // for ordinary and once for double-density screens: showing those
         // pixels is far quicker at start-up than rendering the vector source.
         const QImage raster = builtRaster(source, pixels);
         if (!raster.isNull()) {

@@ -93,8 +93,9 @@ public:
     static QString collectionProblem(const QString &collection);
 
     // The folders where the help engine's module is looked for, in order:
-    // the executable's folder, then the installed folder of modules
-    // (<executable folder>/../lib/<platform>/pulsidor on Linux).
+    // the executable's folder, then the installed folder of modules,
+    // <executable folder>/../<library folder>/pulsidor (lib/pulsidor, or
+    // lib/<platform>/pulsidor in the Debian package).
     static QStringList defaultModuleFolders();
     // The module's file name, without folder.
     static QString helpEngineFileName();
