@@ -11,6 +11,7 @@
 #include "common/config.h"
 #include "common/fonts.h"
 #include "common/messages.h"
+#include "examination/agenote.h"
 #include "examination/armchart.h"
 #include "examination/birthdate.h"
 #include "examination/calculation.h"
@@ -117,12 +118,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Image3, &QAbstractButton::clicked, this,
             [this] { ErrorBox::guard([this] { PopupMenu1Popup(); }); });
 
-    // The start values count as calculated and as measured.
+    // The start values count as calculated and as measured. A changed
+    // pressure makes the physician's word on its arm no longer hold.
     m_calculated = pressureInputs();
     for (PressureSpinBox *box : {ui->EDITSYSTOLIQUE, ui->EDITDIASTOLIQUE})
-        connect(box, &QSpinBox::valueChanged, this, [this] { m_rightMeasured = true; });
+        connect(box, &QSpinBox::valueChanged, this,
+                [this] { m_measured.pressureChanged(MeasuredArms::Arm::Right); });
     for (PressureSpinBox *box : {ui->EDITSYSTOLIQUEG, ui->EDITDIASTOLIQUEG})
-        connect(box, &QSpinBox::valueChanged, this, [this] { m_leftMeasured = true; });
+        connect(box, &QSpinBox::valueChanged, this,
+                [this] { m_measured.pressureChanged(MeasuredArms::Arm::Left); });
 
     // A date of birth that cannot be is refused as the field is left.
     ui->EditNAISSANCE->setDateCheck([this](const QString &text) {
@@ -130,6 +134,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     });
     connect(ui->EditNAISSANCE, &DateField::invalidInput, this,
             [](const QString &message) { ErrorBox::show(message); });
+    // The note on the age follows the date of birth as it is typed.
+    connect(ui->EditNAISSANCE, &QLineEdit::textChanged, this, [this] { showAgeNote(); });
 
     FormCreate();
 }
@@ -173,6 +179,7 @@ const TextLook textLooks[] = {
     {"unit", 11, false, qRgb(255, 255, 255), false, false},
     {"caption", 11, false, qRgb(255, 255, 255), false, false},
     {"heading", 11, true, qRgb(255, 209, 87), false, false},
+    {"note", 10, false, qRgb(255, 209, 87), false, false},
     {"title", 24, false, qRgb(255, 255, 232), false, false},
     {"credit", 19, false, qRgb(255, 255, 232), false, false},
     {"panel-caption", 19, false, 0, true, true},
@@ -261,13 +268,37 @@ void TForm1::Image5Click()
     rightChart().reset();
     leftChart().reset();
     ui->ComparisonNote->setComparison(std::nullopt);
-    // A new patient: no arm measured yet, and nothing stale to print.
-    m_rightMeasured = false;
-    m_leftMeasured = false;
+    // A new patient: both arms at New's values, no word on them yet, and
+    // nothing stale to print.
+    m_measured.clear();
     m_calculated = pressureInputs();
     m_calculatedSinceNew = false;
 
+    showAgeNote();
+
     ui->EditNOM->setFocus(Qt::OtherFocusReason);
+}
+
+QString TForm1::ageNote() const
+{
+    // From the arms of the last Calculate, none since New.
+    if (!m_calculatedSinceNew)
+        return QString();
+    const std::optional<int> age =
+        AgeNote::ageAtExamination(ui->EditNAISSANCE->fieldText(), ui->EditEXAMEN->fieldText(),
+                                  regionalDateOrder().startsWith(u'M'));
+    const SheetPressures &p = m_calculated.pressures;
+    return AgeNote::noteFor(age, {m_calculated.rightMeasured, p.rightSystolic, p.rightDiastolic},
+                            {m_calculated.leftMeasured, p.leftSystolic, p.leftDiastolic});
+}
+
+void TForm1::showAgeNote()
+{
+    const QString note = ageNote();
+    if (note == ui->AgeNote->text())
+        return;
+    ui->AgeNote->setText(note);
+    ui->AgeNote->setAccessibleDescription(note);
 }
 
 QDate TForm1::examinationDay() const
@@ -293,15 +324,56 @@ QRect TForm1::commandBarArea() const
 
 PressureInputs TForm1::pressureInputs() const
 {
-    return {shownPressures(), m_rightMeasured, m_leftMeasured};
+    const SheetPressures p = shownPressures();
+    using State = MeasuredArms::State;
+    return {p,
+            m_measured.state(MeasuredArms::Arm::Right, p.rightSystolic, p.rightDiastolic) ==
+                State::Measured,
+            m_measured.state(MeasuredArms::Arm::Left, p.leftSystolic, p.leftDiastolic) ==
+                State::Measured};
+}
+
+void TForm1::askWhichArmsWereMeasured()
+{
+    const SheetPressures p = shownPressures();
+    using State = MeasuredArms::State;
+    MeasuredQuestion question;
+    question.right = m_measured.state(MeasuredArms::Arm::Right, p.rightSystolic,
+                                      p.rightDiastolic) == State::ToAsk;
+    question.left =
+        m_measured.state(MeasuredArms::Arm::Left, p.leftSystolic, p.leftDiastolic) == State::ToAsk;
+    if (!question.asks())
+        return;
+    const Messages::Answer answer =
+        Messages::show({Messages::Kind::Question, QLatin1String(measuredQuestionName),
+                        question.text(), QString(), question.alternatives()},
+                       this);
+    // "&Oui" for every arm asked about, "&Non" for none, or one arm alone.
+    const bool yes = answer == Messages::Answer::Yes;
+    if (question.right)
+        m_measured.answer(MeasuredArms::Arm::Right,
+                          yes || answer == Messages::Answer::FirstAlternative);
+    if (question.left)
+        m_measured.answer(MeasuredArms::Arm::Left,
+                          yes || answer == Messages::Answer::SecondAlternative);
 }
 
 void TForm1::Image10Click()
 {
+    // An arm refused for its pressures is said at once, before any question
+    // about the other one.
+    Calculation calculation = Calculation::of(pressureInputs(), regionalDecimalSeparator());
+    if (calculation.outcome == Calculation::Outcome::RightRefused ||
+        calculation.outcome == Calculation::Outcome::LeftRefused) {
+        Messages::show({Messages::Kind::Warning, QLatin1String(refusedCalculateBoxName),
+                        calculation.refusal()},
+                       this);
+        return;
+    }
+    askWhichArmsWereMeasured();
     const PressureInputs inputs = pressureInputs();
-    const Calculation calculation = Calculation::of(inputs, regionalDecimalSeparator());
-    // A refused arm, or no arm measured, leaves everything as it was, and
-    // says why.
+    calculation = Calculation::of(inputs, regionalDecimalSeparator());
+    // No arm measured leaves everything as it was, and says why.
     if (!calculation.calculated()) {
         Messages::show({Messages::Kind::Warning, QLatin1String(refusedCalculateBoxName),
                         calculation.refusal()},
@@ -339,12 +411,15 @@ void TForm1::Image10Click()
         if (arm.result.measured) {
             arm.chart.plot(reading.systolic, reading.diastolic, reading.pulsePressure);
             arm.chart.setTitle(pressureClassLabel(arm.result.pressureClass));
+            arm.chart.setNote(AgeNote::isolatedSystolic(reading.systolic, reading.diastolic)
+                                  ? AgeNote::isolatedSystolicText()
+                                  : QString());
         } else {
-            arm.chart.reset();
-            arm.chart.setTitle(notMeasuredTitle());
+            arm.chart.showNoReading(notMeasuredTitle());
         }
     }
     ui->ComparisonNote->setComparison(calculation.comparison);
+    showAgeNote();
 }
 
 Examination TForm1::examination() const
@@ -377,10 +452,18 @@ Examination TForm1::examination() const
         source.arm.chart = source.chart->chart().state();
     }
     shown.comparison = ui->ComparisonNote->comparison();
+    shown.ageNote = ageNote();
     shown.right.measured = m_calculated.rightMeasured;
     shown.left.measured = m_calculated.leftMeasured;
     shown.calculatedSinceNew = m_calculatedSinceNew;
-    shown.pressuresCalculated = pressureInputs() == m_calculated;
+    // An arm at New's values whose word no longer holds (one of its
+    // pressures changed) is to be asked about again by a Calculate.
+    const SheetPressures p = shownPressures();
+    const bool toAsk = m_measured.state(MeasuredArms::Arm::Right, p.rightSystolic,
+                                        p.rightDiastolic) == MeasuredArms::State::ToAsk ||
+                       m_measured.state(MeasuredArms::Arm::Left, p.leftSystolic, p.leftDiastolic) ==
+                           MeasuredArms::State::ToAsk;
+    shown.pressuresCalculated = pressureInputs() == m_calculated && !toAsk;
     // A date left incomplete, or one that cannot be, as it stands: the icons
     // take no focus, so the field may not have been left.
     const QString birth = ui->EditNAISSANCE->fieldText();

@@ -3,6 +3,7 @@
 #include "examination/armreading.h"
 #include "examination/calculation.h"
 #include "examination/examination.h"
+#include "examination/measuredarms.h"
 
 #include <QDate>
 #include <QWidget>
@@ -36,8 +37,8 @@ public:
     const ArmReading &rightReading() const { return m_right; }
     const ArmReading &leftReading() const { return m_left; }
 
-    // What Calculate reads now: the four pressures, and which arms were
-    // measured since New.
+    // What Calculate reads now: the four pressures, and which arms hold a
+    // reading (an arm at New's values not yet asked about holds none).
     PressureInputs pressureInputs() const;
 
     // The command bar, icons and captions, in the window's coordinates: the
@@ -46,6 +47,9 @@ public:
 
     // The object name of the warning box of a refused Calculate.
     static constexpr const char *refusedCalculateBoxName = "CalculateRefusedBox";
+    // The object name of Calculate's question about the arms at New's
+    // values.
+    static constexpr const char *measuredQuestionName = "MeasuredQuestion";
 
     // What the commands act on, each handed over by the start-up once it is
     // made: the about box ("A propos"), the report sheet ("Imprimer"), and
@@ -85,6 +89,13 @@ private:
     SheetPressures shownPressures() const;
     // The examination's date as its field holds it, today when not whole.
     QDate examinationDay() const;
+    // Asks about the arms that stand at New's values, and keeps the
+    // answer.
+    void askWhichArmsWereMeasured();
+    // The note on the patient's age for the date of birth as it stands and
+    // the arms of the last Calculate, and its showing on the window.
+    QString ageNote() const;
+    void showAgeNote();
 
     ArmReading m_right;
     ArmReading m_left;
@@ -92,9 +103,8 @@ private:
     // whether one ran since New.
     PressureInputs m_calculated;
     bool m_calculatedSinceNew = true;
-    // Whether each arm was measured: one of its pressures changed since New.
-    bool m_rightMeasured = true;
-    bool m_leftMeasured = true;
+    // Which arms hold a reading.
+    MeasuredArms m_measured;
     bool m_shownOnce = false;
 };
 

@@ -44,6 +44,15 @@ QStringList buttonTexts(Kind kind)
     return {QStringLiteral("OK")};
 }
 
+QStringList buttonTexts(const Message &message)
+{
+    QStringList texts = buttonTexts(message.kind);
+    if (message.kind == Kind::Question)
+        for (qsizetype i = 0; i < message.alternatives.size() && i < 2; ++i)
+            texts.insert(1 + i, message.alternatives.at(i));
+    return texts;
+}
+
 Answer show(const Message &message, QWidget *parent)
 {
     if (responder())
@@ -71,15 +80,27 @@ Answer show(const Message &message, QWidget *parent)
         box.exec();
         return Answer::Ok;
     }
-    const QStringList texts = buttonTexts(message.kind);
-    QPushButton *yes = box.addButton(texts.at(0), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(texts.at(1), QMessageBox::NoRole);
+    const QStringList texts = buttonTexts(message);
+    QPushButton *yes = box.addButton(texts.first(), QMessageBox::YesRole);
     yes->setObjectName(QLatin1String(yesButtonName));
+    QPushButton *alternatives[2] = {};
+    for (qsizetype i = 1; i + 1 < texts.size(); ++i) {
+        alternatives[i - 1] = box.addButton(texts.at(i), QMessageBox::ActionRole);
+        alternatives[i - 1]->setObjectName(QLatin1String(alternativeButtonNames[i - 1]));
+    }
+    QPushButton *no = box.addButton(texts.last(), QMessageBox::NoRole);
     no->setObjectName(QLatin1String(noButtonName));
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();
-    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+    const QAbstractButton *clicked = box.clickedButton();
+    if (clicked == yes)
+        return Answer::Yes;
+    if (clicked && clicked == alternatives[0])
+        return Answer::FirstAlternative;
+    if (clicked && clicked == alternatives[1])
+        return Answer::SecondAlternative;
+    return Answer::No;
 }
 
 bool ask(const QString &name, const QString &question, QWidget *parent)

@@ -29,11 +29,15 @@ struct Message {
     QString name;               // the box's object name, e.g. "PrintErrorBox"
     QString text;               // shown as plain text, exactly as given (trailing spaces too)
     QString detail = QString(); // a second paragraph under the text, if any
+    // A question's own answers between "&Oui" and "&Non", two at most, in
+    // their order on the box.
+    QStringList alternatives = {};
 };
 
-// Yes only for "&Oui"; a question closed otherwise answers No. A box with
-// one OK button answers Ok however it is closed.
-enum class Answer { Yes, No, Ok };
+// Yes only for "&Oui", an alternative only for its button; a question
+// closed otherwise answers No. A box with one OK button answers Ok however
+// it is closed.
+enum class Answer { Yes, No, Ok, FirstAlternative, SecondAlternative };
 
 // Shows the message in a modal box over `parent` (the active window when
 // none is given) and returns once the user has answered.
@@ -46,10 +50,15 @@ bool ask(const QString &name, const QString &question, QWidget *parent = nullptr
 QString caption(Kind kind);
 QMessageBox::Icon icon(Kind kind);
 QStringList buttonTexts(Kind kind);
+// The buttons of a message, in their order: a question's alternatives
+// between "&Oui" and "&Non".
+QStringList buttonTexts(const Message &message);
 
 // The object names of a question's two buttons.
 inline constexpr const char *yesButtonName = "ConfirmationYes";
 inline constexpr const char *noButtonName = "ConfirmationNo";
+inline constexpr const char *alternativeButtonNames[] = {"ConfirmationAlternative1",
+                                                         "ConfirmationAlternative2"};
 
 // While a responder is set, no box opens: each message is handed to it and
 // its answer is taken as the user's. For the tests, which give the next

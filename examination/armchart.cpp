@@ -41,6 +41,7 @@ QVector<ChartPoint> armPoints(double systolic, double diastolic, double pulsePre
 void ArmChart::plot(double systolic, double diastolic, double pulsePressure)
 {
     m_points = armPoints(systolic, diastolic, pulsePressure);
+    m_valueMarks = true;
     emit changed();
 }
 
@@ -53,7 +54,24 @@ void ArmChart::setTitle(const QString &title)
 void ArmChart::reset()
 {
     m_points = armPoints(0, 0, 0);
+    m_valueMarks = true;
     m_title.clear();
+    m_note.clear();
+    emit changed();
+}
+
+void ArmChart::showNoReading(const QString &title)
+{
+    m_points = armPoints(0, 0, 0);
+    m_valueMarks = false;
+    m_title = title;
+    m_note.clear();
+    emit changed();
+}
+
+void ArmChart::setNote(const QString &note)
+{
+    m_note = note;
     emit changed();
 }
 
@@ -61,6 +79,8 @@ void ArmChart::setState(const State &state)
 {
     m_title = state.title;
     m_points = state.points;
+    m_valueMarks = state.valueMarks;
+    m_note = state.note;
     emit changed();
 }
 
@@ -108,10 +128,14 @@ QString ArmChart::markText(double value, const QString &groupSeparator,
 
 QString ArmChart::describe(const State &state)
 {
+    const QString title =
+        state.note.isEmpty() ? state.title : state.title + QStringLiteral(", ") + state.note;
+    if (!state.valueMarks)
+        return title;
     QStringList bars;
     for (const ChartPoint &point : state.points)
         bars << point.label + QLatin1Char(' ') + markText(point.value);
-    return state.title + QStringLiteral(" ; ") + bars.join(QStringLiteral(", "));
+    return title + QStringLiteral(" ; ") + bars.join(QStringLiteral(", "));
 }
 
 QFont armChartTitleFont()
@@ -122,6 +146,11 @@ QFont armChartTitleFont()
 QFont armChartTextFont()
 {
     return designFont(QStringLiteral("Arial"), 11);
+}
+
+QFont armChartNoteFont()
+{
+    return designFont(QStringLiteral("Arial"), 12, true);
 }
 
 namespace {
@@ -163,11 +192,16 @@ ArmChartLayout armChartLayout(const QRectF &rect, const ArmChart::State &chart)
     layout.depth = std::round(plotWidth * depthShare);
 
     layout.title = QRectF(rect.left(), rect.top() + topInset, rect.width(), titleMetrics.height());
+    qreal titleBottom = layout.title.bottom();
+    if (!chart.note.isEmpty()) {
+        const QFontMetricsF noteMetrics(armChartNoteFont());
+        layout.note = QRectF(rect.left(), titleBottom, rect.width(), noteMetrics.height());
+        titleBottom = layout.note.bottom();
+    }
 
     // Room above the plotting area for the top face of the highest bar and
     // its mark, below it for the axis and the labels.
-    const qreal plotTop =
-        std::ceil(layout.title.bottom() + titleGap + markHeight + markGap + layout.depth);
+    const qreal plotTop = std::ceil(titleBottom + titleGap + markHeight + markGap + layout.depth);
     const qreal plotBottom = std::floor(rect.bottom() - bottomMargin - textMetrics.height() -
                                         labelGap - tickLength - axisWidth);
     const qreal plotLeft =
@@ -319,8 +353,9 @@ void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State 
         painter.drawText(layout.labels.at(i), Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
                          chart.points.at(i).label);
 
-    // Value marks over everything, never clipped to the plotting area.
-    for (qsizetype i = 0; i < count; ++i) {
+    // Value marks over everything, never clipped to the plotting area; none
+    // on a chart of no reading.
+    for (qsizetype i = 0; i < count && chart.valueMarks; ++i) {
         const QRectF mark = layout.marks.at(i);
         QPen connector(Qt::white, 1);
         connector.setCapStyle(Qt::FlatCap);
@@ -340,6 +375,13 @@ void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State 
         painter.drawText(layout.title,
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
                          chart.title);
+    }
+    if (!chart.note.isEmpty()) {
+        painter.setFont(armChartNoteFont());
+        painter.setPen(titleColour);
+        painter.drawText(layout.note,
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
+                         chart.note);
     }
     painter.restore();
 }

@@ -36,15 +36,27 @@ public:
     void plot(double systolic, double diastolic, double pulsePressure);
     // Replaces the first line of the title.
     void setTitle(const QString &title);
-    // Three points of value 0 and an empty title.
+    // Three points of value 0, an empty title and no note.
     void reset();
+    // An arm with no reading: three points of value 0 under `title`, and no
+    // value marks, since no value was measured. Plot and reset bring the
+    // marks back.
+    void showNoReading(const QString &title);
+    // A second, smaller line under the title, empty when none: a note on
+    // the reading beside its class. Plot leaves it; reset and a chart of no
+    // reading empty it with the title.
+    void setNote(const QString &note);
+    QString note() const { return m_note; }
+    bool valueMarks() const { return m_valueMarks; }
 
     // The state as plain data, to copy a chart onto the printed page.
     struct State {
         QString title;
         QVector<ChartPoint> points;
+        bool valueMarks = true;
+        QString note = QString();
     };
-    State state() const { return {m_title, m_points}; }
+    State state() const { return {m_title, m_points, m_valueMarks, m_note}; }
     void setState(const State &state);
 
     static QColor pressureColour();      // dark green, PAS and PAD
@@ -59,7 +71,9 @@ public:
 
     // What the chart shows, in words, for assistive technologies: the title,
     // " ; ", then each bar's label and mark, e.g.
-    // "Pression normale ; PAS 125, PAD 80, PAP 45".
+    // "Pression normale ; PAS 125, PAD 80, PAP 45"; the note after the
+    // title ("HTA grade 1, HTA systolique isolée ; PAS 150, ..."); the title
+    // alone for a chart without marks.
     static QString describe(const State &state);
     QString describe() const { return describe(state()); }
 
@@ -69,12 +83,15 @@ signals:
 private:
     QString m_title;
     QVector<ChartPoint> m_points;
+    bool m_valueMarks = true;
+    QString m_note;
 };
 
 // Where paintArmChart() puts each part of a chart drawn into a rectangle, in
 // the rectangle's coordinates.
 struct ArmChartLayout {
     QRectF title;             // the title's line
+    QRectF note;              // the note's line under it (empty when no note)
     QRectF plot;              // front plane of the plotting area: 0 at the bottom,
                               // the chart's largest value at the top
     qreal depth = 0;          // the back plane lies depth to the right and depth higher
@@ -90,6 +107,7 @@ ArmChartLayout armChartLayout(const QRectF &rect, const ArmChart::State &chart);
 // The fonts of the chart, sized in pixels so they follow the painter's scale.
 QFont armChartTitleFont();
 QFont armChartTextFont(); // value marks and axis labels
+QFont armChartNoteFont(); // the note under the title
 
 // Draws a chart's state into any rectangle of any paint device: the chart
 // view on screen, a chart frame of the printed page. The rectangle is in the

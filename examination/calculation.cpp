@@ -34,8 +34,8 @@ Calculation Calculation::of(const PressureInputs &inputs, QChar decimalSeparator
         return calculation;
     }
     const SheetPressures &p = inputs.pressures;
-    // An arm not measured since New is not read: it stands at New's
-    // values, which are no reading of the patient's.
+    // An arm not measured is not read: it stands at New's values, which
+    // are then no reading of the patient's.
     const auto right = ArmReading::from(p.rightSystolic, p.rightDiastolic);
     if (inputs.rightMeasured && !right) {
         calculation.outcome = Outcome::RightRefused;
@@ -69,8 +69,8 @@ QString Calculation::refusal() const
     if (calculated())
         return QString();
     if (outcome == Outcome::NothingMeasured)
-        return QStringLiteral("Aucune pression n'a été réglée depuis «\u00a0Nouveau\u00a0»\u00a0: "
-                              "réglez les pressions d'au moins un bras, puis cliquez sur "
+        return QStringLiteral("Aucun bras n'a été mesuré\u00a0: rien n'a été calculé. Réglez les "
+                              "pressions d'au moins un bras, puis cliquez sur "
                               "«\u00a0Calculer\u00a0».");
     const QString arm = outcome == Outcome::RightRefused ? QStringLiteral("Bras droit")
                                                          : QStringLiteral("Bras gauche");

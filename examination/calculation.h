@@ -24,9 +24,8 @@ struct SheetPressures {
     bool operator!=(const SheetPressures &other) const { return !(*this == other); }
 };
 
-// What Calculate reads: the pressures, and which arms were measured (an arm
-// is once one of its two pressures changed since New; the start-up patient
-// counts as measured).
+// What Calculate reads: the pressures, and which arms hold a reading of the
+// patient's (MeasuredArms says which).
 struct PressureInputs {
     SheetPressures pressures;
     bool rightMeasured = true;
@@ -45,7 +44,7 @@ QString notMeasuredTitle();
 
 // One arm as a Calculate that went through gives it: the reading, the three
 // result texts and the class that titles its chart; or, for an arm not
-// measured since New, none of them.
+// measured, none of them.
 struct ArmResult {
     bool measured = true;
     ArmReading reading;
@@ -58,13 +57,13 @@ struct ArmResult {
 // The whole of one Calculate, worked out without a window: either both arms
 // (each measured, or not since New) with their comparison, or the arm that
 // was refused (its diastolic pressure above its systolic one), the right arm
-// being read first, or nothing when no arm was measured since New.
+// being read first, or nothing when neither arm was measured.
 struct Calculation {
     enum class Outcome {
         Calculated,
         RightRefused, // the left arm was not read
         LeftRefused,
-        NothingMeasured, // no pressure was set since New
+        NothingMeasured, // neither arm holds a reading
     };
 
     Outcome outcome = Outcome::Calculated;
@@ -79,7 +78,7 @@ struct Calculation {
     bool calculated() const { return outcome == Outcome::Calculated; }
 
     // Why nothing was calculated, naming the arm and both of its pressures,
-    // or saying that no pressure was set; empty when calculated.
+    // or saying that no arm was measured; empty when calculated.
     QString refusal() const;
 
     static Calculation of(const PressureInputs &inputs, QChar decimalSeparator);

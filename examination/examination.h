@@ -18,8 +18,8 @@ struct ArmExamination {
     QString meanPressure;
     // What the arm's chart shows: title and bars.
     ArmChart::State chart;
-    // Whether the last Calculate read it: an arm not measured since New
-    // prints no pressure and no result.
+    // Whether the last Calculate read it: an arm not measured prints no
+    // pressure and no result.
     bool measured = true;
 };
 
@@ -36,6 +36,9 @@ struct Examination {
     ArmExamination left;
     // The two arms compared by the last Calculate; none after New.
     std::optional<ArmComparison> comparison;
+    // The note on the patient's age, from the date of birth as it stands and
+    // the arms of the last Calculate; empty when there is none.
+    QString ageNote;
     // Why a date of the sheet keeps the page from printing (incomplete, or
     // one that cannot be), in French; empty when the dates can print.
     QString dateProblem;

@@ -271,8 +271,37 @@ QString fieldText(const Examination &e, Field field)
         return e.comparison ? e.comparison->diastolicDifferenceText() : QString();
     case Field::ComparisonVerdict:
         return e.comparison ? e.comparison->verdict() : QString();
+    case Field::AgeNote:
+        return e.ageNote;
     }
     return QString();
+}
+
+bool printsFor(const Printable &p, const Examination *examination)
+{
+    const bool rightMeasured = !examination || examination->right.measured;
+    const bool leftMeasured = !examination || examination->left.measured;
+    const bool oneArm =
+        examination && examination->comparison && examination->comparison->oneArmOnly;
+    switch (p.presence) {
+    case Presence::Always:
+        return true;
+    case Presence::RightMeasured:
+        return rightMeasured;
+    case Presence::LeftMeasured:
+        return leftMeasured;
+    case Presence::RightNotMeasured:
+        return !rightMeasured;
+    case Presence::LeftNotMeasured:
+        return !leftMeasured;
+    case Presence::BothArmsCompared:
+        return !oneArm;
+    case Presence::OneArmCompared:
+        return oneArm;
+    case Presence::AgeNote:
+        return examination && !examination->ageNote.isEmpty();
+    }
+    return true;
 }
 
 ArmChart::State placeholderChart()
@@ -326,6 +355,8 @@ void paintReportBand(QPainter &painter, double dpiX, double dpiY, const Examinat
 
     for (int i = 0; i < printableCount(); ++i) {
         const Printable &p = printable(i);
+        if (!printsFor(p, examination))
+            continue;
         const QRectF box =
             scale.rect(band.left + p.box.left, band.top + p.box.top, p.box.width, p.box.height);
         switch (p.kind) {

@@ -32,6 +32,12 @@ ArmChart::State fieldChart(const Examination &examination, ReportSheet::Field fi
 // placeholder.
 QString printedText(const ReportSheet::Printable &label, const Examination *examination);
 
+// Whether a printable prints for `examination`: always, or only when the
+// examination holds what it shows (an arm measured or not, one arm or two
+// compared, a note). With no examination, the template prints the
+// printables of a page of two measured arms.
+bool printsFor(const ReportSheet::Printable &printable, const Examination *examination);
+
 // The chart a frame of the template holds before its first copy: a title
 // of one space, no bars.
 ArmChart::State placeholderChart();

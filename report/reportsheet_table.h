@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 // The printed examination sheet described as data: the page, the one band
-// and its printables in the order they are drawn, the sheet's 48 and then
-// the 8 of the comparison of the two arms. Geometry is in tenths of a
+// and its printables in the order they are drawn: the sheet's 48, the 8 of
+// the comparison of the two arms, then those that print only for an arm not
+// measured or a note on the patient's age. Geometry is in tenths of a
 // millimetre, positions counted from the band's top-left corner.
 namespace ReportSheet {
 
@@ -40,8 +41,23 @@ enum class Field {
     SystolicDifference,
     DiastolicDifference,
     ComparisonVerdict,
+    AgeNote,
     RightChart,
     LeftChart,
+};
+
+// When a printable prints: always, or only for what the examination
+// holds. A page of two measured arms prints every printable of the first
+// kinds and none of the "not measured" and "one arm" ones.
+enum class Presence {
+    Always,
+    RightMeasured,    // a value or a unit of the right arm
+    LeftMeasured,     // a value or a unit of the left arm
+    RightNotMeasured, // said in the right arm's rows instead
+    LeftNotMeasured,
+    BothArmsCompared, // a row of the two arms' differences
+    OneArmCompared,   // the comparison's verdict when one arm was measured
+    AgeNote,          // a note on the patient's age, when there is one
 };
 
 struct PixelBox {
@@ -63,6 +79,7 @@ struct Printable {
     bool autoSize;    // box fitted to the text around its centre, never broken
     // Rules
     quint32 fillRgb; // 0xRRGGBB
+    Presence presence = Presence::Always;
 
     // A label whose text is a field of the examination.
     bool isValueLabel() const { return kind == Kind::Label && field != Field::None; }

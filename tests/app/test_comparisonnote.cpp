@@ -197,7 +197,8 @@ void TestComparisonNote::throughCalculate_data()
     QTest::newRow("refused") << "calculate" << QList<int>{146, 80, 100, 120} << first(5, 10)
                              << small << white << 2;
     QTest::newRow("New") << "new" << QList<int>{} << QString() << QString() << QColor() << 0;
-    // After New only the right arm measured, the left one left at 100/60.
+    // After New only the right arm measured, the left one left at 100/60
+    // and said not measured ("&Non").
     QTest::newRow("one arm measured")
         << "new, calculate" << QList<int>{165, 95} << oneArm << QString() << QColor() << 1;
     QTest::newRow("no arm measured")
@@ -213,15 +214,16 @@ void TestComparisonNote::throughCalculate()
     QFETCH(QColor, colour);
     QFETCH(int, drawnLines);
 
-    DialogAnswerer answerer(Reply::ok());
+    DialogAnswerer answerer(Reply::no());
     run(step, pressures);
     // Only a refused Calculate says something: an arm refused, or no arm
-    // measured.
+    // measured; and Calculate after New asks about the arms left at 100/60.
     const bool refused = QTest::currentDataTag() == QLatin1String("refused") ||
                          QTest::currentDataTag() == QLatin1String("no arm measured");
+    const bool asked = step == QLatin1String("new, calculate");
     QCOMPARE(answerer.count(QLatin1String(TForm1::refusedCalculateBoxName)), refused ? 1 : 0);
-    QCOMPARE(answerer.seen().size(),
-             answerer.count(QLatin1String(TForm1::refusedCalculateBoxName)));
+    QCOMPARE(answerer.count(QLatin1String(TForm1::measuredQuestionName)), asked ? 1 : 0);
+    QCOMPARE(answerer.seen().size(), (refused ? 1 : 0) + (asked ? 1 : 0));
 
     // The two lines, and what a screen reader hears.
     QCOMPARE(m_note->firstLine(), firstLine);

@@ -166,6 +166,8 @@ private slots:
     void aHeldArrowSpeedsUpAndStopsWhenLetGo();
     void whetherTheSheetCanPrint_data();
     void whetherTheSheetCanPrint();
+    void armsAtNewValues_data();
+    void armsAtNewValues();
     void dateOfBirthThatCannotBe_data();
     void dateOfBirthThatCannotBe();
     void aDateLeftIncompleteIsNotPrinted();
@@ -209,6 +211,9 @@ private:
         return child<QWidget>(name)->property("fieldText").toString();
     }
     void calculate() { QTest::mouseClick(child<QWidget>("Image10"), Qt::LeftButton); }
+    // Runs steps on the sheet: "New", "Calculate", "NAME=value" (a spin
+    // box set), "NAME+" or "NAME-" (one click on its arrow).
+    void doSteps(const QStringList &steps);
     void newSheet() { QTest::mouseClick(child<QWidget>("Image5"), Qt::LeftButton); }
     QStringList results()
     {
@@ -286,33 +291,55 @@ void TestMainWindow::newCommand()
     // The working values are left alone: still the start-up calculation.
     QCOMPARE(window->rightReading().systolic, 125);
 
-    // New, then Calculate: no pressure was set, so no arm was measured:
-    // nothing changes, and it is said.
+    // New, then Calculate: both arms stand at New's values, so Calculate
+    // asks once for both; with "&Non", neither arm was measured: nothing
+    // changes, and it is said.
     {
-        DialogAnswerer answerer(Reply::ok());
+        DialogAnswerer answerer(Reply::no());
         calculate();
-        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen().size(), 2);
+        const SeenBox question = answerer.seen().first();
+        QCOMPARE(question.name, QLatin1String(TForm1::measuredQuestionName));
+        QCOMPARE(question.caption, QStringLiteral("Confirmation"));
+        QCOMPARE(question.text,
+                 QStringLiteral("Les deux bras\u00a0: les pressions sont à 100/60, les valeurs de "
+                                "«\u00a0Nouveau\u00a0». Ont-ils été mesurés à 100/60\u00a0?"));
+        QCOMPARE(question.buttons,
+                 (QStringList{"&Oui", "Bras &droit seul", "Bras &gauche seul", "&Non"}));
         QCOMPARE(answerer.last().name, QLatin1String(TForm1::refusedCalculateBoxName));
-        QCOMPARE(
-            answerer.last().text,
-            QStringLiteral("Aucune pression n'a été réglée depuis «\u00a0Nouveau\u00a0»\u00a0: "
-                           "réglez les pressions d'au moins un bras, puis cliquez sur "
-                           "«\u00a0Calculer\u00a0»."));
+        QCOMPARE(answerer.last().text,
+                 QStringLiteral("Aucun bras n'a été mesuré\u00a0: rien n'a été calculé. Réglez "
+                                "les pressions d'au moins un bras, puis cliquez sur "
+                                "«\u00a0Calculer\u00a0»."));
     }
     QCOMPARE(results(), QStringList(6, QString()));
     QCOMPARE(window->rightChart().title(), QString());
 
-    // The right arm set (its arrow, back to 100): the right arm alone is
-    // read; the left one, not measured, shows nothing under "Non mesuré".
+    // The right arm nudged up and back to 100: its answer no longer holds
+    // and Calculate asks about it alone; the left arm's "&Non" holds. With
+    // "&Oui" the right arm's 100/60 is a reading; the left one, not
+    // measured, shows nothing under "Non mesuré".
     auto *systolic = child<QSpinBox>("EDITSYSTOLIQUE");
     systolic->stepUp();
     systolic->stepDown();
-    calculate();
+    {
+        DialogAnswerer answerer(Reply::yes());
+        calculate();
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.last().text,
+                 QStringLiteral("Bras droit\u00a0: les pressions sont à 100/60, les valeurs de "
+                                "«\u00a0Nouveau\u00a0». Ce bras a-t-il été mesuré à "
+                                "100/60\u00a0?"));
+        QCOMPARE(answerer.last().buttons, (QStringList{"&Oui", "&Non"}));
+    }
     QCOMPARE(results(), (QStringList{"40", "0,4", "73,3333333333333", "", "", ""}));
     QCOMPARE(window->rightChart().title(), QStringLiteral("Normale basse"));
     QCOMPARE(window->leftChart().title(), QStringLiteral("Non mesuré"));
     for (const ChartPoint &p : window->leftChart().points())
         QCOMPARE(p.value, 0.0);
+    // The answers hold: a second Calculate asks nothing.
+    calculate();
+    QCOMPARE(window->rightChart().title(), QStringLiteral("Normale basse"));
 }
 
 void TestMainWindow::newTwiceGivesTheSameSheet()
@@ -781,22 +808,131 @@ void TestMainWindow::whetherTheSheetCanPrint_data()
         << stale;
 }
 
-void TestMainWindow::whetherTheSheetCanPrint()
+void TestMainWindow::doSteps(const QStringList &steps)
 {
-    QFETCH(QStringList, steps);
-    QFETCH(QString, refusal);
-    DialogAnswerer boxes(Reply::ok());
     for (const QString &step : steps) {
         if (step == QLatin1String("New")) {
             window->Image5Click();
         } else if (step == QLatin1String("Calculate")) {
             window->Image10Click();
+        } else if (step.endsWith(u'+') || step.endsWith(u'-')) {
+            auto *box = child<QSpinBox>(qPrintable(step.chopped(1)));
+            if (step.endsWith(u'+'))
+                box->stepUp();
+            else
+                box->stepDown();
         } else {
             const QStringList set = step.split(u'=');
             child<QSpinBox>(qPrintable(set.at(0)))->setValue(set.at(1).toInt());
         }
     }
+}
+
+void TestMainWindow::whetherTheSheetCanPrint()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, refusal);
+    DialogAnswerer boxes(Reply::ok());
+    doSteps(steps);
     QCOMPARE(printRefusal(window->examination()).value_or(QString()), refusal);
+}
+
+void TestMainWindow::armsAtNewValues_data()
+{
+    QTest::addColumn<QStringList>("steps"); // then Calculate
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QString>("asked"); // the arms the question names, or none
+    QTest::addColumn<QString>("rightTitle");
+    QTest::addColumn<QString>("leftTitle");
+    QTest::addColumn<QString>("comparison"); // both lines of the note
+
+    const QString none;
+    const QString bothArms = QStringLiteral("Les deux bras");
+    const QString right = QStringLiteral("Bras droit");
+    const QString left = QStringLiteral("Bras gauche");
+    const QString lowNormal = QStringLiteral("Normale basse");
+    const QString notMeasured = QStringLiteral("Non mesuré");
+    const QStringList afterNew{"New", "EDITSYSTOLIQUE=140", "EDITDIASTOLIQUE=85"};
+    const QString stenosis = QStringLiteral(
+        "Écart entre les bras\u00a0: PAS 40\u00a0mmHg, PAD 25\u00a0mmHg / Écart supérieur à "
+        "15\u00a0mmHg, à confirmer\u00a0; bras de référence\u00a0: droit");
+    const QString leftAlone = QStringLiteral("Écart entre les bras\u00a0: bras gauche non mesuré");
+    const QString same = QStringLiteral(
+        "Écart entre les bras\u00a0: PAS 0\u00a0mmHg, PAD 0\u00a0mmHg / Écart systolique "
+        "inférieur à 10\u00a0mmHg");
+
+    // A subclavian stenosis: 140/85 against a measured 100/60.
+    QTest::newRow("one arm at 100/60, measured")
+        << afterNew << Reply::yes() << left << "HTA grade 1" << lowNormal << stenosis;
+    QTest::newRow("one arm at 100/60, not measured")
+        << afterNew << Reply::no() << left << "HTA grade 1" << notMeasured << leftAlone;
+    QTest::newRow("both arms at 100/60, both measured")
+        << QStringList{"New"} << Reply::yes() << bothArms << lowNormal << lowNormal << same;
+    QTest::newRow("both arms at 100/60, the right one alone")
+        << QStringList{"New"} << Reply::alternative(0) << bothArms << lowNormal << notMeasured
+        << leftAlone;
+    QTest::newRow("both arms at 100/60, the left one alone")
+        << QStringList{"New"} << Reply::alternative(1) << bothArms << notMeasured << lowNormal
+        << QStringLiteral("Écart entre les bras\u00a0: bras droit non mesuré");
+    // Touched or not, an arm at 100/60 is asked about.
+    QTest::newRow("an arm nudged up and back")
+        << (afterNew + QStringList{"EDITSYSTOLIQUEG+", "EDITSYSTOLIQUEG-"}) << Reply::no() << left
+        << "HTA grade 1" << notMeasured << leftAlone;
+    // The answer holds until a pressure of the arm changes.
+    QTest::newRow("the answer holds")
+        << (afterNew + QStringList{"Calculate", "EDITSYSTOLIQUE=141"}) << Reply::no() << none
+        << "HTA grade 1" << notMeasured << leftAlone;
+    QTest::newRow("a changed pressure asks again")
+        << (afterNew + QStringList{"Calculate", "EDITDIASTOLIQUEG-", "EDITDIASTOLIQUEG+"})
+        << Reply::yes() << left << "HTA grade 1" << lowNormal << stenosis;
+    QTest::newRow("New asks again") << (afterNew + QStringList{"Calculate", "New"}) << Reply::yes()
+                                    << bothArms << lowNormal << lowNormal << same;
+    // Before any New, the start-up patient's arms are readings, even at
+    // 100/60.
+    QTest::newRow("start-up patient set to 100/60")
+        << QStringList{"EDITSYSTOLIQUEG=100", "EDITDIASTOLIQUEG=60"} << Reply::no() << none
+        << "Pression normale" << lowNormal
+        << QStringLiteral("Écart entre les bras\u00a0: PAS 25\u00a0mmHg, PAD 20\u00a0mmHg / "
+                          "Écart supérieur à 15\u00a0mmHg, à confirmer\u00a0; bras de "
+                          "référence\u00a0: droit");
+    // An arm refused for its pressures is said first, with no question.
+    QTest::newRow("the other arm refused")
+        << QStringList{"New", "EDITSYSTOLIQUE=90", "EDITDIASTOLIQUE=95"} << Reply::yes() << none
+        << QString() << QString() << QString();
+}
+
+void TestMainWindow::armsAtNewValues()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(Reply, reply);
+    QFETCH(QString, asked);
+    QFETCH(QString, rightTitle);
+    QFETCH(QString, leftTitle);
+    QFETCH(QString, comparison);
+
+    DialogAnswerer boxes(reply);
+    doSteps(steps);
+    const auto before = boxes.count(QLatin1String(TForm1::measuredQuestionName));
+    calculate();
+    const auto questions = boxes.count(QLatin1String(TForm1::measuredQuestionName)) - before;
+    QCOMPARE(questions, asked.isEmpty() ? 0 : 1);
+    if (!asked.isEmpty()) {
+        QCOMPARE(boxes.last().name, QLatin1String(TForm1::measuredQuestionName));
+        QVERIFY2(boxes.last().text.startsWith(asked + QStringLiteral("\u00a0: ")),
+                 qPrintable(boxes.last().text));
+    }
+    QCOMPARE(window->rightChart().title(), rightTitle);
+    QCOMPARE(window->leftChart().title(), leftTitle);
+    QStringList note{window->examination().comparison
+                         ? window->examination().comparison->firstLine()
+                         : QString()};
+    if (window->examination().comparison &&
+        !window->examination().comparison->secondLine().isEmpty())
+        note << window->examination().comparison->secondLine();
+    QCOMPARE(note.join(QStringLiteral(" / ")), comparison);
+    // What is calculated can print as it stands.
+    if (!rightTitle.isEmpty())
+        QCOMPARE(printRefusal(window->examination()).value_or(QString()), QString());
 }
 
 void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()

@@ -144,7 +144,7 @@ void TestCalculation::measuredArms_data()
                                << QStringLiteral("Écart entre les bras\u00a0: bras droit non "
                                                  "mesuré")
                                << QString();
-    // Nothing set since New: nothing to calculate, and it is said.
+    // Neither arm measured: nothing to calculate, and it is said.
     QTest::newRow("neither") << false << false << QString() << QString();
 }
 
@@ -161,11 +161,10 @@ void TestCalculation::measuredArms()
         Calculation::of({{right ? 165 : 100, right ? 95 : 60, 100, 60}, right, left}, QChar(u','));
     if (!right && !left) {
         QCOMPARE(calculation.outcome, Calculation::Outcome::NothingMeasured);
-        QCOMPARE(
-            calculation.refusal(),
-            QStringLiteral("Aucune pression n'a été réglée depuis «\u00a0Nouveau\u00a0»\u00a0: "
-                           "réglez les pressions d'au moins un bras, puis cliquez sur "
-                           "«\u00a0Calculer\u00a0»."));
+        QCOMPARE(calculation.refusal(),
+                 QStringLiteral("Aucun bras n'a été mesuré\u00a0: rien n'a été calculé. Réglez les "
+                                "pressions d'au moins un bras, puis cliquez sur "
+                                "«\u00a0Calculer\u00a0»."));
         QVERIFY(!calculation.comparison);
         return;
     }

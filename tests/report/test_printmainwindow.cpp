@@ -89,7 +89,10 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
             window->Image5Click();
             window->findChild<QSpinBox *>(QStringLiteral("EDITSYSTOLIQUE"))->setValue(150);
             window->findChild<QSpinBox *>(QStringLiteral("EDITDIASTOLIQUE"))->setValue(90);
+            // The left arm left at 100/60: not measured.
+            DialogAnswerer answerer(Reply::no());
             window->Image10Click();
+            QCOMPARE(answerer.count(QLatin1String(TForm1::measuredQuestionName)), 1);
         }
         window->setReportSheet(&sheet);
         // The real command: a click on "Imprimer", the question answered yes.
@@ -154,19 +157,28 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         QCOMPARE(chart.contains(QStringLiteral("normale")), !afterNew);
     }
     if (afterNew) {
-        // The arm not measured prints no pressure, no result, and its chart
-        // and the note say so.
-        for (const char *label : {"QRLabel38", "QRLabel39", "QRLabel40", "QRLabel36", "QRLabel41"})
-            QVERIFY2(wordsInBox(pages.first(), QLatin1String(label)).isEmpty(), label);
+        // The arm not measured says so in each of its rows, where a value
+        // and its unit would stand: no number, no unit with no number. Its
+        // chart and the comparison say so too, with no value marks and no
+        // difference rows without differences.
+        for (const char *row : {"QRLabel57", "QRLabel58", "QRLabel59", "QRLabel60", "QRLabel61"})
+            QCOMPARE(wordsInBox(pages.first(), QLatin1String(row)), (QStringList{"non", "mesuré"}));
+        int units = 0;
+        for (const PdfWord &w : pages.first().words)
+            units += w.text == QLatin1String("mmHg");
+        QCOMPARE(units, 4); // the right arm's rows alone
         QVERIFY2(chart2.contains(QStringLiteral("mesuré")), qPrintable(chart2.join(u' ')));
-        const QStringList note = wordsInBox(pages.first(), QStringLiteral("QRLabel51"));
-        QVERIFY2(note.join(u' ').contains(QStringLiteral("gauche non mesuré")),
-                 qPrintable(note.join(u' ')));
+        QCOMPARE(wordsInBox(pages.first(), QStringLiteral("QRLabel62")).join(u' '),
+                 QStringLiteral("Écart entre les bras : bras gauche non mesuré"));
+        for (const char *row : {"QRLabel48", "QRLabel51"})
+            QCOMPARE(wordsInBox(pages.first(), QLatin1String(row)), QStringList());
     }
     const QStringList marks1 =
         afterNew ? QStringList{"150", "90", "60"} : QStringList{"125", "80", "45"};
-    const QStringList marks2 =
-        afterNew ? QStringList{"0", "0", "0"} : QStringList{"120", "70", "50"};
+    const QStringList marks2 = afterNew ? QStringList{} : QStringList{"120", "70", "50"};
+    if (afterNew)
+        for (const QString &word : chart2)
+            QVERIFY2(word != QLatin1String("0"), qPrintable(chart2.join(u' ')));
     for (const QString &mark : marks1)
         QVERIFY2(chart1.count(mark) >= marks1.count(mark),
                  qPrintable(chart1.join(QLatin1Char(' '))));

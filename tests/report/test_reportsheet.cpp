@@ -67,7 +67,8 @@ void TestReportSheet::everyFixedTextAtItsPlace()
     int checked = 0;
     for (int i = 0; i < printableCount(); ++i) {
         const Printable &p = printable(i);
-        if (p.kind != Kind::Label || p.isValueLabel())
+        // The template prints as a page of two measured arms.
+        if (p.kind != Kind::Label || p.isValueLabel() || !printsFor(p, nullptr))
             continue;
         const QString problem =
             checkLabelText(page, QLatin1String(p.name), QString::fromUtf8(p.text));

@@ -44,13 +44,24 @@ DialogAnswerer::DialogAnswerer(Replier replier, Boxes boxes)
             box.text = message.text;
             box.detail = message.detail;
             box.icon = Messages::icon(message.kind);
-            box.buttons = Messages::buttonTexts(message.kind);
+            box.buttons = Messages::buttonTexts(message);
             m_seen << box;
             const Reply reply = m_replier(box);
             if (message.kind != Messages::Kind::Question)
                 return Messages::Answer::Ok;
-            return reply.answer == Messages::Answer::Yes ? Messages::Answer::Yes
-                                                         : Messages::Answer::No;
+            // An alternative the question does not offer is no answer: the
+            // box is closed, which says No.
+            const qsizetype offered = message.alternatives.size();
+            switch (reply.answer) {
+            case Messages::Answer::Yes:
+                return Messages::Answer::Yes;
+            case Messages::Answer::FirstAlternative:
+                return offered >= 1 ? reply.answer : Messages::Answer::No;
+            case Messages::Answer::SecondAlternative:
+                return offered >= 2 ? reply.answer : Messages::Answer::No;
+            default:
+                return Messages::Answer::No;
+            }
         });
         return;
     }
@@ -119,6 +130,12 @@ void DialogAnswerer::answerOnScreen()
             button = box->findChild<QAbstractButton *>(QLatin1String(Messages::yesButtonName));
         else if (reply.answer == Messages::Answer::No)
             button = box->findChild<QAbstractButton *>(QLatin1String(Messages::noButtonName));
+        else if (reply.answer == Messages::Answer::FirstAlternative)
+            button = box->findChild<QAbstractButton *>(
+                QLatin1String(Messages::alternativeButtonNames[0]));
+        else if (reply.answer == Messages::Answer::SecondAlternative)
+            button = box->findChild<QAbstractButton *>(
+                QLatin1String(Messages::alternativeButtonNames[1]));
         else
             button = box->button(QMessageBox::Ok);
         if (button)

@@ -34,6 +34,13 @@ struct Reply {
 
     static Reply yes() { return {Messages::Answer::Yes}; }
     static Reply no() { return {Messages::Answer::No}; }
+    // A question's own answer between "&Oui" and "&Non": the first or the
+    // second.
+    static Reply alternative(int which)
+    {
+        return {which == 0 ? Messages::Answer::FirstAlternative
+                           : Messages::Answer::SecondAlternative};
+    }
     static Reply ok() { return {Messages::Answer::Ok}; }
     static Reply press(int key) { return {Messages::Answer::Ok, key}; }
     static Reply closeTheBox() { return {Messages::Answer::Ok, 0, true}; }

@@ -55,8 +55,7 @@ Examination oneArmExamination()
     chart.plot(150, 90, 60);
     chart.setTitle(QStringLiteral("HTA grade 1"));
     e.right.chart = chart.state();
-    chart.reset();
-    chart.setTitle(QStringLiteral("Non mesuré"));
+    chart.showNoReading(QStringLiteral("Non mesuré"));
     e.left.chart = chart.state();
     e.comparison = ArmComparison::ofOneArm(ArmComparison::Arm::Left);
     return e;

@@ -127,7 +127,9 @@ QString checkSheetOnPage(const PdfPage &page, const TQuickReportImage &sheet)
     using namespace ReportSheet;
     for (int i = 0; i < printableCount(); ++i) {
         const Printable &p = printable(i);
-        if (p.kind != Kind::Label)
+        // Only what prints for the examination: a label kept for an arm
+        // not measured, or for a note, prints nothing otherwise.
+        if (p.kind != Kind::Label || !printsFor(p, sheet.printedExamination()))
             continue;
         const QString name = QLatin1String(p.name);
         const QString text = printedText(p, sheet.printedExamination());
