@@ -152,14 +152,41 @@ private:
     // since New.
     Inputs m_calculated{{125, 80, 120, 70}};
     bool m_calculatedSinceNew = true;
-    // Which arms were measured since New, as the spin boxes changed.
-    bool m_rightMeasured = true;
-    bool m_leftMeasured = true;
+    // Which arms hold a reading: before any New, both; after it, an arm
+    // whose pressures are not 100/60, or one the physician said was
+    // measured at 100/60 when asked, until its pressures change.
+    bool m_cleared = false;
+    std::optional<bool> m_rightAnswer;
+    std::optional<bool> m_leftAnswer;
+    // How the last question about the arms at 100/60 was answered.
+    std::optional<Reply> m_measuredReply;
+    enum class Arm { Measured, NotMeasured, ToAsk };
+    Arm armState(int systolic, int diastolic, const std::optional<bool> &answer) const
+    {
+        if (!m_cleared || systolic != 100 || diastolic != 60)
+            return Arm::Measured;
+        if (!answer)
+            return Arm::ToAsk;
+        return *answer ? Arm::Measured : Arm::NotMeasured;
+    }
+    Arm rightState() const
+    {
+        const Pressures p = shownPressures();
+        return armState(p.rs, p.rd, m_rightAnswer);
+    }
+    Arm leftState() const
+    {
+        const Pressures p = shownPressures();
+        return armState(p.ls, p.ld, m_leftAnswer);
+    }
     Pressures shownPressures() const;
     // Whether the date of birth field holds a date: none typed, or one
     // that can be.
     bool birthDateIsADate() const;
-    Inputs shownInputs() const { return {shownPressures(), m_rightMeasured, m_leftMeasured}; }
+    Inputs shownInputs() const
+    {
+        return {shownPressures(), rightState() == Arm::Measured, leftState() == Arm::Measured};
+    }
     std::deque<QString> m_recent;
     int m_dialogs = 0;
     int m_prints = 0;
@@ -237,23 +264,46 @@ void TestMonkey::clickedAt(QWidget *w, QPoint at, bool twice)
         hit = w;
     const QString name = hit ? hit->objectName() : QString();
     // Read before the click: the command takes the values as they stand.
-    const Inputs now = shownInputs();
-    const Pressures &p = now.pressures;
+    const Pressures p = shownPressures();
+    const Arm right = rightState();
+    const Arm left = leftState();
+    m_measuredReply.reset();
     if (twice)
         QTest::mouseDClick(w, Qt::LeftButton, {}, at);
     else
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
-    // An arm not measured is not read; with neither, nothing is calculated.
-    const bool passes =
-        (now.right || now.left) && (!now.right || p.rd <= p.rs) && (!now.left || p.ld <= p.ls);
-    if (name == QLatin1String("Image10") && passes) {
-        m_expected = now;
-        m_calculated = now;
-        m_calculatedSinceNew = true;
+    if (name == QLatin1String("Image10")) {
+        // A measured arm refused for its pressures is said before any
+        // question; else the arms at 100/60 not yet asked about are asked
+        // about, in one question.
+        const bool refused =
+            (right == Arm::Measured && p.rd > p.rs) || (left == Arm::Measured && p.ld > p.ls);
+        const bool asks = right == Arm::ToAsk || left == Arm::ToAsk;
+        if (!refused && asks) {
+            const Messages::Answer answer =
+                m_measuredReply ? m_measuredReply->answer : Messages::Answer::No;
+            const bool yes = answer == Messages::Answer::Yes;
+            if (right == Arm::ToAsk)
+                m_rightAnswer =
+                    yes || (left == Arm::ToAsk && answer == Messages::Answer::FirstAlternative);
+            if (left == Arm::ToAsk)
+                m_leftAnswer =
+                    yes ||
+                    (right == Arm::ToAsk ? answer == Messages::Answer::SecondAlternative : false);
+        }
+        // An arm not measured is not read; with neither, nothing is
+        // calculated.
+        const Inputs now = shownInputs();
+        if (!refused && (now.right || now.left)) {
+            m_expected = now;
+            m_calculated = now;
+            m_calculatedSinceNew = true;
+        }
     } else if (name == QLatin1String("Image5")) {
         m_expected.reset();
-        m_rightMeasured = false;
-        m_leftMeasured = false;
+        m_cleared = true;
+        m_rightAnswer.reset();
+        m_leftAnswer.reset();
         m_calculated = {{100, 60, 100, 60}, false, false};
         m_calculatedSinceNew = false;
     }
@@ -432,8 +482,26 @@ Reply TestMonkey::answerBox(const SeenBox &box)
     // the last Calculate is refused.
     if (box.name == QLatin1String(TForm1::refusedCalculateBoxName))
         return Reply::ok();
+    // Whether the arms at 100/60 were measured: any of the answers.
+    if (box.name == QLatin1String(TForm1::measuredQuestionName)) {
+        const int choices = int(box.buttons.size());
+        const int pick = m_rng.bounded(choices);
+        Reply reply = pick == 0             ? Reply::yes()
+                      : pick == choices - 1 ? Reply::no()
+                                            : Reply::alternative(pick - 1);
+        if (m_rng.bounded(4) == 0) {
+            // Escape says No.
+            m_measuredReply = Reply::no();
+            return Reply::press(Qt::Key_Escape);
+        }
+        m_measuredReply = reply;
+        m_seen[QStringLiteral("measured question")]++;
+        return reply;
+    }
     if (box.name == QLatin1String(printErrorBoxName) && box.text == stalePressuresMessage() &&
-        m_calculatedSinceNew && !(shownInputs() == m_calculated)) {
+        m_calculatedSinceNew &&
+        (!(shownInputs() == m_calculated) || rightState() == Arm::ToAsk ||
+         leftState() == Arm::ToAsk)) {
         m_seen[QStringLiteral("stale print")]++;
         return Reply::ok();
     }
@@ -559,7 +627,7 @@ void TestMonkey::randomUse()
 {
     bool ok = false;
     const quint32 envSeed = qEnvironmentVariableIntValue("PULSIDOR_MONKEY_SEED", &ok);
-    const quint32 seed = ok ? envSeed : 20240611u;
+    const quint32 seed = ok ? envSeed : 3u;
     const int envSteps = qEnvironmentVariableIntValue("PULSIDOR_MONKEY_STEPS", &ok);
     const int steps = ok && envSteps > 0 ? envSteps : 3000;
     std::fprintf(stderr, "monkey: seed %u, %d steps (replay with PULSIDOR_MONKEY_SEED=%u)\n", seed,
@@ -570,10 +638,10 @@ void TestMonkey::randomUse()
     QVERIFY(m_program->show());
     // The start-up calculation.
     m_expected = Inputs{{125, 80, 120, 70}};
-    // An arm is measured once one of its pressures changes, however.
+    // A changed pressure makes the answer on its arm no longer hold.
     for (int i = 0; i < 4; ++i)
         connect(m_program->child<QSpinBox>(QLatin1String(spinNames[i])), &QSpinBox::valueChanged,
-                this, [this, i] { (i < 2 ? m_rightMeasured : m_leftMeasured) = true; });
+                this, [this, i] { (i < 2 ? m_rightAnswer : m_leftAnswer).reset(); });
     QString problem = problems();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -627,8 +695,8 @@ void TestMonkey::randomUse()
         std::fprintf(stderr, "monkey:   %s: %d\n", qPrintable(it.key()), it.value());
     // The run met everything it is meant to answer.
     QVERIFY(m_menus > 0);
-    for (const char *kind :
-         {"about box", "quit question", "print question", "ErrorBox", "help requests"})
+    for (const char *kind : {"about box", "quit question", "print question", "ErrorBox",
+                             "help requests", "measured question"})
         QVERIFY2(m_seen.value(QLatin1String(kind)) > 0, kind);
     m_program.reset();
 }
