@@ -77,7 +77,10 @@ start_kb=$(peak_kb "$bin/bench_startup")
 # In process, QtTest's median of repeated runs, in ms.
 "$bin/bench_calculate" -csv -median "$median" > "$work/calculate.csv"
 sh "$top/tests/support/with-cupsd.sh" "$bin/bench_print" -csv -median "$median" > "$work/print.csv"
-"$bin/bench_arrows" -csv -median 5 > "$work/arrows.csv"
+"$bin/bench_arrows" -csv -median 5 holdUpFrom100To180 > "$work/arrows.csv"
+# The person who watches the number, over every target by the hold's pace,
+# and over a sample on the real boxes.
+"$bin/bench_arrows" personOverEveryTarget personOnTheRealBoxes > "$work/person.txt" || true
 result() { awk -F, -v fn="\"$2\"" -v tag="\"$3\"" '$1 == fn && $2 == tag { printf "%.2f", $4 }' "$1"; }
 calc_normal=$(result "$work/calculate.csv" calculateAndRepaint "normal 125/80")
 calc_grade3=$(result "$work/calculate.csv" calculateAndRepaint "grade 3 230/125")
@@ -85,6 +88,13 @@ calc_apart=$(result "$work/calculate.csv" calculateAndRepaint "arms 20 apart 145
 print_queue=$(result "$work/print.csv" printToQueue "")
 print_pdf=$(result "$work/print.csv" drawIntoPdf "")
 arrows_ms=$(result "$work/arrows.csv" holdUpFrom100To180 "")
+person() { sed -n "s/^$1 *median \([0-9.]*\) s, worst \([0-9.]*\) s.*at most \([0-9]*\) mmHg$/\\$2/p" "$work/person.txt"; }
+every_median=$(person "both boxes, reaction 300 ms" 1)
+every_worst=$(person "both boxes, reaction 300 ms" 2)
+every_over=$(person "both boxes, reaction 300 ms" 3)
+real_median=$(person "real boxes, every 15th target" 1)
+real_worst=$(person "real boxes, every 15th target" 2)
+real_over=$(person "real boxes, every 15th target" 3)
 
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v + 0 <= g + 0) ? "met" : "MISSED" }'; }
 ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -113,3 +123,9 @@ printf '| %-38s | %-26s | %-12s | %-6s |\n' "Calculate, charts and note, 20 apar
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Print: \"&Oui\" to job accepted" "$print_queue ms" "< 300 ms" "$(verdict "$print_queue" 300)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "Page drawn into a PDF" "$print_pdf ms" "< 100 ms" "$(verdict "$print_pdf" 100)"
 printf '| %-38s | %-26s | %-12s | %-6s |\n' "A held arrow, 100 to 180 mmHg" "$arrows_ms ms" "<= 3000 ms" "$(verdict "$arrows_ms" 3000)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "One box set, every target: median" "$every_median s" "<= 3.5 s" "$(verdict "$every_median" 3.5)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  worst" "$every_worst s" "<= 6 s" "$(verdict "$every_worst" 6)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  past the target when let go" "$every_over mmHg" "<= 8 mmHg" "$(verdict "$every_over" 8)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "One box set, real boxes: median" "$real_median s" "<= 3.5 s" "$(verdict "$real_median" 3.5)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  worst" "$real_worst s" "<= 6 s" "$(verdict "$real_worst" 6)"
+printf '| %-38s | %-26s | %-12s | %-6s |\n' "  past the target when let go" "$real_over mmHg" "<= 8 mmHg" "$(verdict "$real_over" 8)"

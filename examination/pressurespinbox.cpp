@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,8 +38,9 @@ public:
             // No modifier makes a step of ten: every step is one mmHg.
             return Qt::NoModifier;
         case SH_SpinBox_ClickAutoRepeatRate:
-            // The first steps of a held arrow, eight a second; they then
-            // come faster (the box is accelerated).
+            // The first repeats of a held Up or Down key, eight a second;
+            // they then come faster (the box is accelerated). The arrow
+            // buttons repeat as the box's own hold says.
             return 120;
         case SH_SpinBox_SelectOnStep:
             // A step selects the text only in the box that has the focus:
@@ -128,9 +130,12 @@ PressureSpinBox::PressureSpinBox(QWidget *parent) : QSpinBox(parent)
     setPalette(colours);
     setFocusPolicy(Qt::NoFocus);
     setSingleStep(1);
-    // A held arrow steps faster the longer it is held, one mmHg a step:
-    // from 100 to 180 in less than 3 s, where steady steps took 13.
+    // A held Up or Down key steps faster the longer it is held, one mmHg a
+    // step.
     setAccelerated(true);
+    m_repeat.setSingleShot(true);
+    m_repeat.setTimerType(Qt::PreciseTimer);
+    connect(&m_repeat, &QTimer::timeout, this, [this] { holdStep(); });
     lineEdit()->setReadOnly(true);
     lineEdit()->setFocusPolicy(Qt::NoFocus);
     lineEdit()->setCursor(Qt::ArrowCursor);
@@ -236,5 +241,107 @@ bool PressureSpinBox::eventFilter(QObject *watched, QEvent *event)
     }
     default:
         return QSpinBox::eventFilter(watched, event);
+    }
+}
+
+QStyle::SubControl PressureSpinBox::arrowAt(const QPoint &at) const
+{
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QStyle::SubControl part =
+        style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, at, this);
+    return part == QStyle::SC_SpinBoxUp || part == QStyle::SC_SpinBoxDown ? part : QStyle::SC_None;
+}
+
+void PressureSpinBox::mousePressEvent(QMouseEvent *event)
+{
+    const QStyle::SubControl arrow = arrowAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || arrow == QStyle::SC_None) {
+        QSpinBox::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const bool up = arrow == QStyle::SC_SpinBoxUp;
+    if (m_held != QStyle::SC_None || !(stepEnabled() & (up ? StepUpEnabled : StepDownEnabled)))
+        return;
+    m_held = arrow;
+    m_steps = 0;
+    m_shown.clear();
+    m_holding.start();
+    holdStep();
+    update();
+}
+
+void PressureSpinBox::holdStep()
+{
+    if (m_held == QStyle::SC_None)
+        return;
+    const bool up = m_held == QStyle::SC_SpinBoxUp;
+    if (!(stepEnabled() & (up ? StepUpEnabled : StepDownEnabled)))
+        return; // at the end of the range: nothing more to step
+    stepBy(up ? 1 : -1);
+    const auto now = std::chrono::microseconds(m_holding.nsecsElapsed() / 1000);
+    m_shown.append({now, value()});
+    ++m_steps;
+    // The next step when it is due, never two at once: a late event loop
+    // makes the hold slower, not jumpier.
+    const auto wait = HeldArrow::stepDue(m_steps) - now;
+    m_repeat.start(int(std::max<qint64>(0, (wait.count() + 999) / 1000)));
+}
+
+void PressureSpinBox::letGo(bool backToWhatWasSeen)
+{
+    if (m_held == QStyle::SC_None)
+        return;
+    m_repeat.stop();
+    if (backToWhatWasSeen) {
+        const auto held = std::chrono::microseconds(m_holding.nsecsElapsed() / 1000);
+        const int seen = HeldArrow::valueWhenLetGo(m_shown, held);
+        if (seen != value())
+            setValue(seen);
+    }
+    m_held = QStyle::SC_None;
+    m_shown.clear();
+    update();
+}
+
+void PressureSpinBox::mouseMoveEvent(QMouseEvent *event)
+{
+    // Off the arrow held, the steps stop where they are.
+    if (m_held != QStyle::SC_None && arrowAt(event->position().toPoint()) != m_held)
+        letGo(false);
+    QSpinBox::mouseMoveEvent(event);
+}
+
+void PressureSpinBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_held != QStyle::SC_None) {
+        event->accept();
+        letGo(true);
+        return;
+    }
+    QSpinBox::mouseReleaseEvent(event);
+}
+
+void PressureSpinBox::hideEvent(QHideEvent *event)
+{
+    letGo(false);
+    QSpinBox::hideEvent(event);
+}
+
+void PressureSpinBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        letGo(false);
+    QSpinBox::changeEvent(event);
+}
+
+void PressureSpinBox::initStyleOption(QStyleOptionSpinBox *option) const
+{
+    QSpinBox::initStyleOption(option);
+    // The arrow held is drawn pressed.
+    if (m_held != QStyle::SC_None) {
+        option->activeSubControls = m_held;
+        option->state |= QStyle::State_Sunken;
     }
 }

@@ -4,6 +4,7 @@
 #include "examination/armchart.h"
 #include "examination/datefield.h"
 #include "examination/flatfield.h"
+#include "examination/heldarrow.h"
 #include "examination/pressurespinbox.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
@@ -168,6 +169,8 @@ private slots:
     void whetherTheSheetCanPrint();
     void armsAtNewValues_data();
     void armsAtNewValues();
+    void notesOnAgeAndReading_data();
+    void notesOnAgeAndReading();
     void dateOfBirthThatCannotBe_data();
     void dateOfBirthThatCannotBe();
     void aDateLeftIncompleteIsNotPrinted();
@@ -935,6 +938,78 @@ void TestMainWindow::armsAtNewValues()
         QCOMPARE(printRefusal(window->examination()).value_or(QString()), QString());
 }
 
+void TestMainWindow::notesOnAgeAndReading_data()
+{
+    QTest::addColumn<QString>("birth");     // as typed, dd/MM/yyyy
+    QTest::addColumn<QStringList>("steps"); // then Calculate
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("rightNote"); // under each chart's class
+    QTest::addColumn<QString>("leftNote");
+
+    const QDate today = QDate::currentDate();
+    const QString child = QStringLiteral(
+        "Moins de 16\u00a0ans\u00a0: les classes sont celles de l'adulte\u00a0; chez l'enfant et "
+        "l'adolescent, la pression s'interprète selon les percentiles de l'âge, du sexe et de la "
+        "taille.");
+    const QString isolated = QStringLiteral("HTA systolique isolée");
+    const QStringList elderly{"EDITSYSTOLIQUE=165", "EDITDIASTOLIQUE=72", "EDITSYSTOLIQUEG=165",
+                              "EDITDIASTOLIQUEG=72"};
+    QTest::newRow("the start-up patient")
+        << "12/09/1971" << QStringList{} << QString() << QString() << QString();
+    QTest::newRow("a child of eight") << today.addYears(-8).toString(QStringLiteral("dd/MM/yyyy"))
+                                      << QStringList{} << child << QString() << QString();
+    QTest::newRow("78 years, 165/72")
+        << today.addYears(-78).toString(QStringLiteral("dd/MM/yyyy")) << elderly
+        << QStringLiteral("Pression pulsée ≥\u00a060\u00a0mmHg après 65\u00a0ans\u00a0: signe de "
+                          "rigidité artérielle (ESC/ESH 2018).")
+        << isolated << isolated;
+    QTest::newRow("78 years, one arm wide")
+        << today.addYears(-78).toString(QStringLiteral("dd/MM/yyyy"))
+        << QStringList{"EDITSYSTOLIQUE=165", "EDITDIASTOLIQUE=72"}
+        << QStringLiteral("Pression pulsée ≥\u00a060\u00a0mmHg au bras droit après "
+                          "65\u00a0ans\u00a0: signe de rigidité artérielle (ESC/ESH 2018).")
+        << isolated << QString();
+    // A date of birth left incomplete gives no age.
+    QTest::newRow("year alone") << "  /  /1949" << elderly << QString() << isolated << isolated;
+}
+
+void TestMainWindow::notesOnAgeAndReading()
+{
+    QFETCH(QString, birth);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, note);
+    QFETCH(QString, rightNote);
+    QFETCH(QString, leftNote);
+
+    auto *birthDate = child<DateField>("EditNAISSANCE");
+    birthDate->setDateText(birth);
+    doSteps(steps);
+    calculate();
+    QCOMPARE(window->rightChart().note(), rightNote);
+    QCOMPARE(window->leftChart().note(), leftNote);
+    // The note on the window, heard by a screen reader, and on the page.
+    auto *shown = child<QLabel>("AgeNote");
+    QCOMPARE(shown->text(), note);
+    QCOMPARE(shown->accessibleName(), QStringLiteral("Âge du patient"));
+    QCOMPARE(shown->accessibleDescription(), note);
+    QCOMPARE(window->examination().ageNote, note);
+    QCOMPARE(window->examination().right.chart.note, rightNote);
+    // Shown whole, within the window.
+    QVERIFY(shown->fontMetrics().horizontalAdvance(note) <= shown->width());
+    QVERIFY(window->rect().contains(shown->geometry()));
+    // It follows the date of birth as typed, and goes with New.
+    birthDate->clearDate();
+    QCOMPARE(shown->text(), QString());
+    birthDate->setDateText(birth);
+    QCOMPARE(shown->text(), note);
+    {
+        DialogAnswerer boxes(Reply::ok());
+        newSheet();
+    }
+    QCOMPARE(shown->text(), QString());
+    QCOMPARE(window->rightChart().note(), QString());
+}
+
 void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()
 {
     auto *box = child<QSpinBox>("EDITSYSTOLIQUE");
@@ -945,34 +1020,79 @@ void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()
     const QPoint up = box->style()
                           ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box)
                           .center();
+    using std::chrono::microseconds;
     box->setValue(100);
     QElapsedTimer clock;
-    QList<qint64> steps; // when each step came
-    connect(box, &QSpinBox::valueChanged, this, [&] { steps << clock.elapsed(); });
+    QList<microseconds> steps; // when each value came, from the press
+    QList<int> values;
+    connect(box, &QSpinBox::valueChanged, this, [&](int value) {
+        steps << microseconds(clock.nsecsElapsed() / 1000);
+        values << value;
+    });
     clock.start();
     QTest::mousePress(box, Qt::LeftButton, {}, up);
-    QTRY_VERIFY_WITH_TIMEOUT(box->value() >= 160, 60000);
+    // Held until 160 shows, then a person's reaction time more.
+    QTRY_VERIFY2_WITH_TIMEOUT(box->value() >= 160, "the held arrow reaching 160", 20000);
+    QTest::qWait(300);
+    const microseconds letGoAt(clock.nsecsElapsed() / 1000);
     QTest::mouseRelease(box, Qt::LeftButton, {}, up);
-    const int letGo = box->value();
+    const int stepped = int(values.size()) - 1; // the last change is the let-go's
+    QVERIFY(stepped > 60);
     // One mmHg a step, never more...
-    QCOMPARE(steps.size(), letGo - 100);
-    // ...coming faster the longer the arrow is held: the last steps at less
-    // than half the pace of the first ones.
-    const qint64 firstSteps = steps.at(4) - steps.at(1);
-    const qint64 lastSteps = steps.at(steps.size() - 1) - steps.at(steps.size() - 4);
-    QVERIFY2(lastSteps * 2 < firstSteps,
-             qPrintable(QStringLiteral("%1 ms for the first three, %2 ms for the last three")
-                            .arg(firstSteps)
-                            .arg(lastSteps)));
-    // Let go, it stops at once: what the box showed then is what it keeps.
+    for (int i = 0; i < stepped; ++i)
+        QCOMPARE(values.at(i), 101 + i);
+    // ...never before the hold's pace says, the press's own step at once,
+    // the first repeat after its pause...
+    for (int i = 0; i < stepped; ++i)
+        QVERIFY2(steps.at(i) + std::chrono::milliseconds(2) >= HeldArrow::stepDue(i),
+                 qPrintable(QStringLiteral("step %1 at %2 us, due at %3 us")
+                                .arg(i)
+                                .arg(steps.at(i).count())
+                                .arg(HeldArrow::stepDue(i).count())));
+    // ...and coming faster the longer the arrow is held: the last steps at
+    // less than half the pace of the first repeats.
+    const auto firstRepeats = steps.at(5) - steps.at(1);
+    const auto lastSteps = steps.at(stepped - 1) - steps.at(stepped - 5);
+    QVERIFY2(lastSteps * 2 < firstRepeats,
+             qPrintable(QStringLiteral("%1 us for the first four repeats, %2 us for the last "
+                                       "four steps")
+                            .arg(firstRepeats.count())
+                            .arg(lastSteps.count())));
+    // Let go, it stops at the value it showed a fastest reaction time
+    // before (within the let-go's own few milliseconds)...
+    QStringList near;
+    for (int i = 0; i < stepped; ++i)
+        if (steps.at(i) <= letGoAt - HeldArrow::takeBack + std::chrono::milliseconds(5) &&
+            steps.at(i) + std::chrono::milliseconds(5) >= letGoAt - HeldArrow::takeBack)
+            near << QString::number(values.at(i));
+    int seen = 100;
+    for (int i = 0; i < stepped; ++i)
+        if (steps.at(i) <= letGoAt - HeldArrow::takeBack)
+            seen = values.at(i);
+    QVERIFY2(box->value() == seen || near.contains(QString::number(box->value())),
+             qPrintable(QStringLiteral("stopped at %1, seen %2, near %3")
+                            .arg(box->value())
+                            .arg(seen)
+                            .arg(near.join(u' '))));
+    QVERIFY(box->value() < values.at(stepped - 1));
+    // ...and no step comes after.
+    const int stopped = box->value();
     QVERIFY(finishPendingEvents());
-    QCOMPARE(box->value(), letGo);
+    QTest::qWait(100);
+    QCOMPARE(box->value(), stopped);
+
+    // A click is one step, whatever its length.
+    box->setValue(120);
+    QTest::mousePress(box, Qt::LeftButton, {}, up);
+    QTest::qWait(150);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, up);
+    QCOMPARE(box->value(), 121);
 
     // Held at the top, it stays there.
     box->setValue(245);
     QTest::mousePress(box, Qt::LeftButton, {}, up);
-    QTRY_COMPARE(box->value(), 250);
-    QVERIFY(finishPendingEvents());
+    QTRY_COMPARE_WITH_TIMEOUT(box->value(), 250, 20000);
+    QTest::qWait(300);
     QTest::mouseRelease(box, Qt::LeftButton, {}, up);
     QCOMPARE(box->value(), 250);
 }

@@ -2,6 +2,7 @@
 // need-data protocol, the chart copies, the cut of over-wide values, and
 // the colours of the banner and rules.
 #include "support/printfixture.h"
+#include "support/sheetbox.h"
 
 #include "common/config.h"
 #include "report/impression.h"
@@ -51,6 +52,7 @@ private slots:
     void overWideValuesPrintTheirLeadingPart();
     void aLongNamePrintsItsLeadingWords_data();
     void aLongNamePrintsItsLeadingWords();
+    void notesPrintWithoutMovingAnything();
     void placesFromTheLayout();
     void needDataRunsBeforeAndAfterTheBand();
     void bannerAndRulesColours();
@@ -177,6 +179,58 @@ void TestReportSheet::aLongNamePrintsItsLeadingWords()
     for (const PdfWord &w : pages.first().words)
         if (w.xMin > 120 && w.yMin < 50)
             QVERIFY2(!rest.contains(w.text) || firstLine.contains(w.text), qPrintable(w.text));
+}
+
+void TestReportSheet::notesPrintWithoutMovingAnything()
+{
+    // The start-up examination, then the same with a note on the age and a
+    // note under the right arm's class.
+    const Examination plain = startUpExamination();
+    Examination noted = plain;
+    noted.ageNote = QStringLiteral(
+        "Moins de 16\u00a0ans\u00a0: les classes sont celles de l'adulte\u00a0; chez l'enfant et "
+        "l'adolescent, la pression s'interprète selon les percentiles de l'âge, du sexe et de la "
+        "taille.");
+    noted.right.chart.note = QStringLiteral("HTA systolique isolée");
+    const auto printed = [this](const Examination &e, const char *name) {
+        TQuickReportImage sheet(nullptr);
+        sheet.takeExamination(e);
+        const auto pages = readPdfWords(printToPdf(sheet, QLatin1String(name)));
+        return pages.value(0);
+    };
+    const PdfPage before = printed(plain, "without-notes");
+    const PdfPage after = printed(noted, "with-notes");
+
+    // The note on the age whole, in its lines, on the rows under the
+    // comparison; the chart's note under its class.
+    const QStringList lines = reportLabelLines(QStringLiteral("QRLabel63"), noted.ageNote);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(wordsInBox(after, QStringLiteral("QRLabel63")).join(u' '),
+             lines.join(QString()).simplified().replace(QChar(0xa0), u' '));
+    QVERIFY(wordsInBox(after, QStringLiteral("QRChart1")).contains(QStringLiteral("isolée")));
+    QCOMPARE(wordsInBox(before, QStringLiteral("QRLabel63")), QStringList());
+
+    // Everything else where it was, word for word.
+    const auto outside = [](const PdfPage &page) {
+        const auto [left, top, right, bottom] =
+            pageBoxMm(*findPrintable(QStringLiteral("QRChart1")));
+        const auto [noteLeft, noteTop, noteRight, noteBottom] =
+            pageBoxMm(*findPrintable(QStringLiteral("QRLabel63")));
+        QStringList words;
+        for (const PdfWord &w : page.words) {
+            const bool inChart = w.xMin >= left - 0.1 && w.xMax <= right + 0.1 &&
+                                 w.yMin >= top - 0.1 && w.yMax <= bottom + 0.1;
+            const bool inNote = w.yMin >= noteTop - 0.1 && w.yMax <= noteBottom + 0.1 &&
+                                w.xMin >= noteLeft - 0.1 && w.xMax <= noteRight + 0.1;
+            if (!inChart && !inNote)
+                words << QStringLiteral("%1 %2 %3")
+                             .arg(w.text)
+                             .arg(w.xMin, 0, 'f', 2)
+                             .arg(w.yMin, 0, 'f', 2);
+        }
+        return words;
+    };
+    QCOMPARE(outside(after), outside(before));
 }
 
 void TestReportSheet::placesFromTheLayout()
