@@ -27,7 +27,10 @@ bool incrementDigits(std::string &digits)
 
 QString numberText(std::int64_t numerator, std::int64_t denominator, QChar decimalSeparator)
 {
-    if (denominator <= 0 || numerator < 0)
+    // Within the bounds, ten times a remainder (less than the denominator)
+    // fits in 64 bits, and the integer part needs no rounding of its own.
+    if (denominator <= 0 || denominator > numberTextLargestDenominator || numerator < 0 ||
+        numerator / denominator >= numberTextQuotientLimit)
         return QString();
     if (numerator == 0)
         return QStringLiteral("0");
@@ -41,11 +44,6 @@ QString numberText(std::int64_t numerator, std::int64_t denominator, QChar decim
     // Significant digits still to produce after the integer part.
     int wanted = significantDigits - static_cast<int>(integerDigits.size());
     bool seenSignificant = whole > 0;
-
-    // Integer parts longer than 15 digits would need rounding inside the
-    // integer part; no reachable value comes near that.
-    if (wanted < 0)
-        wanted = 0;
 
     while (wanted > 0) {
         remainder *= 10;

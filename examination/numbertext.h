@@ -10,7 +10,13 @@
 // fraction zeros dropped, no sign and no thousands separator.
 //
 // The value is given exactly as the fraction numerator / denominator of two
-// whole numbers (numerator >= 0, denominator > 0), so every digit is exact.
+// whole numbers, so every digit is exact, within these bounds: a numerator
+// of 0 or more, a denominator from 1 to numberTextLargestDenominator, and a
+// quotient below numberTextQuotientLimit (an integer part of 15 digits at
+// most). Outside them the text is empty. The program's values lie far
+// inside: pressures of three digits.
+inline constexpr std::int64_t numberTextLargestDenominator = 100'000'000'000'000'000; // 10^17
+inline constexpr std::int64_t numberTextQuotientLimit = 1'000'000'000'000'000;        // 10^15
 QString numberText(std::int64_t numerator, std::int64_t denominator, QChar decimalSeparator);
 
 // The regional decimal separator of the user's settings.

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,8 @@ private slots:
     void decimalPoint();
     void everyReachablePair();
     void roundingCarriesIntoTheIntegerPart();
+    void bounds_data();
+    void bounds();
 };
 
 void TestNumberText::workedValues_data()
@@ -110,6 +113,41 @@ void TestNumberText::roundingCarriesIntoTheIntegerPart()
     QCOMPARE(numberText(99999999999999999LL, 10000000000000000LL, u','), QStringLiteral("10"));
     QCOMPARE(numberText(2, 3, u','), QStringLiteral("0,666666666666667"));
     QCOMPARE(numberText(1, 8, u','), QStringLiteral("0,125"));
+}
+
+void TestNumberText::bounds_data()
+{
+    QTest::addColumn<qint64>("numerator");
+    QTest::addColumn<qint64>("denominator");
+    QTest::addColumn<QString>("text");
+    const qint64 largest = numberTextLargestDenominator;
+    const qint64 limit = numberTextQuotientLimit;
+    // At the bounds every digit is right...
+    QTest::newRow("the largest quotient") << limit - 1 << qint64(1) << "999999999999999";
+    // Fifteen digits: the tenth rounds the whole part up.
+    QTest::newRow("the largest quotient, rounded up")
+        << limit * 10 - 1 << qint64(10) << "1000000000000000";
+    QTest::newRow("the largest denominator") << largest << largest << "1";
+    QTest::newRow("one over the largest denominator")
+        << qint64(1) << largest << "0,00000000000000001";
+    QTest::newRow("a third with the largest denominator") << largest / 3 * 2 << largest / 3 << "2";
+    // ...and beyond them nothing is written, rather than wrong digits.
+    QTest::newRow("quotient of 16 digits") << limit << qint64(1) << "";
+    QTest::newRow("numerator near 10^18") << qint64(999999999999999999) << qint64(3) << "";
+    QTest::newRow("denominator beyond the largest")
+        << qint64(1000000000000000000) << qint64(999999999999999999) << "";
+    QTest::newRow("the largest numbers")
+        << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::max() << "";
+    QTest::newRow("negative numerator") << qint64(-1) << qint64(3) << "";
+    QTest::newRow("no denominator") << qint64(1) << qint64(0) << "";
+}
+
+void TestNumberText::bounds()
+{
+    QFETCH(qint64, numerator);
+    QFETCH(qint64, denominator);
+    QFETCH(QString, text);
+    QCOMPARE(numberText(numerator, denominator, u','), text);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)
