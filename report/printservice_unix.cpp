@@ -743,8 +743,9 @@ std::optional<CupsState::JobVerdict> lookAtJob(const CupsClient &cups, http_t *h
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                    printerUri(printer).constData());
     cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    static const char *const wanted[] = {"job-state", "job-state-reasons", "time-at-processing",
-                                         "job-printer-up-time"};
+    static const char *const wanted[] = {
+        "job-state",           "job-state-reasons",         "time-at-processing",
+        "job-printer-up-time", "job-printer-state-message", "job-printer-state-reasons"};
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     int(std::size(wanted)), nullptr, wanted);
     const Response response(cups, cups.doRequest(http, request, "/"));
@@ -764,14 +765,21 @@ std::optional<CupsState::JobVerdict> lookAtJob(const CupsClient &cups, http_t *h
         reading.printerState = queue.state;
         reading.printerFault = queue.fault;
         reading.printerReason = queue.message;
-        reading.printerMessage = queue.ownMessage;
         // How long it has been printing, by the scheduler's clock.
         const int began = response.integer("time-at-processing", IPP_TAG_INTEGER, 0);
         const int now = response.integer("job-printer-up-time", IPP_TAG_INTEGER, 0);
         const int printingFor =
             reading.jobState == IPP_JSTATE_PROCESSING && began > 0 && now > began ? now - began : 0;
+        // While it prints, the words of the printer that prints it (a
+        // class's member, say), as the job keeps them; else its queue's.
+        const bool printing = reading.jobState == IPP_JSTATE_PROCESSING;
+        const QString message =
+            printing ? response.text("job-printer-state-message") : queue.ownMessage;
+        const QStringList reasons =
+            printing ? response.keywords("job-printer-state-reasons") : queue.reasons;
+        reading.printerMessage = message;
         reading.printerUnreachable = CupsState::cannotBeReached(
-            queue.ownMessage, queue.reasons, queue.state == IPP_PSTATE_PROCESSING, printingFor);
+            message, reasons, printing || queue.state == IPP_PSTATE_PROCESSING, printingFor);
     }
     return CupsState::readJob(reading);
 }
