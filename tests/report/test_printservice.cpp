@@ -76,6 +76,7 @@ private slots:
     void aPageLeftOnItsWayIsFollowed_data();
     void aPageLeftOnItsWayIsFollowed();
     void aPageFoundStuckIsToldOnceTheWindowIsFree();
+    void aPageFollowedIsLetGoWithTheSheet();
     void aPrintAskedForWhileOneIsHandedOverPrintsNothing();
     void aPageOnItsWayIsNeverToldAsNotPrinted();
     void thePageIsTheExaminationOfTheConfirmation();
@@ -524,6 +525,33 @@ void TestPrintService::aPageFoundStuckIsToldOnceTheWindowIsFree()
     open.exec();
     QVERIFY(!toldWhileOpen);
     QTRY_COMPARE_WITH_TIMEOUT(answerer.count(QLatin1String(printLaterBoxName)), 1, 10000);
+}
+
+void TestPrintService::aPageFollowedIsLetGoWithTheSheet()
+{
+    // The program ends while a page is still on its way: the sheet goes at
+    // once, nothing is told, and the thread that looked at the page lets the
+    // service go too.
+    auto service = readyFakePrintService();
+    service->outcome.jobNumber = 12;
+    service->outcome.onItsWay = true;
+    JobProgress onItsWay;
+    onItsWay.status = JobProgress::Status::OnItsWay;
+    service->laterLooks = {onItsWay};
+    {
+        TQuickReportImage sheet(service);
+        PrintJob::Limits limits = sheet.timeLimits();
+        limits.followUp = std::chrono::milliseconds(20);
+        sheet.setTimeLimits(limits);
+        DialogAnswerer answerer(Reply::ok());
+        runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
+        QTRY_VERIFY2_WITH_TIMEOUT(service->looks() >= 2, "two looks at the page", 10000);
+        QCOMPARE(sheet.followUps().following(), 1);
+        QVERIFY(finishPendingEvents());
+        QCOMPARE(answerer.seen().size(), 0);
+    }
+    // Held now by the test alone.
+    QTRY_VERIFY2_WITH_TIMEOUT(service.use_count() == 1, "the follow-up's thread to end", 10000);
 }
 
 void TestPrintService::aPageOnItsWayIsNeverToldAsNotPrinted()
