@@ -32,7 +32,23 @@ constexpr std::pair<const char *, const char *> printerFaults[] = {
     {"offline", "imprimante hors ligne"},
     {"shutdown", "imprimante éteinte"},
     {"connecting-to-device", "imprimante injoignable"},
+    {"timed-out", "imprimante injoignable"},
 };
+
+// The CUPS backends' words for a printer they cannot reach (ipp, socket,
+// lpd), each the start of a message.
+constexpr const char *unreachableMessages[] = {
+    "The printer is not connected.",
+    "The printer is not responding.",
+    "The printer did not respond.",
+    "The printer is unreachable at this time.",
+    "The printer may not exist or is unavailable at this time.",
+    "Unable to locate printer",
+};
+
+// How long a printer may take to answer its backend once its job began,
+// in seconds.
+constexpr int answeringTime = 30;
 
 QString cancellation(const QStringList &reasons)
 {
@@ -83,6 +99,37 @@ QString queueReason(const QString &message, const QStringList &reasons)
                 return QString::fromUtf8(french);
     }
     return fault ? QStringLiteral("incident signalé par l'imprimante") : message;
+}
+
+bool cannotBeReached(const QString &message, const QStringList &reasons, bool printing,
+                     int connectingSeconds)
+{
+    for (const QString &reason : reasons) {
+        const QString keyword = reasonKeyword(reason);
+        if (keyword == QLatin1String("offline") || keyword == QLatin1String("timed-out"))
+            return true;
+        if (keyword == QLatin1String("connecting-to-device") && connectingSeconds >= answeringTime)
+            return true;
+    }
+    if (!printing)
+        return false;
+    for (const char *words : unreachableMessages)
+        if (message.startsWith(QLatin1String(words)))
+            return true;
+    return false;
+}
+
+bool deniesTheUser(int status)
+{
+    switch (static_cast<ipp_status_t>(status)) {
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString refusal(int status, const QString &printer)
@@ -136,6 +183,11 @@ JobVerdict readJob(const JobReading &reading)
         return {Job::Unconfirmed, QString()};
     if (reading.jobState == IPP_JSTATE_STOPPED || reading.printerState == IPP_PSTATE_STOPPED)
         return {Job::Stopped, reading.printerReason};
+    // A printer that cannot be reached keeps every job of its queue: this
+    // one, printing or behind another, prints when it answers again.
+    if (reading.printerUnreachable)
+        return {Job::Unreachable,
+                reading.printerMessage.isEmpty() ? reading.printerReason : reading.printerMessage};
     // A fault while it prints may still clear, or stop the printer: only a
     // job that waits is held by it.
     const bool waiting =

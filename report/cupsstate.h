@@ -19,8 +19,22 @@ bool keepsJobsWaiting(const QStringList &reasons);
 // reports, that fault in French; never the driver's own message.
 QString queueReason(const QString &message, const QStringList &reasons);
 
+// Whether a printer says that it cannot be reached: off line, timed out,
+// or a backend's words for a printer it could not reach (the message, in
+// the backend's English: Debian's French catalogue leaves them so), or
+// still connecting `connectingSeconds` after its job began, more than a
+// printer takes to answer. `printing`: whether the printer is processing
+// a job, whose backend the message then comes from.
+bool cannotBeReached(const QString &message, const QStringList &reasons, bool printing,
+                     int connectingSeconds);
+
 // Why the service did not take a request, from its IPP status, in French.
 QString refusal(int status, const QString &printer);
+
+// Whether an IPP status says that the service lets this user make no such
+// request (forbidden, not authorized, not authenticated, or a password it
+// asked for and was not given).
+bool deniesTheUser(int status);
 
 // A job's state, as the scheduler gives it, and the printer's as it stands.
 struct JobReading {
@@ -30,6 +44,10 @@ struct JobReading {
     int printerState = 3;      // IPP printer-state (idle)
     bool printerFault = false; // keepsJobsWaiting()
     QString printerReason;     // queueReason()
+    // The printer says that it cannot be reached (cannotBeReached()), in
+    // its own words (printer-state-message, empty when it gives none).
+    bool printerUnreachable = false;
+    QString printerMessage;
 };
 
 // What the watch of a job makes of one look at it.
@@ -39,6 +57,8 @@ struct JobVerdict {
         Printed,     // completed
         Stopped,     // stopped, or on a stopped printer (`reason`)
         Held,        // held, or waiting on a printer's fault (`reason`)
+        Unreachable, // waiting for a printer that cannot be reached (`reason`: its own
+                     // message, else why in French)
         Cancelled,   // cancelled (`reason`)
         Aborted,     // given up, or completed with errors (`reason`)
         Unconfirmed, // the scheduler said nothing of the printer: no word on the page

@@ -20,7 +20,8 @@ ReportChartFrame::ReportChartFrame(const QString &name, QObject *parent)
 TQuickReportImage::TQuickReportImage(std::shared_ptr<PrintService> service, QObject *parent)
     : QObject(parent), m_service(std::move(service)),
       m_frame1(new ReportChartFrame(QStringLiteral("QRChart1"), this)),
-      m_frame2(new ReportChartFrame(QStringLiteral("QRChart2"), this))
+      m_frame2(new ReportChartFrame(QStringLiteral("QRChart2"), this)),
+      m_followUp(new PrintFollowUp(this))
 {
     setObjectName(QStringLiteral("QuickReportImage"));
 }
@@ -92,6 +93,12 @@ PrintReport TQuickReportImage::printOn(QPagedPaintDevice &device)
                                                   paintReportPage(painter, on, printed);
                                               });
     return PrintReport(drawn ? PrintReport::Fate::Printed : PrintReport::Fate::PageNotMade);
+}
+
+void TQuickReportImage::followUp(const PrintReport &report, PrintFollowUp::Tell tell)
+{
+    if (report.fate == PrintReport::Fate::Printed && report.onItsWay)
+        m_followUp->follow(m_service, report, m_limits.followUp, std::move(tell));
 }
 
 PrintReport TQuickReportImage::print(QWidget *parent)

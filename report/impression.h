@@ -3,6 +3,7 @@
 #include "examination/armchart.h"
 #include "examination/examination.h"
 
+#include "printfollowup.h"
 #include "printjob.h"
 #include "reportengine.h"
 
@@ -69,6 +70,13 @@ public:
     PrintReport printOn(QPagedPaintDevice &device);
     bool isBusy() const { return m_busy; }
 
+    // A page that print() left on its way (`report`: Printed, onItsWay) is
+    // looked at again now and then while the program runs, on the sheet's
+    // print service (PrintFollowUp); `tell` says what became of it, should
+    // it be found stuck or not printed after all.
+    void followUp(const PrintReport &report, PrintFollowUp::Tell tell);
+    const PrintFollowUp &followUps() const { return *m_followUp; }
+
     // How long the print service has to take the page, and to answer
     // after (PrintJob::Limits).
     void setTimeLimit(std::chrono::milliseconds limit) { m_limits.answer = limit; }
@@ -89,6 +97,7 @@ private:
     std::optional<Examination> m_printed;
     ReportChartFrame *m_frame1;
     ReportChartFrame *m_frame2;
+    PrintFollowUp *m_followUp;
     bool m_busy = false;
     ReportPage m_page;
     PrintJob::Limits m_limits;

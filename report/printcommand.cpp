@@ -7,7 +7,9 @@
 
 #include "examination/examination.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 QString printQuestion()
 {
@@ -71,16 +73,36 @@ QString onTwoLines(const QString &first, const QString &second)
     return joined(first, second, QLatin1Char('\n'));
 }
 
-// What to do when printers are installed but none is the default: their
-// names, and the two ways of choosing one.
+// What to do when the default is missing: the printers installed, by
+// name, and the two ways of choosing one.
 QString howToChooseTheDefault(const QStringList &printers, const PrintServiceWording &wording)
 {
+    if (printers.isEmpty())
+        return QStringLiteral("Aucune imprimante n'est installée\u00a0: installez-en une, "
+                              "choisissez-la comme imprimante par défaut %1, puis imprimez de "
+                              "nouveau.")
+            .arg(wording.chooseDefault);
+    if (printers.size() == 1)
+        return QStringLiteral("Imprimante installée\u00a0: %1. Choisissez-la comme imprimante "
+                              "par défaut %2, puis imprimez de nouveau.")
+            .arg(quoted(printers.first()), wording.chooseDefault);
     QStringList names;
     for (const QString &printer : printers)
         names << quoted(printer);
     return QStringLiteral("Imprimantes installées\u00a0: %1. Choisissez l'imprimante par défaut "
                           "%2, puis imprimez de nouveau.")
         .arg(names.join(QStringLiteral(", ")), wording.chooseDefault);
+}
+
+// How to remove a page that waits in a queue, if it is no longer wanted.
+QString howToRemoveIt(const PrintReport &report, const PrintServiceWording &wording)
+{
+    const QString remove = QStringLiteral("Si vous ne voulez plus de cette fiche, supprimez-la %1")
+                               .arg(wording.removeJob);
+    return report.jobNumber > 0
+               ? remove +
+                     QStringLiteral("\u00a0: c'est le travail n°\u00a0%1.").arg(report.jobNumber)
+               : remove + u'.';
 }
 
 // A job made for a page that did not print, whose cancellation the service
@@ -130,6 +152,13 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
     }
     case Fate::NoPrinter:
         return warning(QStringLiteral("Aucune imprimante n'est installée\u00a0: ") + notPrinted);
+    case Fate::DefaultGone:
+        return warning((report.printer.isEmpty()
+                            ? QStringLiteral("L'imprimante par défaut n'existe plus\u00a0: ")
+                            : QStringLiteral("L'imprimante par défaut %1 n'existe plus\u00a0: ")
+                                  .arg(quoted(report.printer))) +
+                           notPrinted,
+                       howToChooseTheDefault(report.installed, wording));
     case Fate::NoDefault:
         return warning(QStringLiteral("Aucune imprimante n'est choisie par défaut\u00a0: ") +
                            notPrinted,
@@ -177,6 +206,34 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
                        report.reason.isEmpty()
                            ? QString()
                            : QStringLiteral("Motif de l'attente\u00a0: %1").arg(report.reason));
+    case Fate::Unreachable:
+        return warning(
+            QStringLiteral("L'imprimante %1 ne répond pas\u00a0: la fiche attend dans sa file "
+                           "d'impression et sortira dès que l'imprimante répondra.")
+                .arg(quoted(report.printer)),
+            onTwoLines(report.reason.isEmpty()
+                           ? QString()
+                           : QStringLiteral("Message de l'imprimante\u00a0: %1").arg(report.reason),
+                       QStringLiteral("Vérifiez qu'elle est allumée et reliée à l'ordinateur ou "
+                                      "au réseau, et n'imprimez pas de nouveau, ou vous aurez "
+                                      "deux pages. ") +
+                           howToRemoveIt(report, wording)));
+    case Fate::NotAllowed:
+        return warning(
+            QStringLiteral("Vous n'avez pas le droit d'imprimer sur l'imprimante %1\u00a0: ")
+                    .arg(quoted(report.printer)) +
+                notPrinted,
+            onTwoLines(
+                (report.reason.isEmpty()
+                     ? QStringLiteral("Le service d'impression refuse vos travaux sur cette "
+                                      "imprimante. ")
+                     : QStringLiteral("Le service d'impression refuse les travaux de "
+                                      "l'utilisateur %1 sur cette imprimante. ")
+                           .arg(quoted(report.reason))) +
+                    QStringLiteral("Demandez ce droit à la personne qui s'occupe des "
+                                   "imprimantes, ou choisissez une autre imprimante par défaut, "
+                                   "puis imprimez de nouveau."),
+                leftJob(report, wording)));
     case Fate::RefusingJobs:
         return warning(QStringLiteral("L'imprimante %1 refuse les travaux\u00a0: ")
                                .arg(quoted(report.printer)) +
@@ -206,6 +263,27 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
     return std::nullopt;
 }
 
+std::optional<Messages::Message> laterPrintMessage(const PrintReport &later, const QString &surname,
+                                                   const PrintServiceWording &wording)
+{
+    const std::optional<Messages::Message> now = printMessage(later, wording);
+    if (!now)
+        return std::nullopt;
+    // Waiting still, or not printed after all.
+    using Fate = PrintReport::Fate;
+    const bool waits =
+        later.fate == Fate::Stopped || later.fate == Fate::Held || later.fate == Fate::Unreachable;
+    const QString sheet = surname.trimmed().isEmpty()
+                              ? QStringLiteral("La fiche sans nom")
+                              : QStringLiteral("La fiche de %1").arg(quoted(surname.trimmed()));
+    Messages::Message message = *now;
+    message.name = QLatin1String(printLaterBoxName);
+    message.text = sheet + (waits ? QStringLiteral(" n'est pas encore sortie.")
+                                  : QStringLiteral(" n'a pas été imprimée."));
+    message.detail = onTwoLines(now->text, now->detail);
+    return message;
+}
+
 std::optional<PrintReport> runPrintCommand(TQuickReportImage &sheet, const Examination &examination,
                                            const Confirmation &confirm, QWidget *parent)
 {
@@ -224,5 +302,12 @@ std::optional<PrintReport> runPrintCommand(TQuickReportImage &sheet, const Exami
     if (const std::optional<Messages::Message> message =
             printMessage(report, sheet.serviceWording()))
         Messages::show(*message, parent);
+    // The surname is said on screen only, in the box.
+    sheet.followUp(report, [surname = examination.surname, wording = sheet.serviceWording(),
+                            window = QPointer<QWidget>(parent)](const PrintReport &later) {
+        if (const std::optional<Messages::Message> message =
+                laterPrintMessage(later, surname, wording))
+            Messages::show(*message, window);
+    });
     return report;
 }

@@ -26,8 +26,10 @@ using Confirmation = std::function<bool(const QString &question)>;
 // the default printer. While the page is handed to the print service a small box over
 // `parent` says so and keeps the windows from taking input; they still
 // repaint. What became of the page is then told in a box over `parent`,
-// unless it printed (printMessage). Gives what became of it; none when the
-// question was answered no.
+// unless it printed (printMessage). A page left on its way is followed
+// after that: should it be found stuck later, a box over `parent` says so
+// (laterPrintMessage). Gives what became of it; none when the question was
+// answered no.
 std::optional<PrintReport> runPrintCommand(TQuickReportImage &sheet, const Examination &examination,
                                            const Confirmation &confirm, QWidget *parent);
 
@@ -37,6 +39,14 @@ std::optional<PrintReport> runPrintCommand(TQuickReportImage &sheet, const Exami
 // service `wording` names.
 std::optional<Messages::Message> printMessage(const PrintReport &report,
                                               const PrintServiceWording &wording);
+
+// What the physician is told of a page that was left on its way and later
+// found stuck, or not printed after all (`later`, as the sheet's follow-up
+// gives it): a warning that names the sheet by its surname (`surname`, as
+// printed), then says what became of the page as printMessage() does; none
+// for a page that printed.
+std::optional<Messages::Message> laterPrintMessage(const PrintReport &later, const QString &surname,
+                                                   const PrintServiceWording &wording);
 
 // The question asked first, with its trailing spaces.
 QString printQuestion();
@@ -53,3 +63,6 @@ std::optional<QString> printRefusal(const Examination &examination);
 // The object name of the warning box shown when a page was not printed, or
 // may not have been.
 inline constexpr const char *printErrorBoxName = "PrintErrorBox";
+// The object name of the warning box shown later, of a page that had been
+// left on its way.
+inline constexpr const char *printLaterBoxName = "PrintLaterBox";

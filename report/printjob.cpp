@@ -77,6 +77,11 @@ Destination findPrinter(PrintService &service, const PrintDeadline &deadline)
         report.fate = Fate::NoDefault;
         report.installed = printer.installed;
         return to;
+    case DefaultPrinter::Status::DefaultGone:
+        report.fate = Fate::DefaultGone;
+        report.printer = printer.name;
+        report.installed = printer.installed;
+        return to;
     case DefaultPrinter::Status::ServiceDown:
         report.fate = Fate::ServiceDown;
         report.server = printer.server;
@@ -109,6 +114,8 @@ Destination findPrinter(PrintService &service, const PrintDeadline &deadline)
     return to;
 }
 
+} // namespace
+
 Fate fateOf(PrintOutcome::Status status)
 {
     switch (status) {
@@ -118,10 +125,14 @@ Fate fateOf(PrintOutcome::Status status)
         return Fate::Stopped;
     case PrintOutcome::Status::Held:
         return Fate::Held;
+    case PrintOutcome::Status::Unreachable:
+        return Fate::Unreachable;
     case PrintOutcome::Status::Unconfirmed:
         return Fate::Unconfirmed;
     case PrintOutcome::Status::Refused:
         return Fate::Refused;
+    case PrintOutcome::Status::NotAllowed:
+        return Fate::NotAllowed;
     case PrintOutcome::Status::Cancelled:
         return Fate::Cancelled;
     case PrintOutcome::Status::Aborted:
@@ -136,6 +147,8 @@ Fate fateOf(PrintOutcome::Status status)
     return Fate::Refused;
 }
 
+namespace {
+
 PrintReport send(PrintService &service, const Destination &to, const QString &title,
                  const PagePainter &page, const PrintDeadline &deadline)
 {
@@ -144,6 +157,8 @@ PrintReport send(PrintService &service, const Destination &to, const QString &ti
     report.fate = fateOf(outcome.status);
     report.reason = outcome.reason;
     report.job = outcome.job;
+    report.jobNumber = outcome.jobNumber;
+    report.onItsWay = outcome.onItsWay;
     // A stopped printer that gave no word of its own at the send.
     if (report.fate == Fate::Printed && to.stopped) {
         report.fate = Fate::Stopped;

@@ -20,12 +20,18 @@ struct PrintReport {
         MissingFont,  // the page's font is not installed (`reason`): nothing printed
         NoPrinter,    // no printer installed: nothing printed
         NoDefault,    // printers installed (`installed`), none is the default: nothing printed
+        DefaultGone,  // the user's default (`printer`, when known) is not installed; the printers
+                      // there are (`installed`): nothing printed
         ServiceDown,  // the print service does not answer (`server`): nothing printed
         RefusingJobs, // the printer takes no job (`reason`): nothing printed
         PrinterGone,  // the printer went between the question and the send: nothing printed
         Refused,      // the job was not taken (`reason`): nothing printed
+        NotAllowed,   // this user may not print on the printer (`reason`: the user's name as
+                      // the service knows it): nothing printed
         Stopped,      // the printer is stopped (`reason`): the job waits in its queue
         Held,         // the job is held in the queue by a fault of the printer (`reason`)
+        Unreachable,  // the job waits for a printer that cannot be reached (`reason`: the
+                      // printer's own message)
         Cancelled,    // the job was cancelled at once (`reason`): nothing printed
         Aborted,      // the service gave the job up (`reason`): nothing printed
         NoAnswer,     // the service did not answer in time: nothing printed
@@ -43,13 +49,21 @@ struct PrintReport {
     QString reason;
     // The printer, once it was known.
     QString printer;
-    // NoDefault: the printers there are.
+    // NoDefault, DefaultGone: the printers there are.
     QStringList installed;
     // ServiceDown: where the print service was looked for.
     QString server;
     // A page that did not print: what became of the job made for it.
     PrintOutcome::Job job = PrintOutcome::Job::None;
+    // The job the page went as, by its number in the printer's queue; 0
+    // when none was made, or the service did not say.
+    int jobNumber = 0;
+    // Printed: the job was still waiting or printing when last seen.
+    bool onItsWay = false;
 };
+
+// What a print's fate is, from the service's word on its page.
+PrintReport::Fate fateOf(PrintOutcome::Status status);
 
 // One page on its way to the printer. The printer is looked up and the page
 // sent on a thread of the job's own, which alone talks to the service; the
@@ -75,6 +89,8 @@ public:
         std::chrono::milliseconds answer = PrintTimes::answer;
         std::chrono::milliseconds afterGivingUp = PrintTimes::afterGivingUp;
         std::chrono::milliseconds word = PrintTimes::word;
+        // Once the page is on its way: how often it is looked at again.
+        std::chrono::milliseconds followUp = PrintTimes::followUp;
     };
 
     PrintJob(std::shared_ptr<PrintService> service, const Limits &limits);

@@ -7,6 +7,11 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+JobProgress PrintService::lookAgain(const QString &, int, const PrintDeadline &)
+{
+    return {};
+}
+
 void PrintService::setUpPage(QPrinter &printer, const QString &title)
 {
     printer.setFullPage(true);

@@ -76,6 +76,8 @@ struct DefaultPrinter {
         Found,       // `name` is the printer to use: the default, or the only one there is
         NoPrinter,   // no printer is installed
         NoDefault,   // several printers are installed (`installed`), none is the default
+        DefaultGone, // the default the user chose (`name`, when it is known) is not installed;
+                     // the printers there are (`installed`)
         ServiceDown, // the print service does not answer (`server`: where it was looked for)
         Unavailable, // the service could not be asked (`reason`)
     };
@@ -110,10 +112,14 @@ struct PrintOutcome {
         Stopped, // the service's own answer: the job waits on a stopped printer (`reason`)
         Held,    // the service's own answer: the job is held in the queue, by a fault of
                  // the printer or a hold put on it (`reason`)
+        Unreachable, // the service's own answer: the job waits for a printer that cannot be
+                     // reached (`reason`: the printer's own message, as it gives it)
         Unconfirmed, // the page was committed, and then the service said nothing more of it:
                      // it may have printed (`reason`: how it fell silent, "s'est arrêté";
                      // empty when it merely stopped answering)
         Refused,     // the printer did not take the job: nothing printed (`reason`)
+        NotAllowed,  // the service lets this user print nothing on the printer: nothing printed
+                     // (`reason`: the user's name, as the service knows it)
         Cancelled,   // taken, then cancelled within moments: nothing printed (`reason`)
         Aborted,     // taken, then given up by the service: nothing printed (`reason`)
         NoAnswer,    // the service did not answer in time: nothing printed
@@ -130,6 +136,24 @@ struct PrintOutcome {
     Status status = Status::Printed;
     QString reason;
     Job job = Job::None;
+    // The job the service took the page as, by its number in the queue; 0
+    // when it took none, or did not say.
+    int jobNumber = 0;
+    // Printed: the service last showed the job waiting its turn or
+    // printing, not yet done; it may be looked at again (lookAgain).
+    bool onItsWay = false;
+};
+
+// A job the service took and said to be on its way, looked at again later.
+struct JobProgress {
+    enum class Status {
+        OnItsWay, // waiting its turn or printing, or the service did not answer: look again
+        Over,     // printed, or no longer in the service's hands: nothing more to watch
+        Stuck,    // it will not print as things stand, or did not print (`outcome`: Stopped,
+                  // Held, Unreachable, Cancelled or Aborted)
+    };
+    Status status = Status::Over;
+    PrintOutcome outcome;
 };
 
 // Paints the page on `device`, which the service has set up as the sheet's
@@ -165,6 +189,10 @@ public:
     // sent.
     virtual PrintOutcome printPage(const QString &printer, const QString &title,
                                    const PagePainter &paint, const PrintDeadline &deadline) = 0;
+    // A job that printPage() left on its way (`job`, its jobNumber), looked
+    // at once more, within `deadline`. A service that cannot follow its
+    // jobs says that there is nothing more to watch (the default).
+    virtual JobProgress lookAgain(const QString &printer, int job, const PrintDeadline &deadline);
 
     // The page set-up every implementation gives its device: A4 portrait,
     // the full page (no margins: positions count from the paper's corner),

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QLibrary>
 #include <QPdfWriter>
 #include <QUrl>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -57,6 +60,7 @@ struct CupsClient {
     decltype(&ippGetString) getString = nullptr;
     decltype(&ippGetStatusCode) statusCode = nullptr;
     decltype(&ippDelete) deleteIpp = nullptr;
+    decltype(&cupsSetPasswordCB2) setPasswordCallback = nullptr;
     bool loaded = false;
 };
 
@@ -100,7 +104,8 @@ const CupsClient &cupsClient()
                    resolve(library, "ippGetBoolean", c.getBoolean) &&
                    resolve(library, "ippGetString", c.getString) &&
                    resolve(library, "ippGetStatusCode", c.statusCode) &&
-                   resolve(library, "ippDelete", c.deleteIpp);
+                   resolve(library, "ippDelete", c.deleteIpp) &&
+                   resolve(library, "cupsSetPasswordCB2", c.setPasswordCallback);
         return c;
     }();
     return client;
@@ -144,6 +149,14 @@ int keepWaiting(http_t *, void *until)
     return static_cast<const Until *>(until)->over() ? 0 : 1;
 }
 
+// The password a service asks for: none. The program has no terminal to
+// ask it on (the client library's own way), and a print this user may not
+// make is said as such.
+const char *noPassword(const char *, http_t *, const char *, const char *, void *)
+{
+    return nullptr;
+}
+
 // A connection to the print service of its own, for one thread, closed
 // when it goes. None when nothing answers there in time; every wait on it
 // ends a moment after `until` is over, which must outlive it.
@@ -154,6 +167,9 @@ public:
         const int msec = int(std::min(until.remaining(), CupsTimes::connect).count());
         if (msec <= 0)
             return;
+        // The client library keeps it per thread, as each thread talks to
+        // the service on a connection of its own.
+        cups.setPasswordCallback(noPassword, nullptr);
         m_http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                               msec, nullptr);
         if (m_http)
@@ -252,6 +268,10 @@ struct QueueState {
     // paper, a door open, off line).
     bool fault = false;
     QString message;
+    // Its state as it gives it: its own message (the scheduler's stock
+    // phrases left out) and reasons.
+    QString ownMessage;
+    QStringList reasons;
 };
 
 QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer)
@@ -283,6 +303,8 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
         if (queue.message == QLatin1String(words))
             queue.message.clear();
     const QStringList reasons = response.keywords("printer-state-reasons");
+    queue.ownMessage = queue.message;
+    queue.reasons = reasons;
     queue.fault = CupsState::keepsJobsWaiting(reasons);
     queue.message = CupsState::queueReason(queue.message, reasons);
     return queue;
@@ -376,6 +398,36 @@ private:
     std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
+// The default printer the user chose, where the client library looks for
+// it, in its order: LPDEST, PRINTER (but "lp", the name of no choice), the
+// user's lpoptions, the system's; its instance ("name/2") left out. Empty
+// when none names one.
+QString chosenDefault()
+{
+    for (const char *variable : {"LPDEST", "PRINTER"}) {
+        const QString value = qEnvironmentVariable(variable).trimmed();
+        if (!value.isEmpty() &&
+            !(qstrcmp(variable, "PRINTER") == 0 && value == QLatin1String("lp")))
+            return value.section(QLatin1Char('/'), 0, 0);
+    }
+    const QString serverRoot = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups"));
+    for (const QString &path : {QDir::homePath() + QStringLiteral("/.cups/lpoptions"),
+                                serverRoot + QStringLiteral("/lpoptions")}) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        // "Default name[/instance] [options]", the first such line.
+        while (!file.atEnd()) {
+            const QStringList words =
+                QString::fromUtf8(file.readLine()).simplified().split(QLatin1Char(' '));
+            if (words.size() >= 2 &&
+                words.first().compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
+                return words.at(1).section(QLatin1Char('/'), 0, 0);
+        }
+    }
+    return QString();
+}
+
 class CupsPrintService : public PrintService {
 public:
     PrintServiceWording wording() const override
@@ -391,6 +443,7 @@ public:
     PrinterState printerState(const QString &printer, const PrintDeadline &deadline) override;
     PrintOutcome printPage(const QString &printer, const QString &title, const PagePainter &paint,
                            const PrintDeadline &deadline) override;
+    JobProgress lookAgain(const QString &printer, int job, const PrintDeadline &deadline) override;
 
 private:
     // A job of the page that will not print: cancelled at once when the
@@ -443,6 +496,19 @@ DefaultPrinter CupsPrintService::defaultPrinter(const PrintDeadline &deadline)
             found.installed << name;
     }
     cups.freeDests(count, dests);
+    const ipp_status_t status = cups.lastError();
+    const bool listed = !found.installed.isEmpty() || status <= IPP_STATUS_OK_EVENTS_COMPLETE ||
+                        status == IPP_STATUS_ERROR_NOT_FOUND;
+    // The user chose a default of their own that is not there (removed
+    // since): nothing prints in its place, on a printer they did not
+    // choose (the service's default, or a lone printer).
+    const QString chosen = chosenDefault();
+    if (!deadline.passed() && listed && !chosen.isEmpty() &&
+        !found.installed.contains(chosen, Qt::CaseInsensitive)) {
+        found.status = DefaultPrinter::Status::DefaultGone;
+        found.name = chosen;
+        return found;
+    }
     if (found.installed.size() == 1) {
         // A lone printer is the one to print on, default or not.
         found.status = DefaultPrinter::Status::Found;
@@ -454,7 +520,6 @@ DefaultPrinter CupsPrintService::defaultPrinter(const PrintDeadline &deadline)
         found.status = DefaultPrinter::Status::NoDefault;
         return found;
     }
-    const ipp_status_t status = cups.lastError();
     if (deadline.passed() || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
         found.status = DefaultPrinter::Status::ServiceDown;
     } else if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND) {
@@ -507,6 +572,14 @@ PrintOutcome CupsPrintService::failedSend(const CupsClient &cups, const QString 
                                           const PrintDeadline &deadline)
 {
     PrintOutcome failure;
+    if (CupsState::deniesTheUser(status)) {
+        // Refused to this user, as the scheduler's policy has it (its
+        // answer comes as the HTTP status, without an IPP response).
+        failure.status = PrintOutcome::Status::NotAllowed;
+        failure.reason = QString::fromUtf8(cups.user());
+        failure.job = job > 0 ? cancel(cups, printer, job) : PrintOutcome::Job::None;
+        return failure;
+    }
     if (answered) {
         failure.status = PrintOutcome::Status::Refused;
         // The client library does not always tell a printer that went from
@@ -601,9 +674,14 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
         const Response created(
             cups, cups.doRequest(service.http(), request, printerResource(printer).constData()));
         job = created.ok() ? created.integer("job-id", IPP_TAG_INTEGER, 0) : 0;
-        if (job <= 0)
-            return failedSend(cups, printer, 0, created.status(), created.get() != nullptr,
-                              deadline);
+        if (job <= 0) {
+            // Without an IPP response the scheduler may still have answered,
+            // by the HTTP status alone: a request this user may not make.
+            const ipp_status_t status = created.get() || !CupsState::deniesTheUser(cups.lastError())
+                                            ? created.status()
+                                            : cups.lastError();
+            return failedSend(cups, printer, 0, status, created.get() != nullptr, deadline);
+        }
     }
     // Made after the time limit (the service held the request): the
     // physician may already have been told that nothing prints.
@@ -635,6 +713,7 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
                     const_cast<void *>(static_cast<const void *>(&afterCommit)));
     const Response finished(cups,
                             cups.getResponse(service.http(), printerResource(printer).constData()));
+    outcome.jobNumber = job;
     if (!finished.get()) {
         outcome.status = PrintOutcome::Status::Unconfirmed;
         // Cut off before its time, and nothing answers anew: it stopped.
@@ -654,13 +733,98 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
     return watchJob(cups, printer, job);
 }
 
+// One look at a job and at its printer: what the scheduler says of it;
+// none when it did not answer, or no longer knows the job (`gone`).
+std::optional<CupsState::JobVerdict> lookAtJob(const CupsClient &cups, http_t *http,
+                                               const QString &printer, int job,
+                                               bool *gone = nullptr)
+{
+    ipp_t *request = cups.newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                   printerUri(printer).constData());
+    cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    static const char *const wanted[] = {
+        "job-state",           "job-state-reasons",         "time-at-processing",
+        "job-printer-up-time", "job-printer-state-message", "job-printer-state-reasons"};
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    int(std::size(wanted)), nullptr, wanted);
+    const Response response(cups, cups.doRequest(http, request, "/"));
+    if (gone)
+        *gone = response.get() && response.status() == IPP_STATUS_ERROR_NOT_FOUND;
+    if (!response.ok())
+        return std::nullopt;
+    CupsState::JobReading reading;
+    reading.jobState = response.integer("job-state", IPP_TAG_ENUM, IPP_JSTATE_PENDING);
+    reading.jobReasons = response.keywords("job-state-reasons");
+    const bool over = reading.jobState == IPP_JSTATE_COMPLETED ||
+                      reading.jobState == IPP_JSTATE_CANCELED ||
+                      reading.jobState == IPP_JSTATE_ABORTED;
+    if (!over) {
+        const QueueState queue = askQueue(cups, http, printer);
+        reading.printerAnswered = queue.answered;
+        reading.printerState = queue.state;
+        reading.printerFault = queue.fault;
+        reading.printerReason = queue.message;
+        // How long it has been printing, by the scheduler's clock.
+        const int began = response.integer("time-at-processing", IPP_TAG_INTEGER, 0);
+        const int now = response.integer("job-printer-up-time", IPP_TAG_INTEGER, 0);
+        const int printingFor =
+            reading.jobState == IPP_JSTATE_PROCESSING && began > 0 && now > began ? now - began : 0;
+        // While it prints, the words of the printer that prints it (a
+        // class's member, say), as the job keeps them; else its queue's.
+        const bool printing = reading.jobState == IPP_JSTATE_PROCESSING;
+        const QString message =
+            printing ? response.text("job-printer-state-message") : queue.ownMessage;
+        const QStringList reasons =
+            printing ? response.keywords("job-printer-state-reasons") : queue.reasons;
+        reading.printerMessage = message;
+        reading.printerUnreachable = CupsState::cannotBeReached(
+            message, reasons, printing || queue.state == IPP_PSTATE_PROCESSING, printingFor);
+    }
+    return CupsState::readJob(reading);
+}
+
+// What the physician is told of a job, from one look at it; none while it
+// is on its way.
+std::optional<PrintOutcome> troubleOf(const CupsState::JobVerdict &verdict, int job)
+{
+    using Job = CupsState::JobVerdict::Job;
+    PrintOutcome outcome;
+    outcome.reason = verdict.reason;
+    outcome.jobNumber = job;
+    switch (verdict.job) {
+    case Job::Waiting:
+    case Job::Printed:
+    case Job::Unconfirmed:
+        return std::nullopt;
+    case Job::Stopped:
+        outcome.status = PrintOutcome::Status::Stopped;
+        break;
+    case Job::Held:
+        outcome.status = PrintOutcome::Status::Held;
+        break;
+    case Job::Unreachable:
+        outcome.status = PrintOutcome::Status::Unreachable;
+        break;
+    case Job::Cancelled:
+        outcome.status = PrintOutcome::Status::Cancelled;
+        break;
+    case Job::Aborted:
+        outcome.status = PrintOutcome::Status::Aborted;
+        break;
+    }
+    return outcome;
+}
+
 PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &printer, int job)
 {
     // The service took the job. For a few seconds, see that it is not
-    // stopped, held, cancelled or given up at once; a job waiting its turn
-    // on a busy printer is as it should be. Each answer is the
-    // scheduler's own; without one, the page may or may not have gone.
+    // stopped, held, cancelled, given up, or kept by a printer that cannot
+    // be reached; a job waiting its turn on a busy printer is as it should
+    // be. Each answer is the scheduler's own; without one, the page may or
+    // may not have gone.
     PrintOutcome outcome;
+    outcome.jobNumber = job;
     const auto end = Clock::now() + CupsTimes::watch;
     const Until until = Until::within(CupsTimes::watch + CupsTimes::watchAnswer);
     const Connection service(cups, until);
@@ -669,52 +833,56 @@ PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &p
         return outcome;
     }
     for (;;) {
-        ipp_t *request = cups.newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                       printerUri(printer).constData());
-        cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-        static const char *const wanted[] = {"job-state", "job-state-reasons"};
-        cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                        int(std::size(wanted)), nullptr, wanted);
-        const Response response(cups, cups.doRequest(service.http(), request, "/"));
-        if (!response.ok()) {
+        const std::optional<CupsState::JobVerdict> verdict =
+            lookAtJob(cups, service.http(), printer, job);
+        if (!verdict || verdict->job == CupsState::JobVerdict::Job::Unconfirmed) {
             outcome.status = PrintOutcome::Status::Unconfirmed;
             return outcome;
         }
-        CupsState::JobReading reading;
-        reading.jobState = response.integer("job-state", IPP_TAG_ENUM, IPP_JSTATE_PENDING);
-        reading.jobReasons = response.keywords("job-state-reasons");
-        const bool over = reading.jobState == IPP_JSTATE_COMPLETED ||
-                          reading.jobState == IPP_JSTATE_CANCELED ||
-                          reading.jobState == IPP_JSTATE_ABORTED;
-        if (!over) {
-            const QueueState queue = askQueue(cups, service.http(), printer);
-            reading.printerAnswered = queue.answered;
-            reading.printerState = queue.state;
-            reading.printerFault = queue.fault;
-            reading.printerReason = queue.message;
-        }
-        const CupsState::JobVerdict verdict = CupsState::readJob(reading);
-        switch (verdict.job) {
-        case CupsState::JobVerdict::Job::Waiting:
-            break;
-        case CupsState::JobVerdict::Job::Printed:
+        if (verdict->job == CupsState::JobVerdict::Job::Printed)
             return outcome;
-        case CupsState::JobVerdict::Job::Stopped:
-            return {PrintOutcome::Status::Stopped, verdict.reason, PrintOutcome::Job::None};
-        case CupsState::JobVerdict::Job::Held:
-            return {PrintOutcome::Status::Held, verdict.reason, PrintOutcome::Job::None};
-        case CupsState::JobVerdict::Job::Cancelled:
-            return {PrintOutcome::Status::Cancelled, verdict.reason, PrintOutcome::Job::None};
-        case CupsState::JobVerdict::Job::Aborted:
-            return {PrintOutcome::Status::Aborted, verdict.reason, PrintOutcome::Job::None};
-        case CupsState::JobVerdict::Job::Unconfirmed:
-            return {PrintOutcome::Status::Unconfirmed, QString(), PrintOutcome::Job::None};
+        if (const std::optional<PrintOutcome> trouble = troubleOf(*verdict, job))
+            return *trouble;
+        if (Clock::now() >= end) {
+            // Taken, and on its way: the scheduler's word. It is looked at
+            // again later.
+            outcome.onItsWay = true;
+            return outcome;
         }
-        if (Clock::now() >= end)
-            return outcome; // taken, and on its way: the scheduler's word
         std::this_thread::sleep_for(CupsTimes::watchStep);
     }
+}
+
+JobProgress CupsPrintService::lookAgain(const QString &printer, int job,
+                                        const PrintDeadline &deadline)
+{
+    JobProgress progress;
+    progress.status = JobProgress::Status::OnItsWay;
+    const CupsClient &cups = cupsClient();
+    if (!cups.loaded || job <= 0) {
+        progress.status = JobProgress::Status::Over;
+        return progress;
+    }
+    const Until until = Until::deadline(deadline);
+    const Connection service(cups, until);
+    if (!service.http())
+        return progress; // silent for now: looked at again
+    bool gone = false;
+    const std::optional<CupsState::JobVerdict> verdict =
+        lookAtJob(cups, service.http(), printer, job, &gone);
+    if (!verdict) {
+        // A job the scheduler no longer keeps is no longer on its way.
+        if (gone)
+            progress.status = JobProgress::Status::Over;
+        return progress;
+    }
+    if (verdict->job == CupsState::JobVerdict::Job::Printed) {
+        progress.status = JobProgress::Status::Over;
+    } else if (const std::optional<PrintOutcome> trouble = troubleOf(*verdict, job)) {
+        progress.status = JobProgress::Status::Stuck;
+        progress.outcome = *trouble;
+    }
+    return progress;
 }
 
 } // namespace

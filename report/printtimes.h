@@ -20,5 +20,12 @@ inline constexpr milliseconds afterGivingUp{1500};
 // became of it, before the physician is told that it may have gone. Longer
 // than any service takes after its commit when it answers at all.
 inline constexpr milliseconds word{25000};
+// Once the page was left on its way, waiting or printing: how often it is
+// looked at again, for as long as the service has it, so that a page kept
+// by a printer that cannot be reached is told even after the progress box
+// has gone.
+inline constexpr milliseconds followUp{5000};
+// How long the service has to answer each such look.
+inline constexpr milliseconds followUpAnswer{5000};
 
 } // namespace PrintTimes

@@ -330,10 +330,11 @@ void HHComp::askViewerToClose()
 bool HHComp::ensureViewer(const QString &collection)
 {
     // A viewer that ended since the last request (closed by the user,
-    // killed) may not have been seen to go yet: look now, without waiting,
-    // so that the request goes to a new viewer rather than to a dead one.
-    if (isViewerRunning())
-        m_viewer->waitForFinished(0);
+    // killed) may not have been seen to go yet: the system is asked now,
+    // without waiting, so that the request goes to a new viewer rather than
+    // to a dead one; Qt then says so at once.
+    if (isViewerRunning() && ViewerLifetime::hasEnded(*m_viewer))
+        m_viewer->waitForFinished(viewerCloseTimeoutMs);
     if (isViewerRunning() && m_viewerCollection == collection)
         return true;
     closeViewer();
@@ -390,7 +391,10 @@ void HHComp::viewerFinished(QProcess *viewer, int exitCode, int exitStatus)
     if (viewer != m_viewer)
         return;
     const bool failed = exitStatus == QProcess::CrashExit || exitCode != 0;
-    if (!failed || m_viewerClock.elapsed() >= m_earlyExitWindowMs)
+    // Ended from outside (killed by the user, by the end of the session),
+    // it did not fail: the next request starts a new one.
+    if (!failed || m_viewerClock.elapsed() >= m_earlyExitWindowMs ||
+        ViewerLifetime::endedFromOutside(*viewer))
         return;
     // Said once the current handler is done: the end may be seen while a
     // request is being written. The collection is read now, while it is

@@ -61,4 +61,18 @@ bool follow(QProcess &viewer)
     return assigned;
 }
 
+bool hasEnded(QProcess &viewer)
+{
+    // The process's handle is signalled at its end: Qt looks at it at
+    // once, without a wait.
+    return viewer.waitForFinished(0) || viewer.state() == QProcess::NotRunning;
+}
+
+bool endedFromOutside(const QProcess &)
+{
+    // A process ended from outside gives an exit code like any other: it
+    // cannot be told from a failure.
+    return false;
+}
+
 } // namespace ViewerLifetime

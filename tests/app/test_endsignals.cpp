@@ -2,7 +2,8 @@
 // sends, with the real help viewer open: on SIGTERM, SIGHUP and SIGINT it
 // ends as when the desktop closes its window (no question, status 0) and the
 // viewer goes with it; killed outright, it takes the viewer along all the
-// same.
+// same. And the viewer alone ended by those signals: the help opens again
+// at the next "Aide".
 #include "support/desktopsession.h"
 
 #include <QTest>
@@ -21,6 +22,8 @@ private slots:
     void cleanupTestCase();
     void programEndsWithItsViewer_data();
     void programEndsWithItsViewer();
+    void helpOpensAgainAfterItsViewerWasEnded_data();
+    void helpOpensAgainAfterItsViewerWasEnded();
 
 private:
     std::unique_ptr<DesktopSession> m_session;
@@ -106,6 +109,44 @@ void TestEndSignals::programEndsWithItsViewer()
                                   5000);
         QCOMPARE(::waitpid(pid_t(viewer), nullptr, 0), pid_t(viewer));
     }
+}
+
+void TestEndSignals::helpOpensAgainAfterItsViewerWasEnded_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+}
+
+void TestEndSignals::helpOpensAgainAfterItsViewerWasEnded()
+{
+    // The real viewer ended by a signal soon after it opened (by the user,
+    // or by the end of the desktop session), the program going on: the
+    // next "Aide" opens the help in a new viewer, and no box is shown.
+    QFETCH(int, signalNumber);
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
+    ProgramProcess program(environment);
+    const QString error = program.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const qint64 first = program.openHelp();
+    QVERIFY2(first > 0, "the help viewer did not open");
+
+    QCOMPARE(::kill(pid_t(first), signalNumber), 0);
+    // The program has seen it go once it has collected it.
+    QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(first), "the program to collect its viewer", 20000);
+
+    const qint64 second = program.openHelp(30000);
+    QVERIFY2(second > 0, "the help did not open again");
+    QVERIFY(second != first);
+    // The main window alone: no box says that the help could not open.
+    QCOMPARE(program.visibleWindows().size(), 1);
+
+    QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
+    QVERIFY2(program.process().waitForFinished(20000), "the program did not end");
 }
 
 QTEST_GUILESS_MAIN(TestEndSignals)

@@ -12,6 +12,7 @@
 #include "support/scopedenvironment.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -32,6 +34,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -167,6 +170,8 @@ private slots:
     void helpEngineFromTheProgramsFoldersOnly();
 
     void realAssistantStartsTakesCommandsAndCloses();
+    void realAssistantEndedBySignalOpensAtTheNextRequest_data();
+    void realAssistantEndedBySignalOpensAtTheNextRequest();
 
 private:
     QStringList logLines(const QString &prefix) const;
@@ -807,6 +812,77 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
 
     delete m_form;
     QVERIFY(processIsGone(pid));
+}
+
+void TestHHComp::realAssistantEndedBySignalOpensAtTheNextRequest_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    // Whether the component has seen the viewer go before it is asked
+    // again; if not, it learns of the end at the request itself.
+    QTest::addColumn<bool>("noticed");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << true;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << true;
+    QTest::newRow("SIGKILL") << int(SIGKILL) << true;
+    QTest::newRow("SIGTERM, asked again at once") << int(SIGTERM) << false;
+    QTest::newRow("SIGKILL, asked again at once") << int(SIGKILL) << false;
+}
+
+void TestHHComp::realAssistantEndedBySignalOpensAtTheNextRequest()
+{
+    // The real viewer, ended by a signal (the user's kill, the end of a
+    // desktop session) soon after its start: nothing of its own failed,
+    // and the next request opens the help in a new viewer, without a word.
+    QFETCH(int, signalNumber);
+    QFETCH(bool, noticed);
+    const QString assistant = HHComp::findViewer();
+    if (assistant.isEmpty())
+        QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
+    m_help->setViewerProgram(QString());
+    m_help->setSearchFolders({QStringLiteral(BUILT_HELP_DIR)});
+    // However slow the machine, the signal comes within the time in which
+    // a viewer that ends is said to have failed at its start.
+    m_help->setEarlyExitWindow(600000);
+    // Assistant keeps its copy of the collection under the data home: a
+    // scratch one, for both viewers.
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));
+    DialogAnswerer answerer(Reply::ok());
+
+    m_help->display();
+    const qint64 first = m_help->viewerProcessId();
+    QVERIFY(first > 0);
+    // Up, its copy of the collection made, the request read.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(first), 0, 30000);
+
+    QCOMPARE(::kill(pid_t(first), signalNumber), 0);
+    if (noticed) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_help->isViewerRunning(), 10000);
+        QVERIFY(finishPendingEvents());
+    } else {
+        // No event is handled until the request: the component has not
+        // seen the viewer go, which the system has ready for its parent
+        // (every thread of it ended).
+        const auto endReady = [first] {
+            siginfo_t info = {};
+            if (::waitid(P_PID, id_t(first), &info, WEXITED | WNOHANG | WNOWAIT | __WALL) != 0)
+                return errno == ECHILD; // collected already
+            return info.si_pid == pid_t(first);
+        };
+        QDeadlineTimer ended(10000);
+        while (!endReady() && !ended.hasExpired())
+            QThread::msleep(1);
+        QVERIFY2(endReady(), "the viewer outlived its signal");
+    }
+
+    m_help->display();
+    const qint64 second = m_help->viewerProcessId();
+    QVERIFY(second > 0);
+    QVERIFY(second != first);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(second), 0, 30000);
+    QVERIFY(finishPendingEvents());
+    QVERIFY2(m_help->isViewerRunning(), "the new viewer stopped");
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
 }
 
 QTEST_MAIN(TestHHComp)

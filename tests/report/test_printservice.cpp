@@ -3,6 +3,7 @@
 // a print still being handed over when the service stops answering; what
 // happens in the window meanwhile.
 #include "support/dialoganswerer.h"
+#include "support/eventqueue.h"
 #include "support/printfixture.h"
 #include "support/programharness.h"
 
@@ -12,6 +13,7 @@
 #include "report/printcommand.h"
 #include "report/printservice.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -61,6 +63,7 @@ Q_DECLARE_METATYPE(DefaultPrinter::Status)
 Q_DECLARE_METATYPE(PrinterState::Status)
 Q_DECLARE_METATYPE(PrintOutcome::Status)
 Q_DECLARE_METATYPE(PrintOutcome::Job)
+Q_DECLARE_METATYPE(QList<JobProgress>)
 
 class TestPrintService : public QObject {
     Q_OBJECT
@@ -70,6 +73,10 @@ private slots:
     void eachAnswerOfTheService();
     void whatBecameOfTheJob_data();
     void whatBecameOfTheJob();
+    void aPageLeftOnItsWayIsFollowed_data();
+    void aPageLeftOnItsWayIsFollowed();
+    void aPageFoundStuckIsToldOnceTheWindowIsFree();
+    void aPageFollowedIsLetGoWithTheSheet();
     void aPrintAskedForWhileOneIsHandedOverPrintsNothing();
     void aPageOnItsWayIsNeverToldAsNotPrinted();
     void thePageIsTheExaminationOfTheConfirmation();
@@ -178,6 +185,69 @@ void TestPrintService::eachAnswerOfTheService_data()
         << QStringLiteral("La page n'a pas pu être préparée\u00a0: rien n'a été envoyé à "
                           "l'imprimante.")
         << QStringLiteral("Motif\u00a0: la page n'a pas pu être dessinée.") << 0;
+    // The printer cannot be reached: the page waits for it, and can be
+    // removed by its job's number; the printer's words as it gives them.
+    QTest::newRow("printer that cannot be reached")
+        << Printer::Found << none << State::Ready << QString() << Outcome::Unreachable
+        << QStringLiteral("The printer may not exist or is unavailable at this time.") << false
+        << QStringLiteral("L'imprimante «\u00a0pulsidor-fake\u00a0» ne répond pas\u00a0: la "
+                          "fiche attend dans sa file d'impression et sortira dès que "
+                          "l'imprimante répondra.")
+        << QStringLiteral("Message de l'imprimante\u00a0: The printer may not exist or is "
+                          "unavailable at this time.\nVérifiez qu'elle est allumée et reliée à "
+                          "l'ordinateur ou au réseau, et n'imprimez pas de nouveau, ou vous "
+                          "aurez deux pages. Si vous ne voulez plus de cette fiche, supprimez-la "
+                          "dans la file d'essai\u00a0: c'est le travail n°\u00a012.")
+        << 1;
+    QTest::newRow("printer that cannot be reached, without words of its own")
+        << Printer::Found << none << State::Ready << QString() << Outcome::Unreachable << QString()
+        << false
+        << QStringLiteral("L'imprimante «\u00a0pulsidor-fake\u00a0» ne répond pas\u00a0: la "
+                          "fiche attend dans sa file d'impression et sortira dès que "
+                          "l'imprimante répondra.")
+        << QStringLiteral("Vérifiez qu'elle est allumée et reliée à l'ordinateur ou au réseau, "
+                          "et n'imprimez pas de nouveau, ou vous aurez deux pages. Si vous ne "
+                          "voulez plus de cette fiche, supprimez-la dans la file d'essai\u00a0: "
+                          "c'est le travail n°\u00a012.")
+        << 1;
+    // Refused to this user by the service's policy: no job was made.
+    QTest::newRow("not allowed to this user")
+        << Printer::Found << none << State::Ready << QString() << Outcome::NotAllowed
+        << QStringLiteral("dupont") << false
+        << QStringLiteral("Vous n'avez pas le droit d'imprimer sur l'imprimante "
+                          "«\u00a0pulsidor-fake\u00a0»") +
+               notPrinted
+        << QStringLiteral("Le service d'impression refuse les travaux de l'utilisateur "
+                          "«\u00a0dupont\u00a0» sur cette imprimante. Demandez ce droit à la "
+                          "personne qui s'occupe des imprimantes, ou choisissez une autre "
+                          "imprimante par défaut, puis imprimez de nouveau.")
+        << 0;
+    // The user's own default is no longer installed: the page goes to no
+    // other printer; what there is, and how to choose.
+    const QString ghost = QStringLiteral("L'imprimante par défaut «\u00a0pulsidor-fake\u00a0» "
+                                         "n'existe plus") +
+                          notPrinted;
+    QTest::newRow("the user's default gone, two printers left")
+        << Printer::DefaultGone << QStringList{"cabinet", "secretariat"} << State::Ready
+        << QString() << Outcome::Printed << QString() << false << ghost
+        << QStringLiteral("Imprimantes installées\u00a0: «\u00a0cabinet\u00a0», "
+                          "«\u00a0secretariat\u00a0». Choisissez l'imprimante par défaut dans "
+                          "le réglage d'essai, puis imprimez de nouveau.")
+        << 0;
+    QTest::newRow("the user's default gone, one printer left")
+        << Printer::DefaultGone << QStringList{"secretariat"} << State::Ready << QString()
+        << Outcome::Printed << QString() << false << ghost
+        << QStringLiteral("Imprimante installée\u00a0: «\u00a0secretariat\u00a0». "
+                          "Choisissez-la comme imprimante par défaut dans le réglage d'essai, "
+                          "puis imprimez de nouveau.")
+        << 0;
+    QTest::newRow("the user's default gone, no printer left")
+        << Printer::DefaultGone << none << State::Ready << QString() << Outcome::Printed
+        << QString() << false << ghost
+        << QStringLiteral("Aucune imprimante n'est installée\u00a0: installez-en une, "
+                          "choisissez-la comme imprimante par défaut dans le réglage d'essai, "
+                          "puis imprimez de nouveau.")
+        << 0;
     QTest::newRow("job given up")
         << Printer::Found << none << State::Ready << QString() << Outcome::Aborted
         << QStringLiteral("le service d'impression n'a pas pu traiter la page.") << false
@@ -205,6 +275,7 @@ void TestPrintService::eachAnswerOfTheService()
     service->printer.reason = QStringLiteral("la bibliothèque d'impression est introuvable.");
     service->state = {state, stateReason};
     service->outcome = {outcome, outcomeReason};
+    service->outcome.jobNumber = 12;
     service->hangAtSend = silent;
 
     const Examination shown = startUpExamination();
@@ -278,6 +349,16 @@ void TestPrintService::whatBecameOfTheJob_data()
         << QStringLiteral("L'imprimante signale un incident\u00a0: la fiche attend dans sa file "
                           "d'impression et ne sortira qu'une fois l'incident réglé.")
         << QStringLiteral("Motif de l'attente\u00a0: papier coincé");
+    QTest::newRow("refused to this user half-way, its job perhaps left")
+        << Outcome::NotAllowed << QString() << Job::MayRemain
+        << QStringLiteral("Vous n'avez pas le droit d'imprimer sur l'imprimante "
+                          "«\u00a0pulsidor-fake\u00a0»") +
+               notPrinted
+        << QStringLiteral("Le service d'impression refuse vos travaux sur cette imprimante. "
+                          "Demandez ce droit à la personne qui s'occupe des imprimantes, ou "
+                          "choisissez une autre imprimante par défaut, puis imprimez de "
+                          "nouveau.\n") +
+               mayRemain;
     QTest::newRow("committed, then silence")
         << Outcome::Unconfirmed << QString() << Job::None
         << QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
@@ -313,6 +394,164 @@ void TestPrintService::whatBecameOfTheJob()
     QCOMPARE(answerer.last().text, message);
     QCOMPARE(answerer.last().detail, detail);
     QVERIFY(!sheet.isBusy());
+}
+
+void TestPrintService::aPageLeftOnItsWayIsFollowed_data()
+{
+    // A page the service took and left on its way at the end of the print
+    // (no box), then what it says of it at each later look; the box said
+    // then (none: nothing is said), and its detail. The surname printed.
+    QTest::addColumn<QList<JobProgress>>("looks");
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("detail");
+    const auto stuck = [](Outcome status, const char *reason) {
+        JobProgress progress;
+        progress.status = JobProgress::Status::Stuck;
+        progress.outcome.status = status;
+        progress.outcome.reason = QString::fromUtf8(reason);
+        return progress;
+    };
+    JobProgress onItsWay;
+    onItsWay.status = JobProgress::Status::OnItsWay;
+    const JobProgress over;
+    const QString unreachable =
+        QStringLiteral("L'imprimante «\u00a0pulsidor-fake\u00a0» ne répond pas\u00a0: la fiche "
+                       "attend dans sa file d'impression et sortira dès que l'imprimante "
+                       "répondra.\nMessage de l'imprimante\u00a0: The printer is not "
+                       "responding.\nVérifiez qu'elle est allumée et reliée à l'ordinateur ou "
+                       "au réseau, et n'imprimez pas de nouveau, ou vous aurez deux pages. Si "
+                       "vous ne voulez plus de cette fiche, supprimez-la dans la file "
+                       "d'essai\u00a0: c'est le travail n°\u00a012.");
+    QTest::newRow("printed at last")
+        << QList<JobProgress>{onItsWay, onItsWay, over} << "LEFEBVRE" << QString() << QString();
+    QTest::newRow("the printer found unreachable")
+        << QList<JobProgress>{onItsWay,
+                              stuck(Outcome::Unreachable, "The printer is not responding.")}
+        << "LEFEBVRE"
+        << QStringLiteral("La fiche de «\u00a0LEFEBVRE\u00a0» n'est pas encore sortie.")
+        << unreachable;
+    QTest::newRow("the printer found unreachable, a sheet without a surname")
+        << QList<JobProgress>{stuck(Outcome::Unreachable, "The printer is not responding.")} << "  "
+        << QStringLiteral("La fiche sans nom n'est pas encore sortie.") << unreachable;
+    QTest::newRow("the printer stopped since")
+        << QList<JobProgress>{onItsWay, stuck(Outcome::Stopped, "papier coincé")} << "LEFEBVRE"
+        << QStringLiteral("La fiche de «\u00a0LEFEBVRE\u00a0» n'est pas encore sortie.")
+        << QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans sa file "
+                          "d'impression et ne sortira qu'à sa remise en marche.\nMotif de "
+                          "l'arrêt\u00a0: papier coincé");
+    QTest::newRow("given up by the service since")
+        << QList<JobProgress>{stuck(Outcome::Aborted,
+                                    "le service d'impression a abandonné le travail.")}
+        << "LEFEBVRE" << QStringLiteral("La fiche de «\u00a0LEFEBVRE\u00a0» n'a pas été imprimée.")
+        << QStringLiteral("Le service d'impression a abandonné le travail\u00a0: la fiche n'a "
+                          "pas été imprimée.\nMotif\u00a0: le service d'impression a abandonné "
+                          "le travail.");
+}
+
+void TestPrintService::aPageLeftOnItsWayIsFollowed()
+{
+    QFETCH(QList<JobProgress>, looks);
+    QFETCH(QString, surname);
+    QFETCH(QString, text);
+    QFETCH(QString, detail);
+    auto service = readyFakePrintService();
+    service->outcome.jobNumber = 12;
+    service->outcome.onItsWay = true;
+    service->laterLooks = looks;
+    Examination examination = startUpExamination();
+    examination.surname = surname;
+    TQuickReportImage sheet(service);
+    PrintJob::Limits limits = sheet.timeLimits();
+    limits.followUp = std::chrono::milliseconds(20);
+    sheet.setTimeLimits(limits);
+    DialogAnswerer answerer(Reply::ok());
+
+    const std::optional<PrintReport> report =
+        runPrintCommand(sheet, examination, answering(true), nullptr);
+    QVERIFY(report);
+    QCOMPARE(report->fate, PrintReport::Fate::Printed);
+    // Nothing was said at the print, and the window is not held.
+    QCOMPARE(answerer.seen().size(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Followed until the service no longer has it, or it is told; each
+    // look is bounded by the fake's answer, given at once.
+    QTRY_COMPARE_WITH_TIMEOUT(sheet.followUps().following(), 0, 10000);
+    QVERIFY(finishPendingEvents());
+    if (text.isEmpty()) {
+        QCOMPARE(answerer.seen().size(), 0);
+        QCOMPARE(service->looks(), looks.size());
+    } else {
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.last().name, QLatin1String(printLaterBoxName));
+        QCOMPARE(answerer.last().icon, QMessageBox::Warning);
+        QCOMPARE(answerer.last().text, text);
+        QCOMPARE(answerer.last().detail, detail);
+        // Told once, then no longer looked at.
+        QCOMPARE(service->looks(), looks.size());
+    }
+}
+
+void TestPrintService::aPageFoundStuckIsToldOnceTheWindowIsFree()
+{
+    // Found stuck while a modal window is open over the window (as the
+    // about box is): the later box waits for it to close, and never comes
+    // over it.
+    auto service = readyFakePrintService();
+    service->outcome.jobNumber = 12;
+    service->outcome.onItsWay = true;
+    JobProgress stuck;
+    stuck.status = JobProgress::Status::Stuck;
+    stuck.outcome.status = Outcome::Unreachable;
+    service->laterLooks = {stuck};
+    TQuickReportImage sheet(service);
+    PrintJob::Limits limits = sheet.timeLimits();
+    limits.followUp = std::chrono::milliseconds(20);
+    sheet.setTimeLimits(limits);
+    DialogAnswerer answerer(Reply::ok());
+
+    QDialog open;
+    open.setModal(true);
+    bool toldWhileOpen = false;
+    QTimer::singleShot(0, &open, [&] {
+        runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
+        // Found stuck at once, and waiting for the box to close.
+        QTRY_COMPARE_WITH_TIMEOUT(sheet.followUps().following(), 0, 10000);
+        QVERIFY(finishPendingEvents());
+        toldWhileOpen = answerer.seen().size() > 0;
+        open.accept();
+    });
+    open.exec();
+    QVERIFY(!toldWhileOpen);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(QLatin1String(printLaterBoxName)), 1, 10000);
+}
+
+void TestPrintService::aPageFollowedIsLetGoWithTheSheet()
+{
+    // The program ends while a page is still on its way: the sheet goes at
+    // once, nothing is told, and the thread that looked at the page lets the
+    // service go too.
+    auto service = readyFakePrintService();
+    service->outcome.jobNumber = 12;
+    service->outcome.onItsWay = true;
+    JobProgress onItsWay;
+    onItsWay.status = JobProgress::Status::OnItsWay;
+    service->laterLooks = {onItsWay};
+    {
+        TQuickReportImage sheet(service);
+        PrintJob::Limits limits = sheet.timeLimits();
+        limits.followUp = std::chrono::milliseconds(20);
+        sheet.setTimeLimits(limits);
+        DialogAnswerer answerer(Reply::ok());
+        runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
+        QTRY_VERIFY2_WITH_TIMEOUT(service->looks() >= 2, "two looks at the page", 10000);
+        QCOMPARE(sheet.followUps().following(), 1);
+        QVERIFY(finishPendingEvents());
+        QCOMPARE(answerer.seen().size(), 0);
+    }
+    // Held now by the test alone.
+    QTRY_VERIFY2_WITH_TIMEOUT(service.use_count() == 1, "the follow-up's thread to end", 10000);
 }
 
 void TestPrintService::aPageOnItsWayIsNeverToldAsNotPrinted()

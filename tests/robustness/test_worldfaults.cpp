@@ -4,6 +4,7 @@
 // time the user is told plainly, the program goes on, and nothing of the
 // sheet is lost.
 #include "support/dialoganswerer.h"
+#include "support/eventqueue.h"
 #include "support/programharness.h"
 
 #include "app/confirmation.h"
@@ -63,6 +64,16 @@ void runCommand(const QStringList &command)
 // How a row breaks the world, in the test's own fixture.
 using WorldBreakage = std::function<void()>;
 
+// The physician's own default printer, as "lpoptions -d" writes it, in the
+// user's print settings (with-cupsd.sh's HOME; cleanup() removes them).
+void writeOwnDefault(const char *printer)
+{
+    QVERIFY(QDir::home().mkpath(QStringLiteral(".cups")));
+    QFile options(QDir::home().filePath(QStringLiteral(".cups/lpoptions")));
+    QVERIFY(options.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    options.write(QByteArray("Default ") + printer + '\n');
+}
+
 // Runs a command whose word does not matter (a queue removed that may not
 // be there).
 void quietly(const QString &program, const QStringList &arguments)
@@ -87,6 +98,8 @@ private slots:
     void queueFailsWhilePrinting_data();
     void queueFailsWhilePrinting();
     void theServersWordsShowAsPlainText();
+    void aPageLeftOnItsWay_data();
+    void aPageLeftOnItsWay();
     void helpViewerKilledWhileOpen_data();
     void helpViewerKilledWhileOpen();
     void helpFilesUnreadable_data();
@@ -154,6 +167,9 @@ void TestWorldFaults::cleanup()
     QProcess::execute(QStringLiteral("cupsenable"), {m_queue});
     QProcess::execute(QStringLiteral("cupsaccept"), {m_queue});
     QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a")});
+    // The user's own print settings, in the private scheduler's folder
+    // (with-cupsd.sh's HOME).
+    QFile::remove(QDir::home().filePath(QStringLiteral(".cups/lpoptions")));
     quietly(QStringLiteral("lpadmin"), {QStringLiteral("-x"), doomedQueue});
     quietly(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("pulsidor-spare")});
 }
@@ -255,6 +271,66 @@ void TestWorldFaults::queueFailsWhilePrinting_data()
         << doomedPrinter("pulsidor-keep:/proc/nowhere", "printer-error-policy=abort-job")
         << QStringLiteral("Le service d'impression a abandonné le travail") + notPrinted
         << QStringLiteral("^Motif\u00a0: le service d'impression a abandonné le travail\\.$")
+        << false << false << false;
+    // A network printer switched off or unplugged, as the default: here
+    // nothing listens on its port, and the scheduler's own backend retries
+    // for as long as the job is there. The page waits in its queue, told
+    // with the printer's own words, and how to remove it.
+    QTest::newRow("network printer that cannot be reached")
+        << WorldBreakage([] {
+               runCommand(
+                   {"lpadmin", "-p", doomedQueue, "-E", "-v", "ipp://127.0.0.1:9/ipp/print"});
+               runCommand({"lpadmin", "-d", doomedQueue});
+           })
+        << QStringLiteral("L'imprimante «\u00a0pulsidor-doomed\u00a0» ne répond pas\u00a0: la "
+                          "fiche attend dans sa file d'impression et sortira dès que l'imprimante "
+                          "répondra.")
+        << QStringLiteral("^Message de l'imprimante\u00a0: The printer may not exist or is "
+                          "unavailable at this time\\.\nVérifiez qu'elle est allumée .*"
+                          "«\u00a0lpstat -o\u00a0»\u00a0: c'est le travail n°\u00a0[0-9]+\\.$")
+        << false << false << false;
+    // The scheduler's policy lets only another user print there: no job is
+    // made, and none is said to be left.
+    QTest::newRow("printing not allowed to this user")
+        << WorldBreakage([] {
+               runCommand({"lpadmin", "-p", doomedQueue, "-E", "-v",
+                           "pulsidor-keep:" + keptJobsDir(), "-o",
+                           "printer-op-policy=others-only"});
+               runCommand({"lpadmin", "-d", doomedQueue});
+           })
+        << QStringLiteral("Vous n'avez pas le droit d'imprimer sur l'imprimante "
+                          "«\u00a0pulsidor-doomed\u00a0»") +
+               notPrinted
+        << QStringLiteral("^Le service d'impression refuse les travaux de l'utilisateur "
+                          "«\u00a0[^»]+\u00a0» sur cette imprimante\\. Demandez ce droit à la "
+                          "personne qui s'occupe des imprimantes, ou choisissez une autre "
+                          "imprimante par défaut, puis imprimez de nouveau\\.$")
+        << false << false << false;
+    // The physician's own default (lpoptions -d) names a queue removed
+    // since. Nothing prints elsewhere in its place: not on the server's
+    // default (the test queue), nor on one of the printers left.
+    const QString ghost = QStringLiteral("L'imprimante par défaut «\u00a0Ghost\u00a0» n'existe "
+                                         "plus") +
+                          notPrinted;
+    QTest::newRow("the user's default removed, the server's default there")
+        << WorldBreakage([] { writeOwnDefault("Ghost"); }) << ghost
+        << QStringLiteral("^Imprimante installée\u00a0: «\u00a0pulsidor-test\u00a0»\\. "
+                          "Choisissez-la comme imprimante par défaut .*«\u00a0lpoptions "
+                          "-d\u00a0» suivie de son nom, puis imprimez de nouveau\\.$")
+        << false << false << false;
+    QTest::newRow("the user's default removed, no server default, two printers")
+        << WorldBreakage([] {
+               writeOwnDefault("Ghost");
+               // The server's default goes with the printer it was.
+               runCommand({"lpadmin", "-p", doomedQueue, "-v", "pulsidor-keep:" + keptJobsDir()});
+               runCommand({"lpadmin", "-d", doomedQueue});
+               runCommand({"lpadmin", "-x", doomedQueue});
+               runCommand({"lpadmin", "-p", "pulsidor-spare", "-E", "-v",
+                           "pulsidor-keep:" + keptJobsDir()});
+           })
+        << ghost
+        << QStringLiteral("^Imprimantes installées\u00a0: «\u00a0pulsidor-spare\u00a0», "
+                          "«\u00a0pulsidor-test\u00a0»\\. Choisissez l'imprimante par défaut ")
         << false << false << false;
     // The program's print client now looks for the service where nothing
     // answers (cleanup() points it back at the private scheduler).
@@ -391,6 +467,89 @@ void TestWorldFaults::theServersWordsShowAsPlainText()
     QCOMPARE(boxes.first().detail, QStringLiteral("Motif\u00a0: ") + reason);
     QVERIFY2(boxes.first().shownAsMarkup.isEmpty(),
              qPrintable(boxes.first().shownAsMarkup.join(QLatin1Char('|'))));
+}
+
+void TestWorldFaults::aPageLeftOnItsWay_data()
+{
+    // A default printer that takes the page, then takes its time (the
+    // device of its backend, pulsidor-slow: its seconds, then the device
+    // it hands the page to). The box said once the progress box has gone
+    // (none: nothing is said), and its detail (a pattern); whether a whole
+    // page came out.
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<bool>("printed");
+    // Twenty seconds for the page, then it prints: no false alarm.
+    QTest::newRow("a slow printer that works")
+        << "pulsidor-slow:20:pulsidor-keep:%1" << QString() << QString() << true;
+    // The page on its way when the progress box goes, and the printer
+    // cannot be reached once its backend tries: told then, naming the
+    // sheet by its surname.
+    QTest::newRow("a printer found unreachable after the progress box has gone")
+        << "pulsidor-slow:5:ipp://127.0.0.1:9/ipp/print"
+        << QStringLiteral("La fiche de «\u00a0%1\u00a0» n'est pas encore sortie.")
+        << QStringLiteral("^L'imprimante «\u00a0pulsidor-doomed\u00a0» ne répond pas\u00a0: la "
+                          "fiche attend dans sa file d'impression et sortira dès que "
+                          "l'imprimante répondra\\.\nMessage de l'imprimante\u00a0: The "
+                          "printer may not exist or is unavailable at this time\\.\nVérifiez "
+                          ".* c'est le travail n°\u00a0[0-9]+\\.$")
+        << false;
+}
+
+void TestWorldFaults::aPageLeftOnItsWay()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, later);
+    QFETCH(QString, detail);
+    QFETCH(bool, printed);
+    QVERIFY2(!keptJobsDir().isEmpty(), "run under with-cupsd.sh");
+    const int keptBefore = int(keptJobs().size());
+    runCommand({"lpadmin", "-p", doomedQueue, "-E", "-v", device.arg(keptJobsDir())});
+    runCommand({"lpadmin", "-d", doomedQueue});
+    const QString surname = m_program->fieldText(QStringLiteral("EditNOM"));
+
+    QList<SeenBox> boxes;
+    DialogAnswerer answerer([&](const SeenBox &box) {
+        if (box.name != QLatin1String(confirmationDialogName))
+            boxes << box;
+        return box.name == QLatin1String(confirmationDialogName) ? Reply::yes() : Reply::ok();
+    });
+    QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
+    // Nothing said at the print: the page was on its way. The window is
+    // free, and the page followed.
+    QCOMPARE(boxes.size(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(m_program->sheet->followUps().following(), 1);
+    QVERIFY(stillWorks());
+
+    if (later.isEmpty()) {
+        QTRY_VERIFY2_WITH_TIMEOUT(int(keptJobs().size()) == keptBefore + 1 && printQueueIdle(),
+                                  "the slow printer's page", 60000);
+        // Its next look finds it printed, and says nothing.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_program->sheet->followUps().following() == 0,
+                                  "the follow-up to find the page printed", 30000);
+        QVERIFY(finishPendingEvents());
+        QCOMPARE(boxes.size(), 0);
+    } else {
+        QTRY_VERIFY2_WITH_TIMEOUT(!boxes.isEmpty(), "the box of the page found stuck", 60000);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().name, QLatin1String(printLaterBoxName));
+        QCOMPARE(boxes.first().text, later.arg(surname));
+        QVERIFY2(QRegularExpression(detail).match(boxes.first().detail).hasMatch(),
+                 qPrintable(boxes.first().detail));
+        QCOMPARE(m_program->sheet->followUps().following(), 0);
+    }
+    answerer.stop();
+    QVERIFY(stillWorks());
+    if (printed) {
+        const QVector<PdfPage> pages = readPdfWords(keptJobs().constLast());
+        QCOMPARE(pages.size(), 1);
+        const QString problem = checkSheetOnPage(pages.first(), *m_program->sheet);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    } else {
+        QCOMPARE(int(keptJobs().size()), keptBefore);
+    }
 }
 
 TestWorldFaults::HelpBoxes TestWorldFaults::askForHelpTwice(int waitMs)

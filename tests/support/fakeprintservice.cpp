@@ -60,12 +60,28 @@ PrintOutcome FakePrintService::printPage(const QString &name, const QString &tit
     if (outcome.status == PrintOutcome::Status::Printed ||
         outcome.status == PrintOutcome::Status::Stopped ||
         outcome.status == PrintOutcome::Status::Held ||
+        outcome.status == PrintOutcome::Status::Unreachable ||
         outcome.status == PrintOutcome::Status::Unconfirmed) {
         m_pages << document;
         m_titles << title;
         m_printers << name;
     }
     return outcome;
+}
+
+JobProgress FakePrintService::lookAgain(const QString &, int, const PrintDeadline &)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    const int look = m_looks++;
+    if (laterLooks.isEmpty())
+        return {};
+    return laterLooks.value(look, laterLooks.constLast());
+}
+
+int FakePrintService::looks() const
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_looks;
 }
 
 void FakePrintService::release()

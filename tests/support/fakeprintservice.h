@@ -6,6 +6,7 @@
 #include "report/printservice.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,10 @@ public:
     {
         return m_inner->printPage(printer, title, paint, deadline);
     }
+    JobProgress lookAgain(const QString &printer, int job, const PrintDeadline &deadline) override
+    {
+        return m_inner->lookAgain(printer, job, deadline);
+    }
 
 private:
     std::unique_ptr<PrintService> m_inner;
@@ -65,6 +70,11 @@ public:
     PrinterState printerState(const QString &name, const PrintDeadline &deadline) override;
     PrintOutcome printPage(const QString &name, const QString &title, const PagePainter &paint,
                            const PrintDeadline &deadline) override;
+    // Answers each look at a page left on its way with the next of
+    // `laterLooks`, the last one again and again (none: Over).
+    QList<JobProgress> laterLooks;
+    JobProgress lookAgain(const QString &name, int job, const PrintDeadline &deadline) override;
+    int looks() const;
 
     // Lets a hanging send go on.
     void release();
@@ -84,6 +94,7 @@ private:
     bool m_released = false;
     bool m_hanging = false;
     int m_sends = 0;
+    int m_looks = 0;
     QVector<QByteArray> m_pages;
     QStringList m_titles;
     QStringList m_printers;

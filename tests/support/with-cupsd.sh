@@ -10,6 +10,13 @@
 # seen nor touched. Unless --no-queue is given it holds one queue,
 # "pulsidor-test", the default, whose backend keeps each job's document and
 # title in $PULSIDOR_TEST_JOBS (job-N.pdf, job-N.title).
+#
+# Beside it the tests may make queues of their own: on a network printer
+# (the system's ipp backend), on a printer that takes its time
+# (slow-printer-backend.sh), or under the policy "others-only", which lets
+# no one but the user "nobody" print. The user's own print settings
+# (lpoptions) are read from this folder too: $HOME/.cups for the user's,
+# $CUPS_SERVERROOT for the system's.
 set -eu
 
 queue=yes
@@ -42,9 +49,12 @@ for entry in "$serverbin"/*; do
 done
 mkdir -p "$root/bin/backend"
 cp "$here/keep-job-backend.sh" "$root/bin/backend/pulsidor-keep"
+cp "$here/slow-printer-backend.sh" "$root/bin/backend/pulsidor-slow"
 # Mode 0700 and owned by the scheduler's user: cupsd then runs it with that
 # user's rights, so it can write to the jobs folder.
-chmod 0700 "$root/bin/backend/pulsidor-keep"
+chmod 0700 "$root/bin/backend/pulsidor-keep" "$root/bin/backend/pulsidor-slow"
+# Network printers, through the system's own backend.
+ln -s "$serverbin/backend/ipp" "$root/bin/backend/ipp"
 
 # cupsd refuses to run its helpers as root: as root (CI), take the usual
 # lp account; otherwise everything runs as the calling user.
@@ -102,6 +112,16 @@ MaxJobs 0
     Allow all
   </Limit>
 </Policy>
+<Policy others-only>
+  <Limit Create-Job Print-Job Send-Document>
+    AuthType Basic
+    Require user nobody
+  </Limit>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
 CONF
 
 "$cupsd" -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
@@ -127,6 +147,9 @@ fi
 
 export PULSIDOR_TEST_JOBS="$root/jobs"
 export PULSIDOR_TEST_QUEUE=pulsidor-test
-# Keep the user's own lpoptions (a default printer of their own) out.
+# Keep the user's own lpoptions (a default printer of their own) out, and
+# the machine's (/etc/cups/lpoptions): the clients read and write those of
+# this folder.
 export HOME="$root/state"
+export CUPS_SERVERROOT="$root/conf"
 server_run "$@"
