@@ -213,8 +213,8 @@ void TestWorldFaults::queueFailsWhilePrinting_data()
     const QString notPrinted = QStringLiteral("\u00a0: la fiche n'a pas été imprimée.");
     // A default printer of the test's own, whose device is `device`, with
     // its error policy.
-    const auto doomedPrinter = [this](const char *device, const char *policy) {
-        return WorldBreakage([this, device, policy] {
+    const auto doomedPrinter = [](const char *device, const char *policy) {
+        return WorldBreakage([device, policy] {
             runCommand({"lpadmin", "-p", doomedQueue, "-E", "-v", QLatin1String(device), "-o",
                         QLatin1String(policy)});
             runCommand({"lpadmin", "-d", doomedQueue});
