@@ -149,6 +149,14 @@ int keepWaiting(http_t *, void *until)
     return static_cast<const Until *>(until)->over() ? 0 : 1;
 }
 
+// Every wait on `http` from now on ends a moment after `until` is over,
+// which must outlive it (or the next such call).
+void waitAtMost(const CupsClient &cups, http_t *http, const Until &until)
+{
+    cups.setTimeout(http, std::chrono::duration<double>(CupsTimes::givingUpCheck).count(),
+                    keepWaiting, const_cast<void *>(static_cast<const void *>(&until)));
+}
+
 // The password a service asks for: none. The program has no terminal to
 // ask it on (the client library's own way), and a print this user may not
 // make is said as such.
@@ -173,8 +181,7 @@ public:
         m_http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                               msec, nullptr);
         if (m_http)
-            cups.setTimeout(m_http, CupsTimes::givingUpCheck, keepWaiting,
-                            const_cast<void *>(static_cast<const void *>(&until)));
+            waitAtMost(cups, m_http, until);
     }
     ~Connection()
     {
@@ -709,8 +716,7 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
     // From here the scheduler's own answers alone tell what became of the
     // page; its silence is told as such.
     const Until afterCommit = Until::within(CupsTimes::finishAnswer);
-    cups.setTimeout(service.http(), CupsTimes::givingUpCheck, keepWaiting,
-                    const_cast<void *>(static_cast<const void *>(&afterCommit)));
+    waitAtMost(cups, service.http(), afterCommit);
     const Response finished(cups,
                             cups.getResponse(service.http(), printerResource(printer).constData()));
     outcome.jobNumber = job;
