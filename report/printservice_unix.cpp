@@ -435,6 +435,50 @@ QString chosenDefault()
     return QString();
 }
 
+// An outcome with its status and reason, and nothing else.
+PrintOutcome outcomeOf(PrintOutcome::Status status, const QString &reason = QString())
+{
+    PrintOutcome outcome;
+    outcome.status = status;
+    outcome.reason = reason;
+    return outcome;
+}
+
+// The request for the page's job on `printer`, named `title`: one A4
+// portrait page, one-sided, one copy.
+ipp_t *jobRequest(const CupsClient &cups, const QString &printer, const QByteArray &title)
+{
+    ipp_t *request = cups.newRequest(IPP_OP_CREATE_JOB);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                   printerUri(printer).constData());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                   cups.user());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                   title.constData());
+    cups_option_t *options = nullptr;
+    int count = 0;
+    count = cups.addOption("media", "A4", count, &options);
+    count = cups.addOption("sides", "one-sided", count, &options);
+    count = cups.addOption("copies", "1", count, &options);
+    count = cups.addOption("orientation-requested", "3", count, &options); // portrait
+    cups.encodeOptions(request, count, options, IPP_TAG_OPERATION);
+    cups.encodeOptions(request, count, options, IPP_TAG_JOB);
+    cups.freeOptions(count, options);
+    return request;
+}
+
+// One page on its way to the scheduler, as the steps of the send share it:
+// the connection they talk on, the printer, the job's name, the deadline
+// the page is committed through, and the job made for it (0 before).
+struct PageSend {
+    const CupsClient &cups;
+    http_t *http;
+    const QString &printer;
+    QByteArray title;
+    const PrintDeadline &deadline;
+    int job = 0;
+};
+
 class CupsPrintService : public PrintService {
 public:
     PrintServiceWording wording() const override
@@ -462,6 +506,22 @@ private:
     PrintOutcome failedSend(const CupsClient &cups, const QString &printer, int job,
                             ipp_status_t status, bool answered, const PrintDeadline &deadline);
     PrintOutcome watchJob(const CupsClient &cups, const QString &printer, int job);
+
+    // The steps of printPage, in their order. Each but the last gives the
+    // print's outcome when the print ends there, none when the page goes on.
+    // The page drawn into `document`, a PDF in memory (never a file).
+    static std::optional<PrintOutcome> makePdf(const QString &title, const PagePainter &paint,
+                                               QByteArray *document);
+    // The job made for the page, asked for as one request whose answer
+    // gives its number (`send.job`): no answer means that a job may have
+    // been made all the same.
+    std::optional<PrintOutcome> createJob(PageSend &send);
+    // The document sent to the job, in pieces, every one checked.
+    std::optional<PrintOutcome> sendDocument(const PageSend &send, const QByteArray &document);
+    // The page committed through the deadline, then the document ended.
+    PrintOutcome commitDocument(const PageSend &send);
+    // The scheduler's answer to the document's end, then the job watched.
+    PrintOutcome endDocument(const PageSend &send);
 
     Canceller m_canceller;
 };
@@ -618,125 +678,126 @@ PrintOutcome CupsPrintService::failedSend(const CupsClient &cups, const QString 
 PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &title,
                                          const PagePainter &paint, const PrintDeadline &deadline)
 {
-    PrintOutcome outcome;
     const CupsClient &cups = cupsClient();
-    if (!cups.loaded) {
-        outcome.status = PrintOutcome::Status::Refused;
-        outcome.reason = missingClient();
-        return outcome;
-    }
-
-    // The page is drawn into a PDF document in memory, never into a file.
+    if (!cups.loaded)
+        return outcomeOf(PrintOutcome::Status::Refused, missingClient());
     QByteArray document;
-    {
-        QBuffer buffer(&document);
-        if (!buffer.open(QIODevice::WriteOnly)) {
-            outcome.status = PrintOutcome::Status::PageNotMade;
-            outcome.reason = QStringLiteral("la mémoire a manqué pour préparer la page.");
-            return outcome;
-        }
-        QPdfWriter writer(&buffer);
-        if (!drawPage(writer, title, paint)) {
-            outcome.status = PrintOutcome::Status::PageNotMade;
-            outcome.reason = QStringLiteral("la page n'a pas pu être dessinée.");
-            return outcome;
-        }
-    }
-    if (!document.startsWith("%PDF-") || !document.trimmed().endsWith("%%EOF")) {
-        outcome.status = PrintOutcome::Status::PageNotMade;
-        outcome.reason = QStringLiteral("la page n'a pas pu être préparée en entier.");
-        return outcome;
-    }
-
-    const QByteArray name = printer.toUtf8();
-    const QByteArray jobTitle = title.toUtf8();
+    if (const std::optional<PrintOutcome> notMade = makePdf(title, paint, &document))
+        return *notMade;
     const Until beforeCommit = Until::deadline(deadline);
     const Connection service(cups, beforeCommit);
-    if (!service.http()) {
-        outcome.status =
-            deadline.passed() ? PrintOutcome::Status::NoAnswer : PrintOutcome::Status::ServiceLost;
-        return outcome;
-    }
+    if (!service.http())
+        return outcomeOf(deadline.passed() ? PrintOutcome::Status::NoAnswer
+                                           : PrintOutcome::Status::ServiceLost);
+    PageSend send{cups, service.http(), printer, title.toUtf8(), deadline};
+    if (const std::optional<PrintOutcome> failed = createJob(send))
+        return *failed;
+    if (const std::optional<PrintOutcome> failed = sendDocument(send, document))
+        return *failed;
+    return commitDocument(send);
+}
 
-    // The job, asked for as one request whose answer gives its number: no
-    // answer means that a job may have been made all the same.
-    int job = 0;
+std::optional<PrintOutcome>
+CupsPrintService::makePdf(const QString &title, const PagePainter &paint, QByteArray *document)
+{
     {
-        ipp_t *request = cups.newRequest(IPP_OP_CREATE_JOB);
-        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                       printerUri(printer).constData());
-        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                       cups.user());
-        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
-                       jobTitle.constData());
-        cups_option_t *options = nullptr;
-        int count = 0;
-        count = cups.addOption("media", "A4", count, &options);
-        count = cups.addOption("sides", "one-sided", count, &options);
-        count = cups.addOption("copies", "1", count, &options);
-        count = cups.addOption("orientation-requested", "3", count, &options); // portrait
-        cups.encodeOptions(request, count, options, IPP_TAG_OPERATION);
-        cups.encodeOptions(request, count, options, IPP_TAG_JOB);
-        cups.freeOptions(count, options);
-        const Response created(
-            cups, cups.doRequest(service.http(), request, printerResource(printer).constData()));
-        job = created.ok() ? created.integer("job-id", IPP_TAG_INTEGER, 0) : 0;
-        if (job <= 0) {
-            // Without an IPP response the scheduler may still have answered,
-            // by the HTTP status alone: a request this user may not make.
-            const ipp_status_t status = created.get() || !CupsState::deniesTheUser(cups.lastError())
-                                            ? created.status()
-                                            : cups.lastError();
-            return failedSend(cups, printer, 0, status, created.get() != nullptr, deadline);
-        }
+        QBuffer buffer(document);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return outcomeOf(PrintOutcome::Status::PageNotMade,
+                             QStringLiteral("la mémoire a manqué pour préparer la page."));
+        QPdfWriter writer(&buffer);
+        if (!drawPage(writer, title, paint))
+            return outcomeOf(PrintOutcome::Status::PageNotMade,
+                             QStringLiteral("la page n'a pas pu être dessinée."));
     }
+    if (!document->startsWith("%PDF-") || !document->trimmed().endsWith("%%EOF"))
+        return outcomeOf(PrintOutcome::Status::PageNotMade,
+                         QStringLiteral("la page n'a pas pu être préparée en entier."));
+    return std::nullopt;
+}
+
+std::optional<PrintOutcome> CupsPrintService::createJob(PageSend &send)
+{
+    const CupsClient &cups = send.cups;
+    const Response created(cups,
+                           cups.doRequest(send.http, jobRequest(cups, send.printer, send.title),
+                                          printerResource(send.printer).constData()));
+    const int job = created.ok() ? created.integer("job-id", IPP_TAG_INTEGER, 0) : 0;
+    if (job <= 0) {
+        // Without an IPP response the scheduler may still have answered,
+        // by the HTTP status alone: a request this user may not make.
+        const ipp_status_t status = created.get() || !CupsState::deniesTheUser(cups.lastError())
+                                        ? created.status()
+                                        : cups.lastError();
+        return failedSend(cups, send.printer, 0, status, created.get() != nullptr, send.deadline);
+    }
+    send.job = job;
     // Made after the time limit (the service held the request): the
     // physician may already have been told that nothing prints.
-    if (deadline.passed())
-        return failedSend(cups, printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
-                          deadline);
+    if (send.deadline.passed())
+        return failedSend(cups, send.printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
+                          send.deadline);
+    return std::nullopt;
+}
 
-    if (cups.startDocument(service.http(), name.constData(), job, jobTitle.constData(),
-                           CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-        return failedSend(cups, printer, job, cups.lastError(), false, deadline);
+std::optional<PrintOutcome> CupsPrintService::sendDocument(const PageSend &send,
+                                                           const QByteArray &document)
+{
+    const CupsClient &cups = send.cups;
+    const http_status_t started =
+        cups.startDocument(send.http, send.printer.toUtf8().constData(), send.job,
+                           send.title.constData(), CUPS_FORMAT_PDF, 1);
+    if (started != HTTP_STATUS_CONTINUE)
+        return failedSend(cups, send.printer, send.job, cups.lastError(), false, send.deadline);
     constexpr qsizetype chunk = 32768;
     for (qsizetype at = 0; at < document.size(); at += chunk) {
         const qsizetype length = std::min(chunk, document.size() - at);
-        if (cups.writeRequestData(service.http(), document.constData() + at, size_t(length)) !=
-            HTTP_STATUS_CONTINUE)
-            return failedSend(cups, printer, job, cups.lastError(), false, deadline);
+        const http_status_t written =
+            cups.writeRequestData(send.http, document.constData() + at, size_t(length));
+        if (written != HTTP_STATUS_CONTINUE)
+            return failedSend(cups, send.printer, send.job, cups.lastError(), false, send.deadline);
     }
+    return std::nullopt;
+}
+
+PrintOutcome CupsPrintService::commitDocument(const PageSend &send)
+{
     // The document's end lets the job print: past this point the page is
     // not given up any more. Given up first, the job, whose document never
     // ended, is cancelled.
-    if (!deadline.commit())
-        return failedSend(cups, printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
-                          deadline);
+    if (!send.deadline.commit())
+        return failedSend(send.cups, send.printer, send.job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                          false, send.deadline);
+    return endDocument(send);
+}
 
+PrintOutcome CupsPrintService::endDocument(const PageSend &send)
+{
     // From here the scheduler's own answers alone tell what became of the
     // page; its silence is told as such.
+    const CupsClient &cups = send.cups;
     const Until afterCommit = Until::within(CupsTimes::finishAnswer);
-    waitAtMost(cups, service.http(), afterCommit);
+    waitAtMost(cups, send.http, afterCommit);
     const Response finished(cups,
-                            cups.getResponse(service.http(), printerResource(printer).constData()));
-    outcome.jobNumber = job;
+                            cups.getResponse(send.http, printerResource(send.printer).constData()));
     if (!finished.get()) {
-        outcome.status = PrintOutcome::Status::Unconfirmed;
+        PrintOutcome silent = outcomeOf(PrintOutcome::Status::Unconfirmed);
+        silent.jobNumber = send.job;
         // Cut off before its time, and nothing answers anew: it stopped.
-        if (!afterCommit.over() && !askQueueAnew(cups, printer, CupsTimes::stillThere).answered)
-            outcome.reason = QStringLiteral("s'est arrêté");
-        return outcome;
+        if (!afterCommit.over() &&
+            !askQueueAnew(cups, send.printer, CupsTimes::stillThere).answered)
+            silent.reason = QStringLiteral("s'est arrêté");
+        return silent;
     }
     if (!finished.ok()) {
         // It answered that it could not take the document: the job, with
         // none, does not print.
-        PrintOutcome refused;
-        refused.status = PrintOutcome::Status::Refused;
-        refused.reason = CupsState::refusal(finished.status(), printer);
-        refused.job = cancel(cups, printer, job);
+        PrintOutcome refused = outcomeOf(PrintOutcome::Status::Refused,
+                                         CupsState::refusal(finished.status(), send.printer));
+        refused.job = cancel(cups, send.printer, send.job);
         return refused;
     }
-    return watchJob(cups, printer, job);
+    return watchJob(cups, send.printer, send.job);
 }
 
 // One look at a job and at its printer: what the scheduler says of it;
