@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QPdfWriter>
 #include <QUrl>
 
@@ -27,6 +28,19 @@ namespace {
 using Clock = PrintDeadline::Clock;
 using std::chrono::milliseconds;
 
+// The print path's log, off unless asked for: "pulsidor.print.info=true" in
+// QT_LOGGING_RULES shows each request to the scheduler and its answer, the
+// job's number, and the job's and printer's states as they are read.
+// Nothing of the page goes there: no text of it, no patient. Never
+// destroyed: a thread that talks to the service may outlive the program's
+// statics.
+const QLoggingCategory &lcPrint()
+{
+    static const QLoggingCategory *const category =
+        new QLoggingCategory("pulsidor.print", QtWarningMsg);
+    return *category;
+}
+
 // The CUPS client library is loaded at the first print, not at start-up: it
 // brings some thirty libraries of its own (TLS, Kerberos, Avahi, D-Bus) that
 // the program does not need until then.
@@ -39,6 +53,9 @@ struct CupsClient {
     decltype(&httpClose) close = nullptr;
     decltype(&httpSetTimeout) setTimeout = nullptr;
     decltype(&cupsLastError) lastError = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&ippErrorString) statusName = nullptr;
+    decltype(&ippEnumString) enumName = nullptr;
     decltype(&cupsGetNamedDest) getNamedDest = nullptr;
     decltype(&cupsGetDests2) getDests = nullptr;
     decltype(&cupsFreeDests) freeDests = nullptr;
@@ -84,6 +101,9 @@ const CupsClient &cupsClient()
                    resolve(library, "httpClose", c.close) &&
                    resolve(library, "httpSetTimeout", c.setTimeout) &&
                    resolve(library, "cupsLastError", c.lastError) &&
+                   resolve(library, "cupsLastErrorString", c.lastErrorString) &&
+                   resolve(library, "ippErrorString", c.statusName) &&
+                   resolve(library, "ippEnumString", c.enumName) &&
                    resolve(library, "cupsGetNamedDest", c.getNamedDest) &&
                    resolve(library, "cupsGetDests2", c.getDests) &&
                    resolve(library, "cupsFreeDests", c.freeDests) &&
@@ -115,6 +135,26 @@ QString missingClient()
 {
     return QStringLiteral("la bibliothèque d'impression CUPS (paquet libcups2) est "
                           "introuvable.");
+}
+
+// The scheduler's answer to this thread's last request, as the log shows
+// it: its status by name and number, and its own words.
+QString lastAnswer(const CupsClient &cups)
+{
+    const ipp_status_t status = cups.lastError();
+    return QStringLiteral("%1 (0x%2) \"%3\"")
+        .arg(QString::fromUtf8(cups.statusName(status)))
+        .arg(int(status), 4, 16, QLatin1Char('0'))
+        .arg(QString::fromUtf8(cups.lastErrorString()));
+}
+
+// A state, as the log shows it: its name and number, as the scheduler
+// gives `attribute` ("job-state", "printer-state").
+QString stateName(const CupsClient &cups, const char *attribute, int state)
+{
+    return QStringLiteral("%1 (%2)")
+        .arg(QString::fromUtf8(cups.enumName(attribute, state)))
+        .arg(state);
 }
 
 // How long an exchange with the scheduler may wait: until `end`, or until
@@ -173,13 +213,17 @@ public:
     Connection(const CupsClient &cups, const Until &until) : m_cups(cups)
     {
         const int msec = int(std::min(until.remaining(), CupsTimes::connect).count());
-        if (msec <= 0)
+        if (msec <= 0) {
+            qCInfo(lcPrint) << "connection: no time left";
             return;
+        }
         // The client library keeps it per thread, as each thread talks to
         // the service on a connection of its own.
         cups.setPasswordCallback(noPassword, nullptr);
         m_http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                               msec, nullptr);
+        qCInfo(lcPrint).noquote().nospace() << "connection to " << cups.server() << ':'
+                                            << cups.port() << ": " << (m_http ? "open" : "none");
         if (m_http)
             waitAtMost(cups, m_http, until);
     }
@@ -292,6 +336,13 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     int(std::size(wanted)), nullptr, wanted);
     const Response response(cups, cups.doRequest(http, request, "/")); // takes the request
+    qCInfo(lcPrint).noquote().nospace()
+        << "Get-Printer-Attributes " << printer << ": " << lastAnswer(cups) << "; printer-state "
+        << stateName(cups, "printer-state", response.integer("printer-state", IPP_TAG_ENUM, 0))
+        << ", printer-is-accepting-jobs " << response.boolean("printer-is-accepting-jobs", true)
+        << ", printer-state-reasons "
+        << response.keywords("printer-state-reasons").join(QLatin1Char(','))
+        << ", printer-state-message \"" << response.text("printer-state-message") << '"';
     if (response.get() && response.status() == IPP_STATUS_ERROR_NOT_FOUND) {
         queue.answered = true;
         queue.found = false;
@@ -337,6 +388,8 @@ bool cancelJob(const CupsClient &cups, http_t *http, const QString &printer, int
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                    cups.user());
     const Response response(cups, cups.doRequest(http, request, "/jobs/"));
+    qCInfo(lcPrint).noquote().nospace()
+        << "Cancel-Job " << job << " on " << printer << ": " << lastAnswer(cups);
     const ipp_status_t status = response.status();
     return response.ok() || (response.get() && (status == IPP_STATUS_ERROR_NOT_FOUND ||
                                                 status == IPP_STATUS_ERROR_NOT_POSSIBLE));
@@ -544,7 +597,10 @@ DefaultPrinter CupsPrintService::defaultPrinter(const PrintDeadline &deadline)
 
     // The user's own choice (lpoptions, LPDEST, PRINTER), else the
     // service's default.
-    if (cups_dest_t *dest = cups.getNamedDest(service.http(), nullptr, nullptr)) {
+    cups_dest_t *dest = cups.getNamedDest(service.http(), nullptr, nullptr);
+    qCInfo(lcPrint).noquote().nospace()
+        << "default printer: " << (dest ? dest->name : "none") << "; " << lastAnswer(cups);
+    if (dest) {
         found.status = DefaultPrinter::Status::Found;
         found.name = QString::fromUtf8(dest->name);
         cups.freeDests(1, dest);
@@ -563,6 +619,8 @@ DefaultPrinter CupsPrintService::defaultPrinter(const PrintDeadline &deadline)
             found.installed << name;
     }
     cups.freeDests(count, dests);
+    qCInfo(lcPrint).noquote().nospace()
+        << "printers: " << found.installed.join(QLatin1Char(',')) << "; " << lastAnswer(cups);
     const ipp_status_t status = cups.lastError();
     const bool listed = !found.installed.isEmpty() || status <= IPP_STATUS_OK_EVENTS_COMPLETE ||
                         status == IPP_STATUS_ERROR_NOT_FOUND;
@@ -723,6 +781,8 @@ std::optional<PrintOutcome> CupsPrintService::createJob(PageSend &send)
                            cups.doRequest(send.http, jobRequest(cups, send.printer, send.title),
                                           printerResource(send.printer).constData()));
     const int job = created.ok() ? created.integer("job-id", IPP_TAG_INTEGER, 0) : 0;
+    qCInfo(lcPrint).noquote().nospace()
+        << "Create-Job on " << send.printer << ": " << lastAnswer(cups) << "; job-id " << job;
     if (job <= 0) {
         // Without an IPP response the scheduler may still have answered,
         // by the HTTP status alone: a request this user may not make.
@@ -734,9 +794,11 @@ std::optional<PrintOutcome> CupsPrintService::createJob(PageSend &send)
     send.job = job;
     // Made after the time limit (the service held the request): the
     // physician may already have been told that nothing prints.
-    if (send.deadline.passed())
+    if (send.deadline.passed()) {
+        qCInfo(lcPrint) << "job" << job << "made past the time limit";
         return failedSend(cups, send.printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
                           send.deadline);
+    }
     return std::nullopt;
 }
 
@@ -747,6 +809,8 @@ std::optional<PrintOutcome> CupsPrintService::sendDocument(const PageSend &send,
     const http_status_t started =
         cups.startDocument(send.http, send.printer.toUtf8().constData(), send.job,
                            send.title.constData(), CUPS_FORMAT_PDF, 1);
+    qCInfo(lcPrint).noquote().nospace() << "Send-Document, job " << send.job << ": HTTP "
+                                        << int(started) << "; " << lastAnswer(cups);
     if (started != HTTP_STATUS_CONTINUE)
         return failedSend(cups, send.printer, send.job, cups.lastError(), false, send.deadline);
     constexpr qsizetype chunk = 32768;
@@ -754,9 +818,15 @@ std::optional<PrintOutcome> CupsPrintService::sendDocument(const PageSend &send,
         const qsizetype length = std::min(chunk, document.size() - at);
         const http_status_t written =
             cups.writeRequestData(send.http, document.constData() + at, size_t(length));
-        if (written != HTTP_STATUS_CONTINUE)
+        if (written != HTTP_STATUS_CONTINUE) {
+            qCInfo(lcPrint).noquote().nospace()
+                << "document of job " << send.job << ": HTTP " << int(written) << " at byte " << at
+                << " of " << document.size() << "; " << lastAnswer(cups);
             return failedSend(cups, send.printer, send.job, cups.lastError(), false, send.deadline);
+        }
     }
+    qCInfo(lcPrint).nospace() << "document of job " << send.job << ": " << document.size()
+                              << " bytes written";
     return std::nullopt;
 }
 
@@ -765,9 +835,12 @@ PrintOutcome CupsPrintService::commitDocument(const PageSend &send)
     // The document's end lets the job print: past this point the page is
     // not given up any more. Given up first, the job, whose document never
     // ended, is cancelled.
-    if (!send.deadline.commit())
+    if (!send.deadline.commit()) {
+        qCInfo(lcPrint) << "job" << send.job << "given up before its commit";
         return failedSend(send.cups, send.printer, send.job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
                           false, send.deadline);
+    }
+    qCInfo(lcPrint) << "job" << send.job << "committed";
     return endDocument(send);
 }
 
@@ -780,6 +853,8 @@ PrintOutcome CupsPrintService::endDocument(const PageSend &send)
     waitAtMost(cups, send.http, afterCommit);
     const Response finished(cups,
                             cups.getResponse(send.http, printerResource(send.printer).constData()));
+    qCInfo(lcPrint).noquote().nospace()
+        << "document end, job " << send.job << ": " << lastAnswer(cups);
     if (!finished.get()) {
         PrintOutcome silent = outcomeOf(PrintOutcome::Status::Unconfirmed);
         silent.jobNumber = send.job;
@@ -818,6 +893,14 @@ std::optional<CupsState::JobVerdict> lookAtJob(const CupsClient &cups, http_t *h
     const Response response(cups, cups.doRequest(http, request, "/"));
     if (gone)
         *gone = response.get() && response.status() == IPP_STATUS_ERROR_NOT_FOUND;
+    qCInfo(lcPrint).noquote().nospace()
+        << "Get-Job-Attributes " << job << " on " << printer << ": " << lastAnswer(cups)
+        << "; job-state "
+        << stateName(cups, "job-state", response.integer("job-state", IPP_TAG_ENUM, 0))
+        << ", job-state-reasons " << response.keywords("job-state-reasons").join(QLatin1Char(','))
+        << ", job-printer-state-message \"" << response.text("job-printer-state-message")
+        << "\", job-printer-state-reasons "
+        << response.keywords("job-printer-state-reasons").join(QLatin1Char(','));
     if (!response.ok())
         return std::nullopt;
     CupsState::JobReading reading;
