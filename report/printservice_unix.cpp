@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QPdfWriter>
 #include <QUrl>
 
@@ -27,6 +28,19 @@ namespace {
 using Clock = PrintDeadline::Clock;
 using std::chrono::milliseconds;
 
+// The print path's log, off unless asked for: "pulsidor.print.info=true" in
+// QT_LOGGING_RULES shows each request to the scheduler and its answer, the
+// job's number, and the job's and printer's states as they are read.
+// Nothing of the page goes there: no text of it, no patient. Never
+// destroyed: a thread that talks to the service may outlive the program's
+// statics.
+const QLoggingCategory &lcPrint()
+{
+    static const QLoggingCategory *const category =
+        new QLoggingCategory("pulsidor.print", QtWarningMsg);
+    return *category;
+}
+
 // The CUPS client library is loaded at the first print, not at start-up: it
 // brings some thirty libraries of its own (TLS, Kerberos, Avahi, D-Bus) that
 // the program does not need until then.
@@ -39,6 +53,9 @@ struct CupsClient {
     decltype(&httpClose) close = nullptr;
     decltype(&httpSetTimeout) setTimeout = nullptr;
     decltype(&cupsLastError) lastError = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&ippErrorString) statusName = nullptr;
+    decltype(&ippEnumString) enumName = nullptr;
     decltype(&cupsGetNamedDest) getNamedDest = nullptr;
     decltype(&cupsGetDests2) getDests = nullptr;
     decltype(&cupsFreeDests) freeDests = nullptr;
@@ -84,6 +101,9 @@ const CupsClient &cupsClient()
                    resolve(library, "httpClose", c.close) &&
                    resolve(library, "httpSetTimeout", c.setTimeout) &&
                    resolve(library, "cupsLastError", c.lastError) &&
+                   resolve(library, "cupsLastErrorString", c.lastErrorString) &&
+                   resolve(library, "ippErrorString", c.statusName) &&
+                   resolve(library, "ippEnumString", c.enumName) &&
                    resolve(library, "cupsGetNamedDest", c.getNamedDest) &&
                    resolve(library, "cupsGetDests2", c.getDests) &&
                    resolve(library, "cupsFreeDests", c.freeDests) &&
@@ -115,6 +135,26 @@ QString missingClient()
 {
     return QStringLiteral("la bibliothèque d'impression CUPS (paquet libcups2) est "
                           "introuvable.");
+}
+
+// The scheduler's answer to this thread's last request, as the log shows
+// it: its status by name and number, and its own words.
+QString lastAnswer(const CupsClient &cups)
+{
+    const ipp_status_t status = cups.lastError();
+    return QStringLiteral("%1 (0x%2) \"%3\"")
+        .arg(QString::fromUtf8(cups.statusName(status)))
+        .arg(int(status), 4, 16, QLatin1Char('0'))
+        .arg(QString::fromUtf8(cups.lastErrorString()));
+}
+
+// A state, as the log shows it: its name and number, as the scheduler
+// gives `attribute` ("job-state", "printer-state").
+QString stateName(const CupsClient &cups, const char *attribute, int state)
+{
+    return QStringLiteral("%1 (%2)")
+        .arg(QString::fromUtf8(cups.enumName(attribute, state)))
+        .arg(state);
 }
 
 // How long an exchange with the scheduler may wait: until `end`, or until
@@ -149,6 +189,14 @@ int keepWaiting(http_t *, void *until)
     return static_cast<const Until *>(until)->over() ? 0 : 1;
 }
 
+// Every wait on `http` from now on ends a moment after `until` is over,
+// which must outlive it (or the next such call).
+void waitAtMost(const CupsClient &cups, http_t *http, const Until &until)
+{
+    cups.setTimeout(http, std::chrono::duration<double>(CupsTimes::givingUpCheck).count(),
+                    keepWaiting, const_cast<void *>(static_cast<const void *>(&until)));
+}
+
 // The password a service asks for: none. The program has no terminal to
 // ask it on (the client library's own way), and a print this user may not
 // make is said as such.
@@ -165,16 +213,19 @@ public:
     Connection(const CupsClient &cups, const Until &until) : m_cups(cups)
     {
         const int msec = int(std::min(until.remaining(), CupsTimes::connect).count());
-        if (msec <= 0)
+        if (msec <= 0) {
+            qCInfo(lcPrint) << "connection: no time left";
             return;
+        }
         // The client library keeps it per thread, as each thread talks to
         // the service on a connection of its own.
         cups.setPasswordCallback(noPassword, nullptr);
         m_http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                               msec, nullptr);
+        qCInfo(lcPrint).noquote().nospace() << "connection to " << cups.server() << ':'
+                                            << cups.port() << ": " << (m_http ? "open" : "none");
         if (m_http)
-            cups.setTimeout(m_http, CupsTimes::givingUpCheck, keepWaiting,
-                            const_cast<void *>(static_cast<const void *>(&until)));
+            waitAtMost(cups, m_http, until);
     }
     ~Connection()
     {
@@ -285,6 +336,13 @@ QueueState askQueue(const CupsClient &cups, http_t *http, const QString &printer
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     int(std::size(wanted)), nullptr, wanted);
     const Response response(cups, cups.doRequest(http, request, "/")); // takes the request
+    qCInfo(lcPrint).noquote().nospace()
+        << "Get-Printer-Attributes " << printer << ": " << lastAnswer(cups) << "; printer-state "
+        << stateName(cups, "printer-state", response.integer("printer-state", IPP_TAG_ENUM, 0))
+        << ", printer-is-accepting-jobs " << response.boolean("printer-is-accepting-jobs", true)
+        << ", printer-state-reasons "
+        << response.keywords("printer-state-reasons").join(QLatin1Char(','))
+        << ", printer-state-message \"" << response.text("printer-state-message") << '"';
     if (response.get() && response.status() == IPP_STATUS_ERROR_NOT_FOUND) {
         queue.answered = true;
         queue.found = false;
@@ -330,6 +388,8 @@ bool cancelJob(const CupsClient &cups, http_t *http, const QString &printer, int
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                    cups.user());
     const Response response(cups, cups.doRequest(http, request, "/jobs/"));
+    qCInfo(lcPrint).noquote().nospace()
+        << "Cancel-Job " << job << " on " << printer << ": " << lastAnswer(cups);
     const ipp_status_t status = response.status();
     return response.ok() || (response.get() && (status == IPP_STATUS_ERROR_NOT_FOUND ||
                                                 status == IPP_STATUS_ERROR_NOT_POSSIBLE));
@@ -428,6 +488,50 @@ QString chosenDefault()
     return QString();
 }
 
+// An outcome with its status and reason, and nothing else.
+PrintOutcome outcomeOf(PrintOutcome::Status status, const QString &reason = QString())
+{
+    PrintOutcome outcome;
+    outcome.status = status;
+    outcome.reason = reason;
+    return outcome;
+}
+
+// The request for the page's job on `printer`, named `title`: one A4
+// portrait page, one-sided, one copy.
+ipp_t *jobRequest(const CupsClient &cups, const QString &printer, const QByteArray &title)
+{
+    ipp_t *request = cups.newRequest(IPP_OP_CREATE_JOB);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                   printerUri(printer).constData());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                   cups.user());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                   title.constData());
+    cups_option_t *options = nullptr;
+    int count = 0;
+    count = cups.addOption("media", "A4", count, &options);
+    count = cups.addOption("sides", "one-sided", count, &options);
+    count = cups.addOption("copies", "1", count, &options);
+    count = cups.addOption("orientation-requested", "3", count, &options); // portrait
+    cups.encodeOptions(request, count, options, IPP_TAG_OPERATION);
+    cups.encodeOptions(request, count, options, IPP_TAG_JOB);
+    cups.freeOptions(count, options);
+    return request;
+}
+
+// One page on its way to the scheduler, as the steps of the send share it:
+// the connection they talk on, the printer, the job's name, the deadline
+// the page is committed through, and the job made for it (0 before).
+struct PageSend {
+    const CupsClient &cups;
+    http_t *http;
+    const QString &printer;
+    QByteArray title;
+    const PrintDeadline &deadline;
+    int job = 0;
+};
+
 class CupsPrintService : public PrintService {
 public:
     PrintServiceWording wording() const override
@@ -456,6 +560,22 @@ private:
                             ipp_status_t status, bool answered, const PrintDeadline &deadline);
     PrintOutcome watchJob(const CupsClient &cups, const QString &printer, int job);
 
+    // The steps of printPage, in their order. Each but the last gives the
+    // print's outcome when the print ends there, none when the page goes on.
+    // The page drawn into `document`, a PDF in memory (never a file).
+    static std::optional<PrintOutcome> makePdf(const QString &title, const PagePainter &paint,
+                                               QByteArray *document);
+    // The job made for the page, asked for as one request whose answer
+    // gives its number (`send.job`): no answer means that a job may have
+    // been made all the same.
+    std::optional<PrintOutcome> createJob(PageSend &send);
+    // The document sent to the job, in pieces, every one checked.
+    std::optional<PrintOutcome> sendDocument(const PageSend &send, const QByteArray &document);
+    // The page committed through the deadline, then the document ended.
+    PrintOutcome commitDocument(const PageSend &send);
+    // The scheduler's answer to the document's end, then the job watched.
+    PrintOutcome endDocument(const PageSend &send);
+
     Canceller m_canceller;
 };
 
@@ -477,7 +597,10 @@ DefaultPrinter CupsPrintService::defaultPrinter(const PrintDeadline &deadline)
 
     // The user's own choice (lpoptions, LPDEST, PRINTER), else the
     // service's default.
-    if (cups_dest_t *dest = cups.getNamedDest(service.http(), nullptr, nullptr)) {
+    cups_dest_t *dest = cups.getNamedDest(service.http(), nullptr, nullptr);
+    qCInfo(lcPrint).noquote().nospace()
+        << "default printer: " << (dest ? dest->name : "none") << "; " << lastAnswer(cups);
+    if (dest) {
         found.status = DefaultPrinter::Status::Found;
         found.name = QString::fromUtf8(dest->name);
         cups.freeDests(1, dest);
@@ -496,6 +619,8 @@ DefaultPrinter CupsPrintService::defaultPrinter(const PrintDeadline &deadline)
             found.installed << name;
     }
     cups.freeDests(count, dests);
+    qCInfo(lcPrint).noquote().nospace()
+        << "printers: " << found.installed.join(QLatin1Char(',')) << "; " << lastAnswer(cups);
     const ipp_status_t status = cups.lastError();
     const bool listed = !found.installed.isEmpty() || status <= IPP_STATUS_OK_EVENTS_COMPLETE ||
                         status == IPP_STATUS_ERROR_NOT_FOUND;
@@ -611,126 +736,143 @@ PrintOutcome CupsPrintService::failedSend(const CupsClient &cups, const QString 
 PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &title,
                                          const PagePainter &paint, const PrintDeadline &deadline)
 {
-    PrintOutcome outcome;
     const CupsClient &cups = cupsClient();
-    if (!cups.loaded) {
-        outcome.status = PrintOutcome::Status::Refused;
-        outcome.reason = missingClient();
-        return outcome;
-    }
-
-    // The page is drawn into a PDF document in memory, never into a file.
+    if (!cups.loaded)
+        return outcomeOf(PrintOutcome::Status::Refused, missingClient());
     QByteArray document;
-    {
-        QBuffer buffer(&document);
-        if (!buffer.open(QIODevice::WriteOnly)) {
-            outcome.status = PrintOutcome::Status::PageNotMade;
-            outcome.reason = QStringLiteral("la mémoire a manqué pour préparer la page.");
-            return outcome;
-        }
-        QPdfWriter writer(&buffer);
-        if (!drawPage(writer, title, paint)) {
-            outcome.status = PrintOutcome::Status::PageNotMade;
-            outcome.reason = QStringLiteral("la page n'a pas pu être dessinée.");
-            return outcome;
-        }
-    }
-    if (!document.startsWith("%PDF-") || !document.trimmed().endsWith("%%EOF")) {
-        outcome.status = PrintOutcome::Status::PageNotMade;
-        outcome.reason = QStringLiteral("la page n'a pas pu être préparée en entier.");
-        return outcome;
-    }
-
-    const QByteArray name = printer.toUtf8();
-    const QByteArray jobTitle = title.toUtf8();
+    if (const std::optional<PrintOutcome> notMade = makePdf(title, paint, &document))
+        return *notMade;
     const Until beforeCommit = Until::deadline(deadline);
     const Connection service(cups, beforeCommit);
-    if (!service.http()) {
-        outcome.status =
-            deadline.passed() ? PrintOutcome::Status::NoAnswer : PrintOutcome::Status::ServiceLost;
-        return outcome;
-    }
+    if (!service.http())
+        return outcomeOf(deadline.passed() ? PrintOutcome::Status::NoAnswer
+                                           : PrintOutcome::Status::ServiceLost);
+    PageSend send{cups, service.http(), printer, title.toUtf8(), deadline};
+    if (const std::optional<PrintOutcome> failed = createJob(send))
+        return *failed;
+    if (const std::optional<PrintOutcome> failed = sendDocument(send, document))
+        return *failed;
+    return commitDocument(send);
+}
 
-    // The job, asked for as one request whose answer gives its number: no
-    // answer means that a job may have been made all the same.
-    int job = 0;
+std::optional<PrintOutcome>
+CupsPrintService::makePdf(const QString &title, const PagePainter &paint, QByteArray *document)
+{
     {
-        ipp_t *request = cups.newRequest(IPP_OP_CREATE_JOB);
-        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                       printerUri(printer).constData());
-        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                       cups.user());
-        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
-                       jobTitle.constData());
-        cups_option_t *options = nullptr;
-        int count = 0;
-        count = cups.addOption("media", "A4", count, &options);
-        count = cups.addOption("sides", "one-sided", count, &options);
-        count = cups.addOption("copies", "1", count, &options);
-        count = cups.addOption("orientation-requested", "3", count, &options); // portrait
-        cups.encodeOptions(request, count, options, IPP_TAG_OPERATION);
-        cups.encodeOptions(request, count, options, IPP_TAG_JOB);
-        cups.freeOptions(count, options);
-        const Response created(
-            cups, cups.doRequest(service.http(), request, printerResource(printer).constData()));
-        job = created.ok() ? created.integer("job-id", IPP_TAG_INTEGER, 0) : 0;
-        if (job <= 0) {
-            // Without an IPP response the scheduler may still have answered,
-            // by the HTTP status alone: a request this user may not make.
-            const ipp_status_t status = created.get() || !CupsState::deniesTheUser(cups.lastError())
-                                            ? created.status()
-                                            : cups.lastError();
-            return failedSend(cups, printer, 0, status, created.get() != nullptr, deadline);
-        }
+        QBuffer buffer(document);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return outcomeOf(PrintOutcome::Status::PageNotMade,
+                             QStringLiteral("la mémoire a manqué pour préparer la page."));
+        QPdfWriter writer(&buffer);
+        if (!drawPage(writer, title, paint))
+            return outcomeOf(PrintOutcome::Status::PageNotMade,
+                             QStringLiteral("la page n'a pas pu être dessinée."));
     }
+    if (!document->startsWith("%PDF-") || !document->trimmed().endsWith("%%EOF"))
+        return outcomeOf(PrintOutcome::Status::PageNotMade,
+                         QStringLiteral("la page n'a pas pu être préparée en entier."));
+    return std::nullopt;
+}
+
+std::optional<PrintOutcome> CupsPrintService::createJob(PageSend &send)
+{
+    const CupsClient &cups = send.cups;
+    const Response created(cups,
+                           cups.doRequest(send.http, jobRequest(cups, send.printer, send.title),
+                                          printerResource(send.printer).constData()));
+    const int job = created.ok() ? created.integer("job-id", IPP_TAG_INTEGER, 0) : 0;
+    qCInfo(lcPrint).noquote().nospace()
+        << "Create-Job on " << send.printer << ": " << lastAnswer(cups) << "; job-id " << job;
+    if (job <= 0) {
+        // Without an IPP response the scheduler may still have answered,
+        // by the HTTP status alone: a request this user may not make.
+        const ipp_status_t status = created.get() || !CupsState::deniesTheUser(cups.lastError())
+                                        ? created.status()
+                                        : cups.lastError();
+        return failedSend(cups, send.printer, 0, status, created.get() != nullptr, send.deadline);
+    }
+    send.job = job;
     // Made after the time limit (the service held the request): the
     // physician may already have been told that nothing prints.
-    if (deadline.passed())
-        return failedSend(cups, printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
-                          deadline);
+    if (send.deadline.passed()) {
+        qCInfo(lcPrint) << "job" << job << "made past the time limit";
+        return failedSend(cups, send.printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
+                          send.deadline);
+    }
+    return std::nullopt;
+}
 
-    if (cups.startDocument(service.http(), name.constData(), job, jobTitle.constData(),
-                           CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
-        return failedSend(cups, printer, job, cups.lastError(), false, deadline);
+std::optional<PrintOutcome> CupsPrintService::sendDocument(const PageSend &send,
+                                                           const QByteArray &document)
+{
+    const CupsClient &cups = send.cups;
+    const http_status_t started =
+        cups.startDocument(send.http, send.printer.toUtf8().constData(), send.job,
+                           send.title.constData(), CUPS_FORMAT_PDF, 1);
+    qCInfo(lcPrint).noquote().nospace() << "Send-Document, job " << send.job << ": HTTP "
+                                        << int(started) << "; " << lastAnswer(cups);
+    if (started != HTTP_STATUS_CONTINUE)
+        return failedSend(cups, send.printer, send.job, cups.lastError(), false, send.deadline);
     constexpr qsizetype chunk = 32768;
     for (qsizetype at = 0; at < document.size(); at += chunk) {
         const qsizetype length = std::min(chunk, document.size() - at);
-        if (cups.writeRequestData(service.http(), document.constData() + at, size_t(length)) !=
-            HTTP_STATUS_CONTINUE)
-            return failedSend(cups, printer, job, cups.lastError(), false, deadline);
+        const http_status_t written =
+            cups.writeRequestData(send.http, document.constData() + at, size_t(length));
+        if (written != HTTP_STATUS_CONTINUE) {
+            qCInfo(lcPrint).noquote().nospace()
+                << "document of job " << send.job << ": HTTP " << int(written) << " at byte " << at
+                << " of " << document.size() << "; " << lastAnswer(cups);
+            return failedSend(cups, send.printer, send.job, cups.lastError(), false, send.deadline);
+        }
     }
+    qCInfo(lcPrint).nospace() << "document of job " << send.job << ": " << document.size()
+                              << " bytes written";
+    return std::nullopt;
+}
+
+PrintOutcome CupsPrintService::commitDocument(const PageSend &send)
+{
     // The document's end lets the job print: past this point the page is
     // not given up any more. Given up first, the job, whose document never
     // ended, is cancelled.
-    if (!deadline.commit())
-        return failedSend(cups, printer, job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, false,
-                          deadline);
+    if (!send.deadline.commit()) {
+        qCInfo(lcPrint) << "job" << send.job << "given up before its commit";
+        return failedSend(send.cups, send.printer, send.job, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE,
+                          false, send.deadline);
+    }
+    qCInfo(lcPrint) << "job" << send.job << "committed";
+    return endDocument(send);
+}
 
+PrintOutcome CupsPrintService::endDocument(const PageSend &send)
+{
     // From here the scheduler's own answers alone tell what became of the
     // page; its silence is told as such.
+    const CupsClient &cups = send.cups;
     const Until afterCommit = Until::within(CupsTimes::finishAnswer);
-    cups.setTimeout(service.http(), CupsTimes::givingUpCheck, keepWaiting,
-                    const_cast<void *>(static_cast<const void *>(&afterCommit)));
+    waitAtMost(cups, send.http, afterCommit);
     const Response finished(cups,
-                            cups.getResponse(service.http(), printerResource(printer).constData()));
-    outcome.jobNumber = job;
+                            cups.getResponse(send.http, printerResource(send.printer).constData()));
+    qCInfo(lcPrint).noquote().nospace()
+        << "document end, job " << send.job << ": " << lastAnswer(cups);
     if (!finished.get()) {
-        outcome.status = PrintOutcome::Status::Unconfirmed;
+        PrintOutcome silent = outcomeOf(PrintOutcome::Status::Unconfirmed);
+        silent.jobNumber = send.job;
         // Cut off before its time, and nothing answers anew: it stopped.
-        if (!afterCommit.over() && !askQueueAnew(cups, printer, CupsTimes::stillThere).answered)
-            outcome.reason = QStringLiteral("s'est arrêté");
-        return outcome;
+        if (!afterCommit.over() &&
+            !askQueueAnew(cups, send.printer, CupsTimes::stillThere).answered)
+            silent.reason = QStringLiteral("s'est arrêté");
+        return silent;
     }
     if (!finished.ok()) {
         // It answered that it could not take the document: the job, with
         // none, does not print.
-        PrintOutcome refused;
-        refused.status = PrintOutcome::Status::Refused;
-        refused.reason = CupsState::refusal(finished.status(), printer);
-        refused.job = cancel(cups, printer, job);
+        PrintOutcome refused = outcomeOf(PrintOutcome::Status::Refused,
+                                         CupsState::refusal(finished.status(), send.printer));
+        refused.job = cancel(cups, send.printer, send.job);
         return refused;
     }
-    return watchJob(cups, printer, job);
+    return watchJob(cups, send.printer, send.job);
 }
 
 // One look at a job and at its printer: what the scheduler says of it;
@@ -751,6 +893,14 @@ std::optional<CupsState::JobVerdict> lookAtJob(const CupsClient &cups, http_t *h
     const Response response(cups, cups.doRequest(http, request, "/"));
     if (gone)
         *gone = response.get() && response.status() == IPP_STATUS_ERROR_NOT_FOUND;
+    qCInfo(lcPrint).noquote().nospace()
+        << "Get-Job-Attributes " << job << " on " << printer << ": " << lastAnswer(cups)
+        << "; job-state "
+        << stateName(cups, "job-state", response.integer("job-state", IPP_TAG_ENUM, 0))
+        << ", job-state-reasons " << response.keywords("job-state-reasons").join(QLatin1Char(','))
+        << ", job-printer-state-message \"" << response.text("job-printer-state-message")
+        << "\", job-printer-state-reasons "
+        << response.keywords("job-printer-state-reasons").join(QLatin1Char(','));
     if (!response.ok())
         return std::nullopt;
     CupsState::JobReading reading;
