@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // How the Windows spooler's words for a printer read in the program: the
 // state flags of a printer (the Status and Attributes of its information)
@@ -51,6 +52,28 @@ public:
 private:
     bool m_seen = false;     // seen in the queue since the hand-over
     bool m_printing = false; // said printing
+};
+
+// The print engine's word on the end of a document. Qt's print engine of
+// Windows ends the page and the document with the spooler's EndPage and
+// EndDoc, and tells that one of them failed only in a warning (its end
+// returns true all the same). While a watch lives, the messages of its
+// thread are looked at for the engine's words on that end, and those are
+// kept from the log; every other message, and every message of another
+// thread, goes on to the handler there was before. One watch at a time.
+class EndOfDocumentWatch {
+public:
+    EndOfDocumentWatch();
+    ~EndOfDocumentWatch();
+    EndOfDocumentWatch(const EndOfDocumentWatch &) = delete;
+    EndOfDocumentWatch &operator=(const EndOfDocumentWatch &) = delete;
+
+    // The engine said that the page or the document could not be ended.
+    bool failed() const { return m_failed; }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    bool m_failed = false;
 };
 
 // Whether a spooler call failed because the spooler is not running (the
