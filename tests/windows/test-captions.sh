@@ -1,0 +1,77 @@
+#!/bin/sh
+# The captions of the Windows program's windows, read back by OCR from the
+# screen, under Wine at a scale of the screen (the system's dots per inch,
+# Wine's LogPixels, which Qt follows):
+#
+#   with-xvfb.sh test-captions.sh PROGRAM.exe DPI
+#
+# DPI is 96 (100 %), 120 (125 %) or 144 (150 %). The main window, then the
+# about box, each drawn whole, are photographed and every caption of their
+# descriptions is read by read-captions.py: each must read whole, the first
+# capital I of "Imprimer" and "Indice de pression pulsée" and the space of
+# "A propos" included.
+set -eu
+exe=$1
+dpi=$2
+[ -f "$exe" ] || { echo "no program at $exe" >&2; exit 77; }
+command -v tesseract >/dev/null || { echo "no tesseract: scripts/setup-debian.sh installs it" >&2; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+scale=$(echo "$dpi" | awk '{ print $1 / 96 }')
+work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-captions.XXXXXX")
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+keep() {
+  cp "$work/$1" "${TMPDIR:-/tmp}/pulsidor-captions-$dpi-$1" &&
+    echo "(the picture read: ${TMPDIR:-/tmp}/pulsidor-captions-$dpi-$1)" >&2
+}
+. "$here/waits.sh"
+
+# A window's picture once drawn whole: the same twice in a row, 0.2 s
+# apart, and of many colours (not the empty window of before the first
+# frame). 60 s at most.
+drawn_as() {
+  import -window "$1" "$work/$2.a.png" 2>/dev/null &&
+    [ "$(identify -format '%k' "$work/$2.a.png")" -gt 100 ] || return 1
+  sleep 0.2
+  import -window "$1" "$work/$2" 2>/dev/null &&
+    [ "$(compare -metric AE "$work/$2" "$work/$2.a.png" null: 2>&1)" = 0 ]
+}
+
+wineboot -i >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+wineserver -w
+wine "$exe" >"$work/program.log" 2>&1 &
+main_window() { xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1 | grep .; }
+wait_for main_window || { echo "FAIL: the main window did not appear" >&2; exit 1; }
+window=$(main_window)
+wait_for drawn_as "$window" main.png || { echo "FAIL: the main window was never drawn whole" >&2; exit 1; }
+size=$(identify -format '%wx%h' "$work/main.png")
+expected=$(echo "$scale" | awk '{ printf "%dx%d", 792 * $1 + 0.5, 566 * $1 + 0.5 }')
+[ "$size" = "$expected" ] || { echo "FAIL: the main window is $size, not $expected at $dpi dpi" >&2; exit 1; }
+status=0
+python3 "$here/read-captions.py" "$work/main.png" "$top/app/principal.ui" "$scale" ||
+  { status=1; keep main.png; }
+
+# The about box, by its icon.
+. "$here/windows.sh"
+xdotool mousemove --window "$window" "$(echo "$scale" | awk '{ printf "%d", 628 * $1 }')" \
+  "$(echo "$scale" | awk '{ printf "%d", 34 * $1 }')" click 1
+wait_for shown '^ A propos$' || { echo "FAIL: the about box did not appear" >&2; exit 1; }
+about=$(shown '^ A propos$' | head -n 1)
+wait_for drawn_as "$about" about.png || { echo "FAIL: the about box was never drawn whole" >&2; exit 1; }
+python3 "$here/read-captions.py" "$work/about.png" "$top/about/propos.ui" "$scale" rows ||
+  { status=1; keep about.png; }
+if [ $status -eq 0 ]; then
+  echo "PASS: every caption of the main window and of the about box reads whole at $dpi dpi"
+else
+  echo "FAIL: captions that do not read whole at $dpi dpi" >&2
+fi
+exit $status
