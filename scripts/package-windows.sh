@@ -106,9 +106,11 @@ rm -f "$msi"
 (cd "$stage/PULSIDOR" &&
     wixl -a x64 -D SourceDir=. -D Win64=yes -o "$msi" "$installer/pulsidor.wxs" "$installer/files.wxs")
 # What wixl does not write: the same version, built again, upgrades the one
-# installed in place (one entry in the installed programs); the installed
-# programs' entry gives the folder (set before the product is registered);
-# the package's summary names the product, in French.
+# installed in place (one entry in the installed programs); the folder the
+# last install remembered is taken right after the registry is searched for
+# it, before the folders are costed; the installed programs' entry gives the
+# folder (set before the product is registered); the package's summary names
+# the product, in French.
 # (Tables exported, changed and imported again: msibuild runs no UPDATE.)
 retable() {
     msiinfo export "$msi" "$1" |
@@ -121,8 +123,17 @@ retable() {
 # Attributes 513: features migrated, the highest version included.
 retable Upgrade 7 WIX_UPGRADE_DETECTED 5 513
 retable InstallExecuteSequence 1 SetInstallLocation 3 1001
+# (AppSearch is at 50, CostFinalize at 1000. Where wixl puts the removal of
+# the version installed moves with the custom actions it is given: it is
+# set here too, as the upgrade asks, right after InstallValidate.)
+retable InstallExecuteSequence 1 UseRememberedInstallDir 3 51
+retable InstallExecuteSequence 1 RemoveExistingProducts 3 1401
 msiinfo export "$msi" Upgrade | grep -q "513.*WIX_UPGRADE_DETECTED" ||
     { echo "package-windows.sh: the upgrade of the same version was not set" >&2; exit 1; }
+sequence=$(msiinfo export "$msi" InstallExecuteSequence | tr -d '\r')
+echo "$sequence" | grep -q "^UseRememberedInstallDir	.*	51$" &&
+    echo "$sequence" | grep -q "^RemoveExistingProducts		1401$" ||
+    { echo "package-windows.sh: the remembered folder or the upgrade is not in its place in the sequence" >&2; exit 1; }
 # (The summary by a script of its own: wixl writes "Installation Database"
 # as the title, which msitools' programs cannot change.)
 "$top/scripts/msi-summary.py" "$msi" "PULSIDOR $version" "PULSIDOR $version" "x64;1036"
