@@ -54,8 +54,11 @@ if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
 fi
 
 # The cross build; its tests (the rules) run under Wine (tests/windows/).
+# Optimised as a release, with its debug information (-g, which changes no
+# code), kept apart from what is installed below.
 # shellcheck disable=SC2086
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG -g" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DPULSIDOR_WERROR=ON ${PULSIDOR_WINDOWS_CMAKE_OPTIONS:-}
