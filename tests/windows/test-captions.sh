@@ -18,16 +18,8 @@ command -v tesseract >/dev/null || { echo "no tesseract: scripts/setup-debian.sh
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 scale=$(echo "$dpi" | awk '{ print $1 / 96 }')
-work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-captions.XXXXXX")
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+test_name=captions
+. "$here/prefix.sh"
 keep() {
   cp "$work/$1" "${TMPDIR:-/tmp}/pulsidor-captions-$dpi-$1" &&
     echo "(the picture read: ${TMPDIR:-/tmp}/pulsidor-captions-$dpi-$1)" >&2
@@ -45,13 +37,10 @@ drawn_as() {
     [ "$(compare -metric AE "$work/$2" "$work/$2.a.png" null: 2>&1)" = 0 ]
 }
 
-wineboot -i >/dev/null 2>&1
+prepare_prefix
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 wineserver -w
-wine "$exe" >"$work/program.log" 2>&1 &
-main_window() { xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1 | grep .; }
-wait_for main_window || { echo "FAIL: the main window did not appear" >&2; exit 1; }
-window=$(main_window)
+start_program "$exe" || { echo "FAIL: the main window did not appear" >&2; exit 1; }
 wait_for drawn_as "$window" main.png || { echo "FAIL: the main window was never drawn whole" >&2; exit 1; }
 size=$(identify -format '%wx%h' "$work/main.png")
 expected=$(echo "$scale" | awk '{ printf "%dx%d", 792 * $1 + 0.5, 566 * $1 + 0.5 }')

@@ -18,17 +18,9 @@ if [ ! -f "$msi" ]; then
   exit 77
 fi
 build=$(cd "$(dirname "$msi")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-folder.XXXXXX")
-# In UTF-8, so that the folder's accents reach Windows as they are.
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+here=$(cd "$(dirname "$0")" && pwd)
+test_name=folder
+. "$here/prefix.sh"
 fail() {
   echo "FAIL: $*" >&2
   exit 1

@@ -18,17 +18,10 @@ exe=$1
 fault=$2
 [ -f "$exe" ] || { echo "no program at $exe" >&2; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-lost.XXXXXX")
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-cleanup() {
-  kill -CONT "$PULSIDOR_TEST_CUPSD_PID" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+# A scheduler stopped by the test is let go at the end.
+at_end() { kill -CONT "$PULSIDOR_TEST_CUPSD_PID" 2>/dev/null; }
+test_name=lost
+. "$here/prefix.sh"
 fail() {
   echo "FAIL: $fault: $*" >&2
   import -window root "${TMPDIR:-/tmp}/pulsidor-lost-$fault-failure.png" 2>/dev/null &&
@@ -42,11 +35,8 @@ kept() { ls "$PULSIDOR_TEST_JOBS" | grep -c '\.pdf$' || true; }
 # The scheduler has ended.
 scheduler_gone() { ! kill -0 "$PULSIDOR_TEST_CUPSD_PID" 2>/dev/null; }
 
-wineboot -i >/dev/null 2>&1
-wineserver -w
-wine "$exe" >"$work/program.log" 2>&1 &
-wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
-window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
+prepare_prefix
+start_program "$exe" || fail "the main window did not appear"
 . "$here/windows.sh"
 
 case $fault in

@@ -14,16 +14,8 @@ set -eu
 exe=$1
 [ -f "$exe" ] || { echo "no program at $exe" >&2; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-queues.XXXXXX")
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
+test_name=queues
+. "$here/prefix.sh"
 fail() {
   echo "FAIL: $*" >&2
   import -window root "${TMPDIR:-/tmp}/pulsidor-queues-failure.png" 2>/dev/null &&
@@ -51,11 +43,8 @@ kept() {
   ls "$(jobs_of "$1")" 2>/dev/null | grep -c '\.pdf$' || true
 }
 
-wineboot -i >/dev/null 2>&1
-wineserver -w
-wine "$exe" >"$work/program.log" 2>&1 &
-wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
-window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
+prepare_prefix
+start_program "$exe" || fail "the main window did not appear"
 . "$here/windows.sh"
 printers='HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows'
 
