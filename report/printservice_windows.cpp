@@ -262,32 +262,34 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
         outcome.reason = SpoolerState::errorText(GetLastError());
         return outcome;
     }
-    if (endFailed) {
+    const auto jobStillListed = [&] {
+        DWORD status = 0;
+        return jobStatus(opened.handle(), *job, &status);
+    };
+    const auto spoolerAnswers = [&] {
+        return printerState(printer, deadline).status != PrinterState::Status::ServiceDown;
+    };
+    const SpoolerState::AfterTheEnd verdict =
+        SpoolerState::afterTheEnd(endFailed, job, jobStillListed, spoolerAnswers);
+    switch (verdict) {
+    case SpoolerState::AfterTheEnd::NotPrinted:
+    case SpoolerState::AfterTheEnd::NotPrintedJobStays:
         // The spooler did not take the document at its end: nothing
-        // prints. A job it had listed for it, and still lists, may stay.
+        // prints. (The spooler's error number, whatever it is then, is not
+        // the failure's: the engine's warning was written in between.)
         outcome.status = PrintOutcome::Status::Aborted;
-        // (The spooler's error number, whatever it is then, is not the
-        // failure's: the engine's warning was written in between.)
         outcome.reason = QStringLiteral("le spouleur d'impression n'a pas pu remettre la fiche "
                                         "à l'imprimante");
-        DWORD status = 0;
-        if (job && *job != 0 && jobStatus(opened.handle(), *job, &status))
+        if (verdict == SpoolerState::AfterTheEnd::NotPrintedJobStays)
             outcome.job = PrintOutcome::Job::MayRemain;
         return outcome;
-    }
-    if (!job) {
-        // A spooler that lists no queue (Wine's) has the end of the
-        // document as its word: the page was handed over whole. Unless it
-        // no longer answers at all, in which case the page may have gone.
-        const PrinterState after = printerState(printer, deadline);
-        if (after.status == PrinterState::Status::ServiceDown)
-            outcome.status = PrintOutcome::Status::Unconfirmed;
+    case SpoolerState::AfterTheEnd::Printed:
         return outcome;
-    }
-    if (*job == 0) {
-        // Handed over, but its job could not be found to be followed.
+    case SpoolerState::AfterTheEnd::MayHaveGone:
         outcome.status = PrintOutcome::Status::Unconfirmed;
         return outcome;
+    case SpoolerState::AfterTheEnd::Watch:
+        break;
     }
     return watchJob(opened.handle(), printer, *job);
 }

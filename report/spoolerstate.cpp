@@ -130,6 +130,20 @@ void EndOfDocumentWatch::take(QtMsgType type, const QMessageLogContext &context,
         previous(type, context, message);
 }
 
+AfterTheEnd afterTheEnd(bool endFailed, std::optional<unsigned long> job,
+                        const std::function<bool()> &jobStillListed,
+                        const std::function<bool()> &spoolerAnswers)
+{
+    if (endFailed)
+        return job && *job != 0 && jobStillListed() ? AfterTheEnd::NotPrintedJobStays
+                                                    : AfterTheEnd::NotPrinted;
+    // A spooler that lists no job has the end of the document as its
+    // word, unless it no longer answers at all.
+    if (!job)
+        return spoolerAnswers() ? AfterTheEnd::Printed : AfterTheEnd::MayHaveGone;
+    return *job == 0 ? AfterTheEnd::MayHaveGone : AfterTheEnd::Watch;
+}
+
 bool spoolerIsDown(unsigned long error)
 {
     return error == RPC_S_SERVER_UNAVAILABLE || error == RPC_S_CALL_FAILED ||

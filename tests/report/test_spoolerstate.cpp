@@ -24,6 +24,8 @@ private slots:
     void spoolerDown();
     void watchOfAJob_data();
     void watchOfAJob();
+    void afterTheEnd_data();
+    void afterTheEnd();
     void endOfDocument_data();
     void endOfDocument();
     void anotherThreadsWordsGoOn();
@@ -64,6 +66,7 @@ void say(Said how, const QString &message)
 } // namespace
 
 Q_DECLARE_METATYPE(Said)
+Q_DECLARE_METATYPE(SpoolerState::AfterTheEnd)
 
 void TestSpoolerState::states_data()
 {
@@ -178,6 +181,64 @@ void TestSpoolerState::watchOfAJob()
     QCOMPARE(last.job, verdict);
     if (verdict == SpoolerState::Job::Stopped)
         QVERIFY(!last.words.isEmpty());
+}
+
+void TestSpoolerState::afterTheEnd_data()
+{
+    // The engine's word on the end; the page's job as the spooler listed it
+    // (-1: it cannot list jobs, 0: none of the page's); the spooler's answers
+    // if asked; what became of the page, and what was asked.
+    QTest::addColumn<bool>("endFailed");
+    QTest::addColumn<qlonglong>("job");
+    QTest::addColumn<bool>("stillListed");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<SpoolerState::AfterTheEnd>("verdict");
+    QTest::addColumn<QStringList>("asked");
+    using A = SpoolerState::AfterTheEnd;
+    const QStringList none;
+    const QStringList listed{QStringLiteral("listed")};
+    const QStringList answers{QStringLiteral("answers")};
+    QTest::newRow("the end failed, on a spooler that lists no job (Wine's)")
+        << true << -1ll << false << true << A::NotPrinted << none;
+    QTest::newRow("the end failed, its job gone from the queue")
+        << true << 7ll << false << true << A::NotPrinted << listed;
+    QTest::newRow("the end failed, its job still in the queue")
+        << true << 7ll << true << true << A::NotPrintedJobStays << listed;
+    QTest::newRow("the end failed, its job never found")
+        << true << 0ll << true << true << A::NotPrinted << none;
+    QTest::newRow("handed over to a spooler that lists no job")
+        << false << -1ll << false << true << A::Printed << answers;
+    QTest::newRow("handed over, then the spooler silent")
+        << false << -1ll << false << false << A::MayHaveGone << answers;
+    QTest::newRow("handed over, its job never found")
+        << false << 0ll << false << true << A::MayHaveGone << none;
+    QTest::newRow("handed over, its job listed")
+        << false << 7ll << true << true << A::Watch << none;
+}
+
+void TestSpoolerState::afterTheEnd()
+{
+    QFETCH(bool, endFailed);
+    QFETCH(qlonglong, job);
+    QFETCH(bool, stillListed);
+    QFETCH(bool, answers);
+    QFETCH(SpoolerState::AfterTheEnd, verdict);
+    QFETCH(QStringList, asked);
+    QStringList questions;
+    const std::optional<unsigned long> listedJob =
+        job < 0 ? std::nullopt : std::optional<unsigned long>(static_cast<unsigned long>(job));
+    const SpoolerState::AfterTheEnd seen = SpoolerState::afterTheEnd(
+        endFailed, listedJob,
+        [&] {
+            questions << QStringLiteral("listed");
+            return stillListed;
+        },
+        [&] {
+            questions << QStringLiteral("answers");
+            return answers;
+        });
+    QCOMPARE(seen, verdict);
+    QCOMPARE(questions, asked);
 }
 
 void TestSpoolerState::endOfDocument_data()
