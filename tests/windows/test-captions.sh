@@ -5,11 +5,13 @@
 #
 #   with-xvfb.sh test-captions.sh PROGRAM.exe DPI
 #
-# DPI is 96 (100 %), 120 (125 %) or 144 (150 %). The main window, then the
-# about box, each drawn whole, are photographed and every caption of their
-# descriptions is read by read-captions.py: each must read whole, the first
-# capital I of "Imprimer" and "Indice de pression pulsée" and the space of
-# "A propos" included.
+# DPI is 96 (100 %), 120 (125 %) or 144 (150 %). The main window, the
+# about box and the print's question, each drawn whole, are photographed
+# and read by read-captions.py: every caption of the windows' descriptions
+# must read whole, the first capital I of "Imprimer" and "Indice de
+# pression pulsée" and the space of "A propos" included, and so must the
+# question (its buttons, framed, their access keys underlined, are left to
+# the other tests, which press them).
 set -eu
 exe=$1
 dpi=$2
@@ -46,7 +48,7 @@ size=$(identify -format '%wx%h' "$work/main.png")
 expected=$(echo "$scale" | awk '{ printf "%dx%d", 792 * $1 + 0.5, 566 * $1 + 0.5 }')
 [ "$size" = "$expected" ] || { echo "FAIL: the main window is $size, not $expected at $dpi dpi" >&2; exit 1; }
 status=0
-python3 "$here/read-captions.py" "$work/main.png" "$top/app/principal.ui" "$scale" ||
+python3 "$here/read-captions.py" "$work/main.png" "$scale" "$top/app/principal.ui" ||
   { status=1; keep main.png; }
 
 # The about box, by its icon.
@@ -56,10 +58,21 @@ xdotool mousemove --window "$window" "$(echo "$scale" | awk '{ printf "%d", 628 
 wait_for shown '^ A propos$' || { echo "FAIL: the about box did not appear" >&2; exit 1; }
 about=$(shown '^ A propos$' | head -n 1)
 wait_for drawn_as "$about" about.png || { echo "FAIL: the about box was never drawn whole" >&2; exit 1; }
-python3 "$here/read-captions.py" "$work/about.png" "$top/about/propos.ui" "$scale" rows ||
+python3 "$here/read-captions.py" "$work/about.png" "$scale" "$top/about/propos.ui" rows ||
   { status=1; keep about.png; }
+wait_for dismiss '^ A propos$' Escape || { echo "FAIL: the about box did not close" >&2; exit 1; }
+
+# The print's question, by the print icon; answered no.
+xdotool mousemove --window "$window" "$(echo "$scale" | awk '{ printf "%d", 572 * $1 }')" \
+  "$(echo "$scale" | awk '{ printf "%d", 34 * $1 }')" click 1
+wait_for shown '^Confirmation$' || { echo "FAIL: the print's question did not appear" >&2; exit 1; }
+question=$(shown '^Confirmation$' | head -n 1)
+wait_for drawn_as "$question" question.png || { echo "FAIL: the question was never drawn whole" >&2; exit 1; }
+python3 "$here/read-captions.py" "$work/question.png" "$scale" --says \
+  "Imprimer le contenu de la fiche en cours" || { status=1; keep question.png; }
+wait_for dismiss '^Confirmation$' Escape || { echo "FAIL: the question did not go" >&2; exit 1; }
 if [ $status -eq 0 ]; then
-  echo "PASS: every caption of the main window and of the about box reads whole at $dpi dpi"
+  echo "PASS: every caption of the main window, of the about box and of the print's question reads whole at $dpi dpi"
 else
   echo "FAIL: captions that do not read whole at $dpi dpi" >&2
 fi
