@@ -8,6 +8,7 @@
 #include "common/config.h"
 #include "common/frenchtexts.h"
 #include "common/picture.h"
+#include "common/screentext.h"
 #include "common/windowplacement.h"
 #include "report/printservice.h"
 
@@ -66,6 +67,8 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
         // order and wired together.
         ProgramAssembly program(makePlatformPrintService());
         TForm1 &mainWindow = *program.window;
+        // Every caption drawn whole, at every scale of the screen.
+        ScreenText::setUp();
 
         // Centred on the screen, where the window system lets a window place
         // itself (under Wayland the compositor places it), with its top-left

@@ -8,6 +8,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QPromise>
+#include <QRect>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,10 +21,12 @@ namespace {
 
 // Says that the page is on its way while it is handed over, and keeps the
 // windows from taking input meanwhile: a second Print cannot start, New
-// cannot clear the sheet under the page. The windows still repaint.
+// cannot clear the sheet under the page. The windows still repaint. Past
+// `stillWaiting`, it adds that the service has not answered yet and what
+// will be said.
 class PrintProgress {
 public:
-    explicit PrintProgress(QWidget *parent) : m_box(parent)
+    PrintProgress(QWidget *parent, std::chrono::milliseconds stillWaiting) : m_box(parent)
     {
         m_box.setObjectName(QLatin1String(printProgressBoxName));
         m_box.setWindowTitle(QString::fromUtf8(Program::title));
@@ -33,10 +36,29 @@ public:
         text->setObjectName(QStringLiteral("PrintProgressText"));
         text->setAccessibleName(text->text());
         m_box.setAccessibleName(text->text());
+        auto *waiting = new QLabel(printProgressWaitingText(), &m_box);
+        waiting->setObjectName(QLatin1String(printProgressWaitingName));
+        waiting->setAccessibleName(waiting->text());
+        waiting->setWordWrap(true);
+        waiting->setFixedWidth(340);
+        waiting->hide();
         auto *layout = new QVBoxLayout(&m_box);
         layout->setContentsMargins(24, 16, 24, 16);
         layout->addWidget(text);
+        layout->addWidget(waiting);
         m_box.show();
+        m_stillWaiting.setSingleShot(true);
+        QObject::connect(&m_stillWaiting, &QTimer::timeout, &m_box, [this, text, waiting] {
+            // Grown about its centre, where it stood.
+            const QPoint centre = m_box.geometry().center();
+            waiting->show();
+            m_box.setAccessibleName(text->text() + QLatin1Char(' ') + waiting->text());
+            m_box.adjustSize();
+            QRect grown = m_box.geometry();
+            grown.moveCenter(centre);
+            m_box.move(grown.topLeft());
+        });
+        m_stillWaiting.start(stillWaiting);
     }
     ~PrintProgress() { m_box.hide(); }
     PrintProgress(const PrintProgress &) = delete;
@@ -49,6 +71,7 @@ private:
         using QDialog::QDialog;
         void reject() override {}
     } m_box;
+    QTimer m_stillWaiting;
 };
 
 // The printer the page goes to, as the service's thread found it: whether
@@ -209,6 +232,13 @@ template <typename T> Wait waitUntil(const QFuture<T> &future, Clock::time_point
 
 } // namespace
 
+QString printProgressWaitingText()
+{
+    return QStringLiteral("Le service d'impression n'a pas encore répondu. Attendez sa "
+                          "réponse\u00a0: si la fiche n'est pas imprimée, ou s'il n'est pas sûr "
+                          "qu'elle le soit, un message vous le dira.");
+}
+
 PrintJob::PrintJob(std::shared_ptr<PrintService> service, const Limits &limits)
     : m_service(std::move(service)), m_limits(limits),
       m_deadline(std::make_shared<PrintDeadline>(limits.answer))
@@ -222,7 +252,7 @@ PrintJob::~PrintJob()
 
 PrintReport PrintJob::run(const QString &title, const PageMaker &makePage, QWidget *parent)
 {
-    const PrintProgress progress(parent);
+    const PrintProgress progress(parent, m_limits.stillWaiting);
     const std::shared_ptr<PrintService> service = m_service;
     const std::shared_ptr<PrintDeadline> deadline = m_deadline;
 

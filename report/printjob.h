@@ -69,7 +69,9 @@ PrintReport::Fate fateOf(PrintOutcome::Status status);
 // sent on a thread of the job's own, which alone talks to the service; the
 // window's thread meanwhile serves its events (repaints, the end of the
 // session) under a small box, "Impression en cours…", that keeps every
-// window from taking input. The two threads share no object but the
+// window from taking input; past a few seconds (Limits::stillWaiting) it
+// adds that the service has not answered yet, and what the physician will
+// be told. The two threads share no object but the
 // deadline and the future that carries each answer back: the page itself
 // crosses as a value (a PagePainter holding its own copy).
 //
@@ -91,6 +93,8 @@ public:
         std::chrono::milliseconds word = PrintTimes::word;
         // Once the page is on its way: how often it is looked at again.
         std::chrono::milliseconds followUp = PrintTimes::followUp;
+        // When the progress box says that the service has not answered yet.
+        std::chrono::milliseconds stillWaiting = PrintTimes::stillWaiting;
     };
 
     PrintJob(std::shared_ptr<PrintService> service, const Limits &limits);
@@ -109,5 +113,9 @@ private:
     std::shared_ptr<PrintDeadline> m_deadline;
 };
 
-// The object name of the box shown while the page is being handed over.
+// The object name of the box shown while the page is being handed over,
+// and of its words on a service that has not answered yet.
 inline constexpr const char *printProgressBoxName = "PrintProgress";
+inline constexpr const char *printProgressWaitingName = "PrintProgressWaiting";
+// Those words.
+QString printProgressWaitingText();

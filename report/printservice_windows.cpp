@@ -247,22 +247,49 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
     const std::optional<DWORD> job =
         opened.handle() ? newestJob(opened.handle(), title) : std::optional<DWORD>(0);
     paint(painter, device);
-    painter.end();
+    // Qt's print engine tells a failed end of the page or of the document
+    // only in a warning: it is watched for while the painter ends. (Under
+    // Wine, the end of the document is where the job goes to CUPS, and
+    // where a queue that refuses it, or a scheduler gone, is known.)
+    bool endFailed = false;
+    {
+        SpoolerState::EndOfDocumentWatch watch;
+        painter.end();
+        endFailed = watch.failed();
+    }
     if (device.printerState() == QPrinter::Error || device.printerState() == QPrinter::Aborted) {
         outcome.status = PrintOutcome::Status::Refused;
         outcome.reason = SpoolerState::errorText(GetLastError());
         return outcome;
     }
-    // A spooler that lists no queue has only the hand-over to go by: the
-    // page was handed over whole. (Under Wine, whose end of the document
-    // gives CUPS the job and says when CUPS refused it, Qt's print engine
-    // does not pass that word on.)
-    if (!job)
+    const auto jobStillListed = [&] {
+        DWORD status = 0;
+        return jobStatus(opened.handle(), *job, &status);
+    };
+    const auto spoolerAnswers = [&] {
+        return printerState(printer, deadline).status != PrinterState::Status::ServiceDown;
+    };
+    const SpoolerState::AfterTheEnd verdict =
+        SpoolerState::afterTheEnd(endFailed, job, jobStillListed, spoolerAnswers);
+    switch (verdict) {
+    case SpoolerState::AfterTheEnd::NotPrinted:
+    case SpoolerState::AfterTheEnd::NotPrintedJobStays:
+        // The spooler did not take the document at its end: nothing
+        // prints. (The spooler's error number, whatever it is then, is not
+        // the failure's: the engine's warning was written in between.)
+        outcome.status = PrintOutcome::Status::Aborted;
+        outcome.reason = QStringLiteral("le spouleur d'impression n'a pas pu remettre la fiche "
+                                        "à l'imprimante");
+        if (verdict == SpoolerState::AfterTheEnd::NotPrintedJobStays)
+            outcome.job = PrintOutcome::Job::MayRemain;
         return outcome;
-    if (*job == 0) {
-        // Handed over, but its job could not be found to be followed.
+    case SpoolerState::AfterTheEnd::Printed:
+        return outcome;
+    case SpoolerState::AfterTheEnd::MayHaveGone:
         outcome.status = PrintOutcome::Status::Unconfirmed;
         return outcome;
+    case SpoolerState::AfterTheEnd::Watch:
+        break;
     }
     return watchJob(opened.handle(), printer, *job);
 }

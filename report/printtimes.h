@@ -8,6 +8,9 @@ namespace PrintTimes {
 
 using std::chrono::milliseconds;
 
+// From "Oui" to the moment the progress box adds that the service has not
+// answered yet: a print that goes well is over long before.
+inline constexpr milliseconds stillWaiting{5000};
 // From "Oui" to the page committed to paper: the printer looked up, its
 // state asked, the page painted and sent. Past it, a page not committed is
 // given up.

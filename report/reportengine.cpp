@@ -9,8 +9,11 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPagedPaintDevice>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -101,6 +104,113 @@ const Banner &banner()
     return picture;
 }
 
+// A surface that hands every shape painted on it to another painter, with
+// the state it was painted with, but for a pen that carries no ink, which
+// it drops. The SVG renderer strokes with such a pen (one of no brush)
+// every shape that its drawing gives no stroke, and a print engine that
+// turns whatever is not solid into pixels takes that pen for one: Qt's of
+// Windows then prints the shape, and everything around it, as a picture.
+class InkOnlySurface : public QPaintDevice {
+public:
+    explicit InkOnlySurface(QPainter &target) : m_engine(target) {}
+    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&m_engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        const QPaintDevice &device = *m_engine.target().device();
+        switch (metric) {
+        case PdmWidth:
+            return device.width();
+        case PdmHeight:
+            return device.height();
+        case PdmWidthMM:
+            return device.widthMM();
+        case PdmHeightMM:
+            return device.heightMM();
+        case PdmNumColors:
+            return device.colorCount();
+        case PdmDepth:
+            return device.depth();
+        case PdmDpiX:
+            return device.logicalDpiX();
+        case PdmDpiY:
+            return device.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return device.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return device.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return device.devicePixelRatio();
+        case PdmDevicePixelRatioScaled:
+            return int(device.devicePixelRatioF() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(QPainter &target) : QPaintEngine(AllFeatures), m_target(target) {}
+        QPainter &target() const { return m_target; }
+
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        // The state is read from the surface's painter at each shape.
+        void updateState(const QPaintEngineState &) override {}
+
+        void drawPath(const QPainterPath &path) override
+        {
+            forward([&path](QPainter &to) { to.drawPath(path); });
+        }
+        void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+        {
+            forward([=](QPainter &to) {
+                if (mode == PolylineMode) {
+                    to.setBrush(Qt::NoBrush);
+                    to.drawPolyline(points, count);
+                } else {
+                    to.drawPolygon(points, count,
+                                   mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+                }
+            });
+        }
+        void drawPixmap(const QRectF &rect, const QPixmap &pixmap, const QRectF &source) override
+        {
+            forward([&](QPainter &to) { to.drawPixmap(rect, pixmap, source); });
+        }
+        void drawImage(const QRectF &rect, const QImage &image, const QRectF &source,
+                       Qt::ImageConversionFlags flags) override
+        {
+            forward([&](QPainter &to) { to.drawImage(rect, image, source, flags); });
+        }
+        // Text comes as its glyphs' outlines, filled with the pen's brush
+        // (QPaintEngine's own way), through drawPath.
+
+    private:
+        QPainter &m_target;
+
+        template <typename Draw> void forward(Draw draw)
+        {
+            const QPainter &from = *painter();
+            m_target.save();
+            m_target.setTransform(from.combinedTransform(), true);
+            if (from.hasClipping())
+                m_target.setClipPath(from.clipPath(), Qt::IntersectClip);
+            const QPen pen = from.pen();
+            m_target.setPen(pen.brush().style() == Qt::NoBrush ? QPen(Qt::NoPen) : pen);
+            m_target.setBrush(from.brush());
+            m_target.setBrushOrigin(from.brushOrigin());
+            m_target.setOpacity(m_target.opacity() * from.opacity());
+            m_target.setRenderHints(from.renderHints());
+            m_target.setCompositionMode(from.compositionMode());
+            draw(m_target);
+            m_target.restore();
+        }
+    } m_engine;
+};
+
 // The banner in solid shapes: its ground and frame lines as runs of rows of
 // one colour, taken from the picture itself (where the ground shows, and
 // down the middle of a frame line), then its name drawn from the drawing as
@@ -146,7 +256,9 @@ void paintBannerInSolidShapes(QPainter &painter, const QRectF &target, const Ban
         runsOf(frameColumn, frame, std::clamp(int(frame.top() * fine), 0, image.height()),
                std::clamp(int(std::ceil(frame.bottom() * fine)), 0, image.height()));
     const QString name = QStringLiteral("name");
-    svg.render(&painter, name, toTarget.mapRect(svg.boundsOnElement(name)));
+    InkOnlySurface inkOnly(painter);
+    QPainter onInk(&inkOnly);
+    svg.render(&onInk, name, toTarget.mapRect(svg.boundsOnElement(name)));
 }
 
 void paintPicture(QPainter &painter, const QRectF &box, const DeviceScale &scale, PageInk ink)

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <atomic>
+
 #include <windows.h>
 
 #include <winspool.h>
@@ -90,6 +92,56 @@ JobWatch::Verdict JobWatch::look(bool inQueue, unsigned long jobStatus, const Re
                             : printer.words;
     }
     return verdict;
+}
+
+namespace {
+
+// The watch of this thread, and the handler before the first watch.
+thread_local EndOfDocumentWatch *t_watch = nullptr;
+std::atomic<QtMessageHandler> s_previous{nullptr};
+
+} // namespace
+
+EndOfDocumentWatch::EndOfDocumentWatch()
+{
+    t_watch = this;
+    s_previous.store(qInstallMessageHandler(&EndOfDocumentWatch::take));
+}
+
+EndOfDocumentWatch::~EndOfDocumentWatch()
+{
+    qInstallMessageHandler(s_previous.load());
+    t_watch = nullptr;
+}
+
+void EndOfDocumentWatch::take(QtMsgType type, const QMessageLogContext &context,
+                              const QString &message)
+{
+    EndOfDocumentWatch *watch = t_watch;
+    // (Qt's warnings that carry the system's error come as critical
+    // messages.)
+    if (watch && (type == QtWarningMsg || type == QtCriticalMsg) &&
+        (message.startsWith(QLatin1String("QWin32PrintEngine::end: EndPage failed")) ||
+         message.startsWith(QLatin1String("QWin32PrintEngine::end: EndDoc failed")))) {
+        watch->m_failed = true;
+        return;
+    }
+    if (const QtMessageHandler previous = s_previous.load())
+        previous(type, context, message);
+}
+
+AfterTheEnd afterTheEnd(bool endFailed, std::optional<unsigned long> job,
+                        const std::function<bool()> &jobStillListed,
+                        const std::function<bool()> &spoolerAnswers)
+{
+    if (endFailed)
+        return job && *job != 0 && jobStillListed() ? AfterTheEnd::NotPrintedJobStays
+                                                    : AfterTheEnd::NotPrinted;
+    // A spooler that lists no job has the end of the document as its
+    // word, unless it no longer answers at all.
+    if (!job)
+        return spoolerAnswers() ? AfterTheEnd::Printed : AfterTheEnd::MayHaveGone;
+    return *job == 0 ? AfterTheEnd::MayHaveGone : AfterTheEnd::Watch;
 }
 
 bool spoolerIsDown(unsigned long error)

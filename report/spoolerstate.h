@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
 
 // How the Windows spooler's words for a printer read in the program: the
 // state flags of a printer (the Status and Attributes of its information)
@@ -52,6 +56,46 @@ private:
     bool m_seen = false;     // seen in the queue since the hand-over
     bool m_printing = false; // said printing
 };
+
+// The print engine's word on the end of a document. Qt's print engine of
+// Windows ends the page and the document with the spooler's EndPage and
+// EndDoc, and tells that one of them failed only in a warning (its end
+// returns true all the same). While a watch lives, the messages of its
+// thread are looked at for the engine's words on that end, and those are
+// kept from the log; every other message, and every message of another
+// thread, goes on to the handler there was before. One watch at a time.
+class EndOfDocumentWatch {
+public:
+    EndOfDocumentWatch();
+    ~EndOfDocumentWatch();
+    EndOfDocumentWatch(const EndOfDocumentWatch &) = delete;
+    EndOfDocumentWatch &operator=(const EndOfDocumentWatch &) = delete;
+
+    // The engine said that the page or the document could not be ended.
+    bool failed() const { return m_failed; }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext &context, const QString &message);
+    bool m_failed = false;
+};
+
+// What became of a page at the end of its document, before any watch of
+// its job.
+enum class AfterTheEnd {
+    NotPrinted,         // the end failed: nothing prints, and no job of it stays
+    NotPrintedJobStays, // the end failed, and the spooler still lists the page's job
+    Printed,            // a spooler that lists no job (Wine's) took the page at its end
+    MayHaveGone,        // handed over, and then the spooler fell silent, or the page's job
+                        // could not be found to be followed
+    Watch,              // handed over, its job listed: to be watched
+};
+// From the print engine's word on the end (`endFailed`), and what the
+// spooler listed as the page began (`job`: none when it cannot list jobs;
+// 0 when it listed none of the page's); `jobStillListed` and
+// `spoolerAnswers` are asked only where they decide.
+AfterTheEnd afterTheEnd(bool endFailed, std::optional<unsigned long> job,
+                        const std::function<bool()> &jobStillListed,
+                        const std::function<bool()> &spoolerAnswers);
 
 // Whether a spooler call failed because the spooler is not running (the
 // error number the call gave).

@@ -54,8 +54,11 @@ if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
 fi
 
 # The cross build; its tests (the rules) run under Wine (tests/windows/).
+# Optimised as a release, with its debug information (-g, which changes no
+# code), kept apart from what is installed below.
 # shellcheck disable=SC2086
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG -g" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DPULSIDOR_WERROR=ON ${PULSIDOR_WINDOWS_CMAKE_OPTIONS:-}
@@ -106,9 +109,11 @@ rm -f "$msi"
 (cd "$stage/PULSIDOR" &&
     wixl -a x64 -D SourceDir=. -D Win64=yes -o "$msi" "$installer/pulsidor.wxs" "$installer/files.wxs")
 # What wixl does not write: the same version, built again, upgrades the one
-# installed in place (one entry in the installed programs); the installed
-# programs' entry gives the folder (set before the product is registered);
-# the package's summary names the product, in French.
+# installed in place (one entry in the installed programs); the folder the
+# last install remembered is taken right after the registry is searched for
+# it, before the folders are costed; the installed programs' entry gives the
+# folder (set before the product is registered); the package's summary names
+# the product, in French.
 # (Tables exported, changed and imported again: msibuild runs no UPDATE.)
 retable() {
     msiinfo export "$msi" "$1" |
@@ -121,8 +126,17 @@ retable() {
 # Attributes 513: features migrated, the highest version included.
 retable Upgrade 7 WIX_UPGRADE_DETECTED 5 513
 retable InstallExecuteSequence 1 SetInstallLocation 3 1001
+# (AppSearch is at 50, CostFinalize at 1000. Where wixl puts the removal of
+# the version installed moves with the custom actions it is given: it is
+# set here too, as the upgrade asks, right after InstallValidate.)
+retable InstallExecuteSequence 1 UseRememberedInstallDir 3 51
+retable InstallExecuteSequence 1 RemoveExistingProducts 3 1401
 msiinfo export "$msi" Upgrade | grep -q "513.*WIX_UPGRADE_DETECTED" ||
     { echo "package-windows.sh: the upgrade of the same version was not set" >&2; exit 1; }
+sequence=$(msiinfo export "$msi" InstallExecuteSequence | tr -d '\r')
+echo "$sequence" | grep -q "^UseRememberedInstallDir	.*	51$" &&
+    echo "$sequence" | grep -q "^RemoveExistingProducts		1401$" ||
+    { echo "package-windows.sh: the remembered folder or the upgrade is not in its place in the sequence" >&2; exit 1; }
 # (The summary by a script of its own: wixl writes "Installation Database"
 # as the title, which msitools' programs cannot change.)
 "$top/scripts/msi-summary.py" "$msi" "PULSIDOR $version" "PULSIDOR $version" "x64;1036"

@@ -24,6 +24,7 @@ packages="
   dbus dbus-x11 at-spi2-core
   g++-mingw-w64-x86-64-posix wine wine64 wixl msitools xclip zip unzip xz-utils
   osslsigncode openssl python3 python3-gi gir1.2-libmsi-1.0
+  tesseract-ocr tesseract-ocr-fra
 "
 
 export DEBIAN_FRONTEND=noninteractive

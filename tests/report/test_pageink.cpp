@@ -17,8 +17,8 @@
 namespace {
 
 // A device that draws nothing and keeps what a print engine would have to
-// blend or rasterise: a brush or pen that is not one solid opaque colour, an
-// opacity, an image.
+// blend or rasterise: a brush or pen that is not one solid opaque colour
+// (a pen of no brush included), an opacity, an image.
 class BlendRecorder : public QPaintEngine {
 public:
     BlendRecorder() : QPaintEngine(AllFeatures) {}
@@ -64,8 +64,9 @@ private:
         ++shapes;
         if (filled && m_brush.style() != Qt::NoBrush)
             check(QStringLiteral("brush"), m_brush);
-        // A pen of no brush draws nothing.
-        if (m_pen.style() != Qt::NoPen && m_pen.brush().style() != Qt::NoBrush)
+        // A pen of no brush draws nothing, yet Qt's print engine of Windows
+        // takes it for one that blends: only no pen at all is none.
+        if (m_pen.style() != Qt::NoPen)
             check(QStringLiteral("pen"), m_pen.brush());
     }
     void check(const QString &what, const QBrush &brush)

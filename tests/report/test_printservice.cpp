@@ -11,6 +11,7 @@
 #include "app/endsignals.h"
 #include "report/impression.h"
 #include "report/printcommand.h"
+#include "report/printjob.h"
 #include "report/printservice.h"
 
 #include <QDialog>
@@ -81,6 +82,8 @@ private slots:
     void aPageOnItsWayIsNeverToldAsNotPrinted();
     void thePageIsTheExaminationOfTheConfirmation();
     void theWindowRepaintsAndTakesNoInputWhileTheServiceIsSilent();
+    void aLongWaitSaysWhatItWaitsFor_data();
+    void aLongWaitSaysWhatItWaitsFor();
     // Last: it ends the test's event loops as the session's end does.
     void theEndOfTheSessionIsServedWhileTheServiceIsSilent();
 };
@@ -714,6 +717,73 @@ void TestPrintService::theWindowRepaintsAndTakesNoInputWhileTheServiceIsSilent()
     QCOMPARE(service->sends(), 1);
     QCOMPARE(program.fieldText(QStringLiteral("EditNOM")), QStringLiteral("MARLOUBET"));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPrintService::aLongWaitSaysWhatItWaitsFor_data()
+{
+    // How long the box waits before it adds its words, and whether the
+    // service is then still silent.
+    QTest::addColumn<int>("stillWaitingMs");
+    QTest::addColumn<bool>("silentPastIt");
+    QTest::newRow("the service silent past the wait") << 100 << true;
+    QTest::newRow("the service answering before") << 60000 << false;
+}
+
+void TestPrintService::aLongWaitSaysWhatItWaitsFor()
+{
+    QFETCH(int, stillWaitingMs);
+    QFETCH(bool, silentPastIt);
+    auto service = readyFakePrintService();
+    service->hangAtSend = true;
+    TQuickReportImage sheet(service);
+    PrintJob::Limits limits;
+    limits.stillWaiting = std::chrono::milliseconds(stillWaitingMs);
+    sheet.setTimeLimits(limits);
+    sheet.takeExamination(startUpExamination());
+
+    // The box's words, as the physician sees them while the service is
+    // silent: the progress line, and those on the wait once they show.
+    const auto shownWords = [] {
+        QStringList shown;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
+                for (const QLabel *label : top->findChildren<QLabel *>())
+                    if (label->isVisible())
+                        shown << label->text();
+        return shown;
+    };
+    QStringList seen;
+    bool released = false;
+    QElapsedTimer silent;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, &sheet, [&] {
+        if (released || !service->hanging())
+            return;
+        if (!silent.isValid())
+            silent.start();
+        // Past the wait, the service stays silent until the words on the
+        // wait show, 10 s at most.
+        if (silentPastIt && shownWords().size() < 2 && silent.elapsed() < 10000)
+            return;
+        seen = shownWords();
+        released = true;
+        service->release();
+    });
+    poll.start();
+    const PrintReport report = sheet.print();
+    poll.stop();
+    QVERIFY(released);
+    QCOMPARE(report.fate, PrintReport::Fate::Printed);
+    QStringList expected{QStringLiteral("Impression en cours…")};
+    if (silentPastIt)
+        expected << printProgressWaitingText();
+    QVERIFY2(seen == expected, qPrintable(QStringLiteral("the box showed: ") + words(seen)));
+    QCOMPARE(printProgressWaitingText(),
+             QStringLiteral("Le service d'impression n'a pas encore répondu. Attendez sa "
+                            "réponse\u00a0: si la fiche n'est pas imprimée, ou s'il n'est pas "
+                            "sûr qu'elle le soit, un message vous le dira."));
+    QCOMPARE(service->pages().size(), 1);
 }
 
 void TestPrintService::theEndOfTheSessionIsServedWhileTheServiceIsSilent()

@@ -1,9 +1,12 @@
 // The Windows spooler's printer states as the print service reads them:
 // which states hold the jobs, which refuse them, and the words said to the
-// physician, from the flags of the spooler's printer information.
+// physician, from the flags of the spooler's printer information; and the
+// print engine's word on the end of a document, taken from its warnings.
 #include "report/spoolerstate.h"
 
 #include <QtTest>
+
+#include <thread>
 
 #include <windows.h>
 
@@ -21,7 +24,49 @@ private slots:
     void spoolerDown();
     void watchOfAJob_data();
     void watchOfAJob();
+    void afterTheEnd_data();
+    void afterTheEnd();
+    void endOfDocument_data();
+    void endOfDocument();
+    void anotherThreadsWordsGoOn();
 };
+
+namespace {
+
+// The handler in place before a watch: keeps what reaches it.
+QStringList passedOn;
+void keep(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    passedOn << message;
+}
+
+enum class Said { Critical, Warning, Debug, ErrnoWarning };
+
+void say(Said how, const QString &message)
+{
+    const QByteArray text = message.toUtf8();
+    switch (how) {
+    case Said::Critical:
+        qCritical("%s", text.constData());
+        break;
+    case Said::Warning:
+        qWarning("%s", text.constData());
+        break;
+    case Said::Debug:
+        qDebug("%s", text.constData());
+        break;
+    case Said::ErrnoWarning:
+        // As the engine says it: with the system's last error.
+        SetLastError(ERROR_ACCESS_DENIED);
+        qErrnoWarning("%s", text.constData());
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Said)
+Q_DECLARE_METATYPE(SpoolerState::AfterTheEnd)
 
 void TestSpoolerState::states_data()
 {
@@ -136,6 +181,134 @@ void TestSpoolerState::watchOfAJob()
     QCOMPARE(last.job, verdict);
     if (verdict == SpoolerState::Job::Stopped)
         QVERIFY(!last.words.isEmpty());
+}
+
+void TestSpoolerState::afterTheEnd_data()
+{
+    // The engine's word on the end; the page's job as the spooler listed it
+    // (-1: it cannot list jobs, 0: none of the page's); the spooler's answers
+    // if asked; what became of the page, and what was asked.
+    QTest::addColumn<bool>("endFailed");
+    QTest::addColumn<qlonglong>("job");
+    QTest::addColumn<bool>("stillListed");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<SpoolerState::AfterTheEnd>("verdict");
+    QTest::addColumn<QStringList>("asked");
+    using A = SpoolerState::AfterTheEnd;
+    const QStringList none;
+    const QStringList listed{QStringLiteral("listed")};
+    const QStringList answers{QStringLiteral("answers")};
+    QTest::newRow("the end failed, on a spooler that lists no job (Wine's)")
+        << true << -1ll << false << true << A::NotPrinted << none;
+    QTest::newRow("the end failed, its job gone from the queue")
+        << true << 7ll << false << true << A::NotPrinted << listed;
+    QTest::newRow("the end failed, its job still in the queue")
+        << true << 7ll << true << true << A::NotPrintedJobStays << listed;
+    QTest::newRow("the end failed, its job never found")
+        << true << 0ll << true << true << A::NotPrinted << none;
+    QTest::newRow("handed over to a spooler that lists no job")
+        << false << -1ll << false << true << A::Printed << answers;
+    QTest::newRow("handed over, then the spooler silent")
+        << false << -1ll << false << false << A::MayHaveGone << answers;
+    QTest::newRow("handed over, its job never found")
+        << false << 0ll << false << true << A::MayHaveGone << none;
+    QTest::newRow("handed over, its job listed")
+        << false << 7ll << true << true << A::Watch << none;
+}
+
+void TestSpoolerState::afterTheEnd()
+{
+    QFETCH(bool, endFailed);
+    QFETCH(qlonglong, job);
+    QFETCH(bool, stillListed);
+    QFETCH(bool, answers);
+    QFETCH(SpoolerState::AfterTheEnd, verdict);
+    QFETCH(QStringList, asked);
+    QStringList questions;
+    const std::optional<unsigned long> listedJob =
+        job < 0 ? std::nullopt : std::optional<unsigned long>(static_cast<unsigned long>(job));
+    const SpoolerState::AfterTheEnd seen = SpoolerState::afterTheEnd(
+        endFailed, listedJob,
+        [&] {
+            questions << QStringLiteral("listed");
+            return stillListed;
+        },
+        [&] {
+            questions << QStringLiteral("answers");
+            return answers;
+        });
+    QCOMPARE(seen, verdict);
+    QCOMPARE(questions, asked);
+}
+
+void TestSpoolerState::endOfDocument_data()
+{
+    QTest::addColumn<Said>("how");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("the document not ended, as the engine says it")
+        << Said::ErrnoWarning << QStringLiteral("QWin32PrintEngine::end: EndDoc failed") << true;
+    QTest::newRow("the page not ended, with its device context")
+        << Said::ErrnoWarning
+        << QStringLiteral("QWin32PrintEngine::end: EndPage failed (0000000005010095)") << true;
+    QTest::newRow("the document not ended, as a plain warning")
+        << Said::Warning << QStringLiteral("QWin32PrintEngine::end: EndDoc failed (Accès refusé.)")
+        << true;
+    QTest::newRow("the engine's other words")
+        << Said::Critical << QStringLiteral("QWin32PrintEngine::newPage: EndPage failed") << false;
+    QTest::newRow("another warning")
+        << Said::Warning << QStringLiteral("QFont::setPointSizeF: Point size <= 0") << false;
+    QTest::newRow("the same words, as a debug message")
+        << Said::Debug << QStringLiteral("QWin32PrintEngine::end: EndDoc failed") << false;
+}
+
+void TestSpoolerState::endOfDocument()
+{
+    QFETCH(Said, how);
+    QFETCH(QString, message);
+    QFETCH(bool, failed);
+    passedOn.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keep);
+    bool seen = false;
+    {
+        SpoolerState::EndOfDocumentWatch watch;
+        say(how, message);
+        seen = watch.failed();
+    }
+    // The handler there was is back once the watch has gone.
+    say(Said::Warning, QStringLiteral("after the watch"));
+    qInstallMessageHandler(before);
+    QCOMPARE(seen, failed);
+    QStringList expected;
+    if (!failed)
+        expected << passedOn.value(0);
+    expected << QStringLiteral("after the watch");
+    QCOMPARE(passedOn, expected);
+    // What went on is the message itself, as it was said.
+    if (!failed)
+        QVERIFY2(passedOn.first().startsWith(message), qPrintable(passedOn.first()));
+}
+
+void TestSpoolerState::anotherThreadsWordsGoOn()
+{
+    // The engine's words from another thread are not this watch's: they go
+    // on to the handler there was, and the watch saw no failure.
+    passedOn.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keep);
+    bool seen = true;
+    {
+        SpoolerState::EndOfDocumentWatch watch;
+        std::thread other([] {
+            say(Said::ErrnoWarning, QStringLiteral("QWin32PrintEngine::end: EndDoc failed"));
+        });
+        other.join();
+        seen = watch.failed();
+    }
+    qInstallMessageHandler(before);
+    QVERIFY(!seen);
+    QCOMPARE(passedOn.size(), 1);
+    QVERIFY2(passedOn.first().startsWith(QStringLiteral("QWin32PrintEngine::end: EndDoc failed")),
+             qPrintable(passedOn.first()));
 }
 
 QTEST_APPLESS_MAIN(TestSpoolerState)

@@ -5,11 +5,12 @@
 #   with-cupsd.sh with-xvfb.sh test-print-resumed.sh PULSIDOR.EXE
 #
 # The page comes out once the server answers again; the physician is never
-# told that it was not printed (so no second copy follows), and the window
-# repaints all the while.
+# told that it was not printed (so no second copy follows), the window
+# repaints all the while, and the progress box soon says what it waits for.
 set -eu
 exe=$1
 [ -f "$exe" ] || { echo "no program at $exe" >&2; exit 77; }
+command -v tesseract >/dev/null || { echo "no tesseract: scripts/setup-debian.sh installs it" >&2; exit 77; }
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-resumed.XXXXXX")
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -71,6 +72,15 @@ progress=$(shown '^PULSIDOR 1\.3$' | head -n 1)
 # While the server is silent, a window put over the main window and taken
 # away leaves it to be drawn again: it is.
 sleep 10
+# By then the box says that the print service has not answered yet, and
+# what the physician will be told (read back by OCR).
+import -window "$progress" "$work/progress.png"
+convert "$work/progress.png" -colorspace gray -filter Lanczos -resize 300% "$work/progress.png"
+said=$(tesseract "$work/progress.png" - -l fra --psm 6 2>/dev/null | tr '\n' ' ')
+case $said in
+*"pas encore répondu"*"un message vous le dira"*) pass "the box says that the print service has not answered yet" ;;
+*) fail "the box does not say that the print service has not answered yet: $said" ;;
+esac
 xmessage -geometry "220x110+$((X + 110))+$((Y + 100))" -timeout 2 "par-dessus" >/dev/null 2>&1 ||
   true
 sleep 1

@@ -59,8 +59,10 @@ linux_pid=
 wait_for sh -c '! xdotool search --onlyvisible --name "^PULSIDOR 1\.3$"'
 
 wineboot -i >/dev/null 2>&1
-# Wine keeps Qt's variables of the Unix side from Windows programs; under
-# Wine, Windows' own font engine drops glyphs at small sizes.
+# Wine keeps Qt's variables of the Unix side from Windows programs. The
+# glyphs are drawn by Qt's FreeType engine, as on Linux: the program's own
+# (DirectWrite's) smooths them with Windows' contrast, a shade heavier,
+# which is no matter of places.
 wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f >/dev/null 2>&1
 wine "$windows" >"$work/windows.log" 2>&1 &
 wait_for main_window || { echo "FAIL: the Windows window did not appear" >&2; exit 1; }
