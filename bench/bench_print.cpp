@@ -107,7 +107,7 @@ void BenchPrint::drawIntoPdf()
         buffer.open(QIODevice::WriteOnly);
         {
             QPdfWriter pdf(&buffer);
-            QCOMPARE(m_sheet->printOn(pdf).fate, PrintReport::Fate::Printed);
+            QCOMPARE(m_sheet->printOn(pdf).fate, PrintFate::Printed);
         }
         bytes = buffer.size();
     }

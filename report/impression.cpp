@@ -84,7 +84,7 @@ ReportPage TQuickReportImage::dataRun()
 PrintReport TQuickReportImage::printOn(QPagedPaintDevice &device)
 {
     if (m_busy)
-        return PrintReport(PrintReport::Fate::Busy);
+        return PrintReport(PrintFate::Busy);
     m_busy = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });
     const ReportPage printed = dataRun();
@@ -92,28 +92,28 @@ PrintReport TQuickReportImage::printOn(QPagedPaintDevice &device)
                                               [&printed](QPainter &painter, QPagedPaintDevice &on) {
                                                   paintReportPage(painter, on, printed);
                                               });
-    return PrintReport(drawn ? PrintReport::Fate::Printed : PrintReport::Fate::PageNotMade);
+    return PrintReport(drawn ? PrintFate::Printed : PrintFate::PageNotMade);
 }
 
 void TQuickReportImage::followUp(const PrintReport &report, PrintFollowUp::Tell tell)
 {
-    if (report.fate == PrintReport::Fate::Printed && report.onItsWay)
+    if (report.fate == PrintFate::Printed && report.onItsWay)
         m_followUp->follow(m_service, report, m_limits.followUp, std::move(tell));
 }
 
 PrintReport TQuickReportImage::print(QWidget *parent)
 {
     if (m_busy)
-        return PrintReport(PrintReport::Fate::Busy);
+        return PrintReport(PrintFate::Busy);
     // A page in a font that is not there prints as bars or loses letters.
     const QString family = QString::fromUtf8(page().fontFamily);
     if (!isFamilyInstalled(family)) {
-        PrintReport missing(PrintReport::Fate::MissingFont);
+        PrintReport missing(PrintFate::MissingFont);
         missing.reason = family;
         return missing;
     }
     if (!m_service)
-        return PrintReport(PrintReport::Fate::ServiceDown);
+        return PrintReport(PrintFate::ServiceDown);
 
     m_busy = true;
     const auto idle = qScopeGuard([this] { m_busy = false; });

@@ -125,19 +125,18 @@ QString leftJob(const PrintReport &report, const PrintServiceWording &wording)
 std::optional<Messages::Message> printMessage(const PrintReport &report,
                                               const PrintServiceWording &wording)
 {
-    using Fate = PrintReport::Fate;
     const QString notPrinted = QStringLiteral("la fiche n'a pas été imprimée.");
     const QString checkTheService =
         QStringLiteral("Vérifiez que %1 est en marche, puis imprimez de nouveau.")
             .arg(wording.service);
     switch (report.fate) {
-    case Fate::Printed:
-    case Fate::Busy:
+    case PrintFate::Printed:
+    case PrintFate::Busy:
         // A print asked for while one runs prints nothing; the running one
         // gives the page.
-    case Fate::Interrupted:
+    case PrintFate::Interrupted:
         return std::nullopt;
-    case Fate::MissingFont: {
+    case PrintFate::MissingFont: {
         const QString family = report.reason;
         const QString twin = metricTwin(family);
         return warning(
@@ -150,27 +149,27 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
                            "nouveau.")
                 .arg(quoted(metricTwinPackage()), quoted(twin.isEmpty() ? family : twin)));
     }
-    case Fate::NoPrinter:
+    case PrintFate::NoPrinter:
         return warning(QStringLiteral("Aucune imprimante n'est installée\u00a0: ") + notPrinted);
-    case Fate::DefaultGone:
+    case PrintFate::DefaultGone:
         return warning((report.printer.isEmpty()
                             ? QStringLiteral("L'imprimante par défaut n'existe plus\u00a0: ")
                             : QStringLiteral("L'imprimante par défaut %1 n'existe plus\u00a0: ")
                                   .arg(quoted(report.printer))) +
                            notPrinted,
                        howToChooseTheDefault(report.installed, wording));
-    case Fate::NoDefault:
+    case PrintFate::NoDefault:
         return warning(QStringLiteral("Aucune imprimante n'est choisie par défaut\u00a0: ") +
                            notPrinted,
                        howToChooseTheDefault(report.installed, wording));
-    case Fate::ServiceDown:
+    case PrintFate::ServiceDown:
         return warning(
             QStringLiteral("Le service d'impression ne répond pas\u00a0: ") + notPrinted,
             checkTheService +
                 (report.server.isEmpty()
                      ? QString()
                      : QStringLiteral("\nAdresse du service\u00a0: %1").arg(report.server)));
-    case Fate::NoAnswer: {
+    case PrintFate::NoAnswer: {
         QString what = QStringLiteral("Rien n'a été imprimé.");
         if (report.job == PrintOutcome::Job::Cancelled)
             what = QStringLiteral("Rien n'a été imprimé, et le travail commencé est annulé.");
@@ -178,12 +177,12 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
                            notPrinted,
                        joined(joined(what, leftJob(report, wording)), checkTheService));
     }
-    case Fate::ServiceLost:
+    case PrintFate::ServiceLost:
         return warning(QStringLiteral("Le service d'impression s'est arrêté pendant l'envoi de "
                                       "la fiche\u00a0: ") +
                            notPrinted,
                        joined(leftJob(report, wording), checkTheService));
-    case Fate::Unconfirmed:
+    case PrintFate::Unconfirmed:
         return warning(
             QStringLiteral("Le service d'impression n'a pas confirmé la fiche\u00a0: elle a pu "
                            "partir vers l'imprimante."),
@@ -192,21 +191,21 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
                 .arg(wording.service, report.reason.isEmpty()
                                           ? QStringLiteral("a cessé de répondre")
                                           : report.reason));
-    case Fate::Stopped:
+    case PrintFate::Stopped:
         return warning(QStringLiteral("L'imprimante est arrêtée\u00a0: la fiche attend dans sa "
                                       "file d'impression et ne sortira qu'à sa remise en "
                                       "marche."),
                        report.reason.isEmpty()
                            ? QString()
                            : QStringLiteral("Motif de l'arrêt\u00a0: %1").arg(report.reason));
-    case Fate::Held:
+    case PrintFate::Held:
         return warning(QStringLiteral("L'imprimante signale un incident\u00a0: la fiche attend "
                                       "dans sa file d'impression et ne sortira qu'une fois "
                                       "l'incident réglé."),
                        report.reason.isEmpty()
                            ? QString()
                            : QStringLiteral("Motif de l'attente\u00a0: %1").arg(report.reason));
-    case Fate::Unreachable:
+    case PrintFate::Unreachable:
         return warning(
             QStringLiteral("L'imprimante %1 ne répond pas\u00a0: la fiche attend dans sa file "
                            "d'impression et sortira dès que l'imprimante répondra.")
@@ -218,7 +217,7 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
                                       "au réseau, et n'imprimez pas de nouveau, ou vous aurez "
                                       "deux pages. ") +
                            howToRemoveIt(report, wording)));
-    case Fate::NotAllowed:
+    case PrintFate::NotAllowed:
         return warning(
             QStringLiteral("Vous n'avez pas le droit d'imprimer sur l'imprimante %1\u00a0: ")
                     .arg(quoted(report.printer)) +
@@ -234,28 +233,28 @@ std::optional<Messages::Message> printMessage(const PrintReport &report,
                                    "imprimantes, ou choisissez une autre imprimante par défaut, "
                                    "puis imprimez de nouveau."),
                 leftJob(report, wording)));
-    case Fate::RefusingJobs:
+    case PrintFate::RefusingJobs:
         return warning(QStringLiteral("L'imprimante %1 refuse les travaux\u00a0: ")
                                .arg(quoted(report.printer)) +
                            notPrinted,
                        because(report.reason));
-    case Fate::PrinterGone:
+    case PrintFate::PrinterGone:
         return warning(
             QStringLiteral("L'imprimante %1 n'existe plus\u00a0: ").arg(quoted(report.printer)) +
                 notPrinted,
             QStringLiteral("Choisissez une autre imprimante par défaut, puis "
                            "imprimez de nouveau."));
-    case Fate::Refused:
+    case PrintFate::Refused:
         return warning(QStringLiteral("L'impression n'a pas pu être lancée\u00a0: ") + notPrinted,
                        onTwoLines(because(report.reason), leftJob(report, wording)));
-    case Fate::Cancelled:
+    case PrintFate::Cancelled:
         return warning(QStringLiteral("Le travail d'impression a été annulé\u00a0: ") + notPrinted,
                        because(report.reason));
-    case Fate::Aborted:
+    case PrintFate::Aborted:
         return warning(QStringLiteral("Le service d'impression a abandonné le travail\u00a0: ") +
                            notPrinted,
                        onTwoLines(because(report.reason), leftJob(report, wording)));
-    case Fate::PageNotMade:
+    case PrintFate::PageNotMade:
         return warning(QStringLiteral("La page n'a pas pu être préparée\u00a0: rien n'a été "
                                       "envoyé à l'imprimante."),
                        because(report.reason));
@@ -270,9 +269,8 @@ std::optional<Messages::Message> laterPrintMessage(const PrintReport &later, con
     if (!now)
         return std::nullopt;
     // Waiting still, or not printed after all.
-    using Fate = PrintReport::Fate;
-    const bool waits =
-        later.fate == Fate::Stopped || later.fate == Fate::Held || later.fate == Fate::Unreachable;
+    const bool waits = later.fate == PrintFate::Stopped || later.fate == PrintFate::Held ||
+                       later.fate == PrintFate::Unreachable;
     const QString sheet = surname.trimmed().isEmpty()
                               ? QStringLiteral("La fiche sans nom")
                               : QStringLiteral("La fiche de %1").arg(quoted(surname.trimmed()));

@@ -76,7 +76,7 @@ void PrintFollowUp::follow(std::shared_ptr<PrintService> service, const PrintRep
                 break;
             if (progress.status == JobProgress::Status::Stuck) {
                 PrintReport later = report;
-                later.fate = fateOf(progress.outcome.status);
+                later.fate = progress.outcome.fate;
                 later.reason = progress.outcome.reason;
                 later.job = progress.outcome.job;
                 later.onItsWay = false;

@@ -14,7 +14,6 @@
 
 #include <thread>
 
-using Fate = PrintReport::Fate;
 using Clock = PrintDeadline::Clock;
 
 namespace {
@@ -94,23 +93,23 @@ Destination findPrinter(PrintService &service, const PrintDeadline &deadline)
         report.printer = printer.name;
         break;
     case DefaultPrinter::Status::NoPrinter:
-        report.fate = Fate::NoPrinter;
+        report.fate = PrintFate::NoPrinter;
         return to;
     case DefaultPrinter::Status::NoDefault:
-        report.fate = Fate::NoDefault;
+        report.fate = PrintFate::NoDefault;
         report.installed = printer.installed;
         return to;
     case DefaultPrinter::Status::DefaultGone:
-        report.fate = Fate::DefaultGone;
+        report.fate = PrintFate::DefaultGone;
         report.printer = printer.name;
         report.installed = printer.installed;
         return to;
     case DefaultPrinter::Status::ServiceDown:
-        report.fate = Fate::ServiceDown;
+        report.fate = PrintFate::ServiceDown;
         report.server = printer.server;
         return to;
     case DefaultPrinter::Status::Unavailable:
-        report.fate = Fate::Refused;
+        report.fate = PrintFate::Refused;
         report.reason = printer.reason;
         return to;
     }
@@ -123,14 +122,14 @@ Destination findPrinter(PrintService &service, const PrintDeadline &deadline)
         to.stoppedReason = state.reason;
         break;
     case PrinterState::Status::RefusingJobs:
-        report.fate = Fate::RefusingJobs;
+        report.fate = PrintFate::RefusingJobs;
         report.reason = state.reason;
         return to;
     case PrinterState::Status::Gone:
-        report.fate = Fate::PrinterGone;
+        report.fate = PrintFate::PrinterGone;
         return to;
     case PrinterState::Status::ServiceDown:
-        report.fate = Fate::ServiceDown;
+        report.fate = PrintFate::ServiceDown;
         return to;
     }
     to.takesThePage = true;
@@ -139,37 +138,6 @@ Destination findPrinter(PrintService &service, const PrintDeadline &deadline)
 
 } // namespace
 
-Fate fateOf(PrintOutcome::Status status)
-{
-    switch (status) {
-    case PrintOutcome::Status::Printed:
-        return Fate::Printed;
-    case PrintOutcome::Status::Stopped:
-        return Fate::Stopped;
-    case PrintOutcome::Status::Held:
-        return Fate::Held;
-    case PrintOutcome::Status::Unreachable:
-        return Fate::Unreachable;
-    case PrintOutcome::Status::Unconfirmed:
-        return Fate::Unconfirmed;
-    case PrintOutcome::Status::Refused:
-        return Fate::Refused;
-    case PrintOutcome::Status::NotAllowed:
-        return Fate::NotAllowed;
-    case PrintOutcome::Status::Cancelled:
-        return Fate::Cancelled;
-    case PrintOutcome::Status::Aborted:
-        return Fate::Aborted;
-    case PrintOutcome::Status::NoAnswer:
-        return Fate::NoAnswer;
-    case PrintOutcome::Status::ServiceLost:
-        return Fate::ServiceLost;
-    case PrintOutcome::Status::PageNotMade:
-        return Fate::PageNotMade;
-    }
-    return Fate::Refused;
-}
-
 namespace {
 
 PrintReport send(PrintService &service, const Destination &to, const QString &title,
@@ -177,14 +145,14 @@ PrintReport send(PrintService &service, const Destination &to, const QString &ti
 {
     const PrintOutcome outcome = service.printPage(to.report.printer, title, page, deadline);
     PrintReport report = to.report;
-    report.fate = fateOf(outcome.status);
+    report.fate = outcome.fate;
     report.reason = outcome.reason;
     report.job = outcome.job;
     report.jobNumber = outcome.jobNumber;
     report.onItsWay = outcome.onItsWay;
     // A stopped printer that gave no word of its own at the send.
-    if (report.fate == Fate::Printed && to.stopped) {
-        report.fate = Fate::Stopped;
+    if (report.fate == PrintFate::Printed && to.stopped) {
+        report.fate = PrintFate::Stopped;
         report.reason = to.stoppedReason;
     }
     return report;
@@ -264,9 +232,9 @@ PrintReport PrintJob::run(const QString &title, const PageMaker &makePage, QWidg
     case Wait::TimedOut:
         // Nothing was made for the page yet.
         deadline->cancel();
-        return PrintReport(Fate::NoAnswer);
+        return PrintReport(PrintFate::NoAnswer);
     case Wait::Interrupted:
-        return PrintReport(Fate::Interrupted);
+        return PrintReport(PrintFate::Interrupted);
     }
     const Destination to = found.result();
     if (!to.takesThePage)
@@ -286,14 +254,14 @@ PrintReport PrintJob::run(const QString &title, const PageMaker &makePage, QWidg
         wait = waitUntil(sent, Clock::now() + (givenUp ? m_limits.afterGivingUp : m_limits.word));
         if (wait == Wait::TimedOut) {
             PrintReport silent = to.report;
-            silent.fate = givenUp ? Fate::NoAnswer : Fate::Unconfirmed;
+            silent.fate = givenUp ? PrintFate::NoAnswer : PrintFate::Unconfirmed;
             silent.job = givenUp ? PrintOutcome::Job::MayRemain : PrintOutcome::Job::None;
             return silent;
         }
     }
     if (wait == Wait::Interrupted) {
         PrintReport interrupted = to.report;
-        interrupted.fate = Fate::Interrupted;
+        interrupted.fate = PrintFate::Interrupted;
         return interrupted;
     }
     return sent.result();

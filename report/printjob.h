@@ -12,38 +12,13 @@
 
 class QWidget;
 
-// What became of one page: the one value a print gives.
+// What became of one page: the one value a print gives, its fate with what
+// the physician is told of it.
 struct PrintReport {
-    enum class Fate {
-        Printed,      // the service took the job, and it goes to paper
-        Busy,         // a print was already running: nothing printed
-        MissingFont,  // the page's font is not installed (`reason`): nothing printed
-        NoPrinter,    // no printer installed: nothing printed
-        NoDefault,    // printers installed (`installed`), none is the default: nothing printed
-        DefaultGone,  // the user's default (`printer`, when known) is not installed; the printers
-                      // there are (`installed`): nothing printed
-        ServiceDown,  // the print service does not answer (`server`): nothing printed
-        RefusingJobs, // the printer takes no job (`reason`): nothing printed
-        PrinterGone,  // the printer went between the question and the send: nothing printed
-        Refused,      // the job was not taken (`reason`): nothing printed
-        NotAllowed,   // this user may not print on the printer (`reason`: the user's name as
-                      // the service knows it): nothing printed
-        Stopped,      // the printer is stopped (`reason`): the job waits in its queue
-        Held,         // the job is held in the queue by a fault of the printer (`reason`)
-        Unreachable,  // the job waits for a printer that cannot be reached (`reason`: the
-                      // printer's own message)
-        Cancelled,    // the job was cancelled at once (`reason`): nothing printed
-        Aborted,      // the service gave the job up (`reason`): nothing printed
-        NoAnswer,     // the service did not answer in time: nothing printed
-        ServiceLost,  // the service stopped during the send: nothing printed
-        Unconfirmed,  // the page was on its way when the service fell silent: it may have printed
-        PageNotMade,  // the page could not be produced whole (`reason`): nothing sent
-        Interrupted,  // the program is ending: the print was left as it stood
-    };
     PrintReport() = default;
-    explicit PrintReport(Fate what) : fate(what) {}
+    explicit PrintReport(PrintFate what) : fate(what) {}
 
-    Fate fate = Fate::Printed;
+    PrintFate fate = PrintFate::Printed;
     // The printer's or the service's reason, in French; the missing font's
     // family.
     QString reason;
@@ -61,9 +36,6 @@ struct PrintReport {
     // Printed: the job was still waiting or printing when last seen.
     bool onItsWay = false;
 };
-
-// What a print's fate is, from the service's word on its page.
-PrintReport::Fate fateOf(PrintOutcome::Status status);
 
 // One page on its way to the printer. The printer is looked up and the page
 // sent on a thread of the job's own, which alone talks to the service; the

@@ -103,29 +103,48 @@ struct PrinterState {
     QString reason;
 };
 
-// What became of one page handed to the service. Printed, Stopped, Held
-// and Unconfirmed are told only for a page the service committed
-// (PrintDeadline::commit); every other status means that nothing prints.
+// What became of one page: the one outcome a print gives, from the service
+// that handles the page to the box the physician sees. A service's
+// printPage() gives the outcomes of a page it was handed (Printed to
+// PageNotMade in the second group); the sheet and the print job give the
+// others (a print already running, a font missing, no printer, the program
+// ending...). Printed, Stopped, Held, Unreachable and Unconfirmed are told
+// only for a page the service committed (PrintDeadline::commit); every other
+// outcome means that nothing prints.
+enum class PrintFate {
+    // Given by the sheet and the print job, before or around the service.
+    Busy,         // a print was already running: nothing printed
+    MissingFont,  // the page's font is not installed (`reason`): nothing printed
+    NoPrinter,    // no printer installed: nothing printed
+    NoDefault,    // printers installed (`installed`), none is the default: nothing printed
+    DefaultGone,  // the user's default (`printer`, when known) is not installed; the printers
+                  // there are (`installed`): nothing printed
+    ServiceDown,  // the print service does not answer (`server`): nothing printed
+    RefusingJobs, // the printer takes no job (`reason`): nothing printed
+    PrinterGone,  // the printer went between the question and the send: nothing printed
+    Interrupted,  // the program is ending: the print was left as it stood
+    // Given by the service for a page it was handed.
+    Printed,     // the service's own answer: the job goes to paper (or waits for a busy printer)
+    Stopped,     // the service's own answer: the job waits on a stopped printer (`reason`)
+    Held,        // the service's own answer: the job is held in the queue, by a fault of the
+                 // printer or a hold put on it (`reason`)
+    Unreachable, // the service's own answer: the job waits for a printer that cannot be
+                 // reached (`reason`: the printer's own message, as it gives it)
+    Unconfirmed, // the page was committed, and then the service said nothing more of it: it
+                 // may have printed (`reason`: how it fell silent, "s'est arrêté"; empty when
+                 // it merely stopped answering)
+    Refused,     // the printer did not take the job: nothing printed (`reason`)
+    NotAllowed,  // the service lets this user print nothing on the printer: nothing printed
+                 // (`reason`: the user's name, as the service knows it)
+    Cancelled,   // taken, then cancelled within moments: nothing printed (`reason`)
+    Aborted,     // taken, then given up by the service: nothing printed (`reason`)
+    NoAnswer,    // the service did not answer in time: nothing printed
+    ServiceLost, // the service stopped while the page was being sent: nothing printed
+    PageNotMade, // the page could not be produced whole: nothing was sent (`reason`)
+};
+
+// What the service says of one page handed to it.
 struct PrintOutcome {
-    enum class Status {
-        Printed, // the service's own answer: the job goes to paper (or waits for a busy printer)
-        Stopped, // the service's own answer: the job waits on a stopped printer (`reason`)
-        Held,    // the service's own answer: the job is held in the queue, by a fault of
-                 // the printer or a hold put on it (`reason`)
-        Unreachable, // the service's own answer: the job waits for a printer that cannot be
-                     // reached (`reason`: the printer's own message, as it gives it)
-        Unconfirmed, // the page was committed, and then the service said nothing more of it:
-                     // it may have printed (`reason`: how it fell silent, "s'est arrêté";
-                     // empty when it merely stopped answering)
-        Refused,     // the printer did not take the job: nothing printed (`reason`)
-        NotAllowed,  // the service lets this user print nothing on the printer: nothing printed
-                     // (`reason`: the user's name, as the service knows it)
-        Cancelled,   // taken, then cancelled within moments: nothing printed (`reason`)
-        Aborted,     // taken, then given up by the service: nothing printed (`reason`)
-        NoAnswer,    // the service did not answer in time: nothing printed
-        ServiceLost, // the service stopped while the page was being sent: nothing printed
-        PageNotMade, // the page could not be produced whole: nothing was sent (`reason`)
-    };
     // For a page that does not print: what became of the job made for it.
     enum class Job {
         None,      // none was made, or the service confirmed it gone
@@ -133,7 +152,7 @@ struct PrintOutcome {
         MayRemain, // one may have been made, and no cancellation was confirmed: an empty
                    // job may stay in the printer's queue
     };
-    Status status = Status::Printed;
+    PrintFate fate = PrintFate::Printed;
     QString reason;
     Job job = Job::None;
     // The job the service took the page as, by its number in the queue; 0

@@ -489,10 +489,10 @@ QString chosenDefault()
 }
 
 // An outcome with its status and reason, and nothing else.
-PrintOutcome outcomeOf(PrintOutcome::Status status, const QString &reason = QString())
+PrintOutcome outcomeOf(PrintFate status, const QString &reason = QString())
 {
     PrintOutcome outcome;
-    outcome.status = status;
+    outcome.fate = status;
     outcome.reason = reason;
     return outcome;
 }
@@ -700,13 +700,13 @@ PrintOutcome CupsPrintService::failedSend(const CupsClient &cups, const QString 
     if (CupsState::deniesTheUser(status)) {
         // Refused to this user, as the scheduler's policy has it (its
         // answer comes as the HTTP status, without an IPP response).
-        failure.status = PrintOutcome::Status::NotAllowed;
+        failure.fate = PrintFate::NotAllowed;
         failure.reason = QString::fromUtf8(cups.user());
         failure.job = job > 0 ? cancel(cups, printer, job) : PrintOutcome::Job::None;
         return failure;
     }
     if (answered) {
-        failure.status = PrintOutcome::Status::Refused;
+        failure.fate = PrintFate::Refused;
         // The client library does not always tell a printer that went from
         // one that failed: ask the printer itself.
         const QueueState queue = askQueueAnew(cups, printer, CupsTimes::stillThere);
@@ -714,13 +714,12 @@ PrintOutcome CupsPrintService::failedSend(const CupsClient &cups, const QString 
                              ? CupsState::refusal(IPP_STATUS_ERROR_NOT_FOUND, printer)
                              : CupsState::refusal(status, printer);
     } else if (deadline.passed()) {
-        failure.status = PrintOutcome::Status::NoAnswer;
+        failure.fate = PrintFate::NoAnswer;
     } else {
         // The service stopped answering in the middle of the send: gone, or
         // still there and refusing.
         const QueueState queue = askQueueAnew(cups, printer, CupsTimes::stillThere);
-        failure.status =
-            queue.answered ? PrintOutcome::Status::Refused : PrintOutcome::Status::ServiceLost;
+        failure.fate = queue.answered ? PrintFate::Refused : PrintFate::ServiceLost;
         if (queue.answered)
             failure.reason =
                 CupsState::refusal(queue.found ? status : IPP_STATUS_ERROR_NOT_FOUND, printer);
@@ -738,15 +737,14 @@ PrintOutcome CupsPrintService::printPage(const QString &printer, const QString &
 {
     const CupsClient &cups = cupsClient();
     if (!cups.loaded)
-        return outcomeOf(PrintOutcome::Status::Refused, missingClient());
+        return outcomeOf(PrintFate::Refused, missingClient());
     QByteArray document;
     if (const std::optional<PrintOutcome> notMade = makePdf(title, paint, &document))
         return *notMade;
     const Until beforeCommit = Until::deadline(deadline);
     const Connection service(cups, beforeCommit);
     if (!service.http())
-        return outcomeOf(deadline.passed() ? PrintOutcome::Status::NoAnswer
-                                           : PrintOutcome::Status::ServiceLost);
+        return outcomeOf(deadline.passed() ? PrintFate::NoAnswer : PrintFate::ServiceLost);
     PageSend send{cups, service.http(), printer, title.toUtf8(), deadline};
     if (const std::optional<PrintOutcome> failed = createJob(send))
         return *failed;
@@ -761,15 +759,15 @@ CupsPrintService::makePdf(const QString &title, const PagePainter &paint, QByteA
     {
         QBuffer buffer(document);
         if (!buffer.open(QIODevice::WriteOnly))
-            return outcomeOf(PrintOutcome::Status::PageNotMade,
+            return outcomeOf(PrintFate::PageNotMade,
                              QStringLiteral("la mémoire a manqué pour préparer la page."));
         QPdfWriter writer(&buffer);
         if (!drawPage(writer, title, paint))
-            return outcomeOf(PrintOutcome::Status::PageNotMade,
+            return outcomeOf(PrintFate::PageNotMade,
                              QStringLiteral("la page n'a pas pu être dessinée."));
     }
     if (!document->startsWith("%PDF-") || !document->trimmed().endsWith("%%EOF"))
-        return outcomeOf(PrintOutcome::Status::PageNotMade,
+        return outcomeOf(PrintFate::PageNotMade,
                          QStringLiteral("la page n'a pas pu être préparée en entier."));
     return std::nullopt;
 }
@@ -856,7 +854,7 @@ PrintOutcome CupsPrintService::endDocument(const PageSend &send)
     qCInfo(lcPrint).noquote().nospace()
         << "document end, job " << send.job << ": " << lastAnswer(cups);
     if (!finished.get()) {
-        PrintOutcome silent = outcomeOf(PrintOutcome::Status::Unconfirmed);
+        PrintOutcome silent = outcomeOf(PrintFate::Unconfirmed);
         silent.jobNumber = send.job;
         // Cut off before its time, and nothing answers anew: it stopped.
         if (!afterCommit.over() &&
@@ -867,8 +865,8 @@ PrintOutcome CupsPrintService::endDocument(const PageSend &send)
     if (!finished.ok()) {
         // It answered that it could not take the document: the job, with
         // none, does not print.
-        PrintOutcome refused = outcomeOf(PrintOutcome::Status::Refused,
-                                         CupsState::refusal(finished.status(), send.printer));
+        PrintOutcome refused =
+            outcomeOf(PrintFate::Refused, CupsState::refusal(finished.status(), send.printer));
         refused.job = cancel(cups, send.printer, send.job);
         return refused;
     }
@@ -948,19 +946,19 @@ std::optional<PrintOutcome> troubleOf(const CupsState::JobVerdict &verdict, int 
     case Job::Unconfirmed:
         return std::nullopt;
     case Job::Stopped:
-        outcome.status = PrintOutcome::Status::Stopped;
+        outcome.fate = PrintFate::Stopped;
         break;
     case Job::Held:
-        outcome.status = PrintOutcome::Status::Held;
+        outcome.fate = PrintFate::Held;
         break;
     case Job::Unreachable:
-        outcome.status = PrintOutcome::Status::Unreachable;
+        outcome.fate = PrintFate::Unreachable;
         break;
     case Job::Cancelled:
-        outcome.status = PrintOutcome::Status::Cancelled;
+        outcome.fate = PrintFate::Cancelled;
         break;
     case Job::Aborted:
-        outcome.status = PrintOutcome::Status::Aborted;
+        outcome.fate = PrintFate::Aborted;
         break;
     }
     return outcome;
@@ -979,14 +977,14 @@ PrintOutcome CupsPrintService::watchJob(const CupsClient &cups, const QString &p
     const Until until = Until::within(CupsTimes::watch + CupsTimes::watchAnswer);
     const Connection service(cups, until);
     if (!service.http()) {
-        outcome.status = PrintOutcome::Status::Unconfirmed;
+        outcome.fate = PrintFate::Unconfirmed;
         return outcome;
     }
     for (;;) {
         const std::optional<CupsState::JobVerdict> verdict =
             lookAtJob(cups, service.http(), printer, job);
         if (!verdict || verdict->job == CupsState::JobVerdict::Job::Unconfirmed) {
-            outcome.status = PrintOutcome::Status::Unconfirmed;
+            outcome.fate = PrintFate::Unconfirmed;
             return outcome;
         }
         if (verdict->job == CupsState::JobVerdict::Job::Printed)

@@ -116,7 +116,7 @@ void TestPageGeometry::initTestCase()
     sheet.takeExamination(fittingExamination());
     {
         QPdfWriter writer(m_pdf);
-        QCOMPARE(sheet.printOn(writer).fate, PrintReport::Fate::Printed);
+        QCOMPARE(sheet.printOn(writer).fate, PrintFate::Printed);
     }
     const QVector<PdfPage> pages = readPdfWords(m_pdf);
     QCOMPARE(pages.size(), 1);

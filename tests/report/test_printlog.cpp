@@ -99,14 +99,14 @@ void TestPrintLog::aPrintLogsTheSchedulersAnswersAndNothingOfThePatient_data()
 {
     QTest::addColumn<QString>("rules");
     QTest::addColumn<QString>("policy");
-    QTest::addColumn<PrintReport::Fate>("fate");
+    QTest::addColumn<PrintFate>("fate");
     // Each pattern matches a line of the print path's log, "JOB" standing
     // for the number of the job the page went as; none expected: no line.
     QTest::addColumn<QStringList>("lines");
 
     const QString rule = QStringLiteral("pulsidor.print.info=true");
     QTest::newRow("printed, the rule on")
-        << rule << "default" << PrintReport::Fate::Printed
+        << rule << "default" << PrintFate::Printed
         << QStringList{
                "^Get-Printer-Attributes pulsidor-test: successful-ok \\(0x0000\\) .*; "
                "printer-state idle \\(3\\), printer-is-accepting-jobs true,",
@@ -119,18 +119,18 @@ void TestPrintLog::aPrintLogsTheSchedulersAnswersAndNothingOfThePatient_data()
     // only that this user may not print there: forbidden to root, a
     // password asked of another user and not given.
     QTest::newRow("refused to the user, the rule on")
-        << rule << "others-only" << PrintReport::Fate::NotAllowed
+        << rule << "others-only" << PrintFate::NotAllowed
         << QStringList{"^Create-Job on pulsidor-test: (client-error-forbidden \\(0x0401\\)|"
                        "cups-authentication-canceled \\(0x1000\\)) .*; job-id 0$"};
     QTest::newRow("printed, no rule")
-        << QString() << "default" << PrintReport::Fate::Printed << QStringList();
+        << QString() << "default" << PrintFate::Printed << QStringList();
 }
 
 void TestPrintLog::aPrintLogsTheSchedulersAnswersAndNothingOfThePatient()
 {
     QFETCH(QString, rules);
     QFETCH(QString, policy);
-    QFETCH(PrintReport::Fate, fate);
+    QFETCH(PrintFate, fate);
     QFETCH(QStringList, lines);
     QLoggingCategory::setFilterRules(rules);
     QVERIFY(setQueuePolicy(policy));

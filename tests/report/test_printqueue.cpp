@@ -113,7 +113,7 @@ void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes()
     QVERIFY(setFieldText(shown, findPrintable(label)->field, text));
     TQuickReportImage sheet(makePlatformPrintService());
     sheet.takeExamination(shown);
-    QCOMPARE(sheet.print().fate, PrintReport::Fate::Printed);
+    QCOMPARE(sheet.print().fate, PrintFate::Printed);
 
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
     const QVector<PdfPage> pages = readPdfWords(keptJobs().first());

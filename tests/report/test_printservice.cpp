@@ -27,7 +27,7 @@ namespace {
 
 using Printer = DefaultPrinter::Status;
 using State = PrinterState::Status;
-using Outcome = PrintOutcome::Status;
+using Outcome = PrintFate;
 
 // The words of a page the fake kept, read back as from paper.
 PdfPage readPage(const QByteArray &pdf)
@@ -62,7 +62,7 @@ public:
 
 Q_DECLARE_METATYPE(DefaultPrinter::Status)
 Q_DECLARE_METATYPE(PrinterState::Status)
-Q_DECLARE_METATYPE(PrintOutcome::Status)
+Q_DECLARE_METATYPE(PrintFate)
 Q_DECLARE_METATYPE(PrintOutcome::Job)
 Q_DECLARE_METATYPE(QList<JobProgress>)
 
@@ -99,7 +99,7 @@ void TestPrintService::eachAnswerOfTheService_data()
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<PrinterState::Status>("state");
     QTest::addColumn<QString>("stateReason");
-    QTest::addColumn<PrintOutcome::Status>("outcome");
+    QTest::addColumn<PrintFate>("outcome");
     QTest::addColumn<QString>("outcomeReason");
     QTest::addColumn<bool>("silent");     // the service answers nothing at the send
     QTest::addColumn<QString>("message"); // empty: printed, no box
@@ -264,7 +264,7 @@ void TestPrintService::eachAnswerOfTheService()
     QFETCH(QStringList, installed);
     QFETCH(PrinterState::Status, state);
     QFETCH(QString, stateReason);
-    QFETCH(PrintOutcome::Status, outcome);
+    QFETCH(PrintFate, outcome);
     QFETCH(QString, outcomeReason);
     QFETCH(bool, silent);
     QFETCH(QString, message);
@@ -313,7 +313,7 @@ void TestPrintService::whatBecameOfTheJob_data()
 {
     // The service's word at the send, with what became of the job made for
     // a page that does not print: the message says no more than it knows.
-    QTest::addColumn<PrintOutcome::Status>("outcome");
+    QTest::addColumn<PrintFate>("outcome");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<PrintOutcome::Job>("job");
     QTest::addColumn<QString>("message");
@@ -380,13 +380,13 @@ void TestPrintService::whatBecameOfTheJob_data()
 
 void TestPrintService::whatBecameOfTheJob()
 {
-    QFETCH(PrintOutcome::Status, outcome);
+    QFETCH(PrintFate, outcome);
     QFETCH(QString, reason);
     QFETCH(PrintOutcome::Job, job);
     QFETCH(QString, message);
     QFETCH(QString, detail);
     auto service = readyFakePrintService();
-    service->outcome.status = outcome;
+    service->outcome.fate = outcome;
     service->outcome.reason = reason;
     service->outcome.job = job;
     TQuickReportImage sheet(service);
@@ -411,7 +411,7 @@ void TestPrintService::aPageLeftOnItsWayIsFollowed_data()
     const auto stuck = [](Outcome status, const char *reason) {
         JobProgress progress;
         progress.status = JobProgress::Status::Stuck;
-        progress.outcome.status = status;
+        progress.outcome.fate = status;
         progress.outcome.reason = QString::fromUtf8(reason);
         return progress;
     };
@@ -473,7 +473,7 @@ void TestPrintService::aPageLeftOnItsWayIsFollowed()
     const std::optional<PrintReport> report =
         runPrintCommand(sheet, examination, answering(true), nullptr);
     QVERIFY(report);
-    QCOMPARE(report->fate, PrintReport::Fate::Printed);
+    QCOMPARE(report->fate, PrintFate::Printed);
     // Nothing was said at the print, and the window is not held.
     QCOMPARE(answerer.seen().size(), 0);
     QVERIFY(!QApplication::activeModalWidget());
@@ -506,7 +506,7 @@ void TestPrintService::aPageFoundStuckIsToldOnceTheWindowIsFree()
     service->outcome.onItsWay = true;
     JobProgress stuck;
     stuck.status = JobProgress::Status::Stuck;
-    stuck.outcome.status = Outcome::Unreachable;
+    stuck.outcome.fate = Outcome::Unreachable;
     service->laterLooks = {stuck};
     TQuickReportImage sheet(service);
     PrintJob::Limits limits = sheet.timeLimits();
@@ -593,7 +593,7 @@ void TestPrintService::aPrintAskedForWhileOneIsHandedOverPrintsNothing()
     service->hangAtSend = true;
     TQuickReportImage sheet(service);
     sheet.takeExamination(startUpExamination());
-    PrintReport::Fate nested = PrintReport::Fate::Printed;
+    PrintFate nested = PrintFate::Printed;
     bool ran = false;
     QTimer poll;
     poll.setInterval(5);
@@ -606,10 +606,10 @@ void TestPrintService::aPrintAskedForWhileOneIsHandedOverPrintsNothing()
         service->release();
     });
     poll.start();
-    const PrintReport::Fate result = sheet.print().fate;
+    const PrintFate result = sheet.print().fate;
     QVERIFY(ran);
-    QCOMPARE(nested, PrintReport::Fate::Busy);
-    QCOMPARE(result, PrintReport::Fate::Printed);
+    QCOMPARE(nested, PrintFate::Busy);
+    QCOMPARE(result, PrintFate::Printed);
     QCOMPARE(service->sends(), 1);
     QCOMPARE(service->pages().size(), 1);
     // One data run, for the one page: one band.
@@ -774,7 +774,7 @@ void TestPrintService::aLongWaitSaysWhatItWaitsFor()
     const PrintReport report = sheet.print();
     poll.stop();
     QVERIFY(released);
-    QCOMPARE(report.fate, PrintReport::Fate::Printed);
+    QCOMPARE(report.fate, PrintFate::Printed);
     QStringList expected{QStringLiteral("Impression en cours…")};
     if (silentPastIt)
         expected << printProgressWaitingText();

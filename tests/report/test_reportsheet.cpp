@@ -23,8 +23,7 @@ class TestReportSheet : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    QString printToPdf(TQuickReportImage &sheet, const QString &name,
-                       PrintReport::Fate *result = nullptr)
+    QString printToPdf(TQuickReportImage &sheet, const QString &name, PrintFate *result = nullptr)
     {
         const QString file = m_dir.filePath(name + QStringLiteral(".pdf"));
         {
@@ -281,9 +280,9 @@ void TestReportSheet::needDataRunsBeforeAndAfterTheBand()
     QVERIFY(sheet.printedPage().bands.isEmpty());
 
     sheet.takeExamination(shown);
-    PrintReport::Fate result = PrintReport::Fate::PageNotMade;
+    PrintFate result = PrintFate::PageNotMade;
     printToPdf(sheet, QStringLiteral("needdata1"), &result);
-    QCOMPARE(result, PrintReport::Fate::Printed);
+    QCOMPARE(result, PrintFate::Printed);
     QCOMPARE(sheet.printedPage().bands.size(), 1);
     QCOMPARE(printedBand(sheet).right.chart.title, QStringLiteral("Pression normale"));
     QCOMPARE(printedBand(sheet).right.chart.points, shown.right.chart.points);

@@ -113,7 +113,7 @@ void TestPrintCycles::thousandPatients()
             QBuffer pdf;
             pdf.open(QIODevice::WriteOnly);
             QPdfWriter writer(&pdf);
-            QCOMPARE(program.sheet->printOn(writer).fate, PrintReport::Fate::Printed);
+            QCOMPARE(program.sheet->printOn(writer).fate, PrintFate::Printed);
             QVERIFY(pdf.size() > 1000);
         }
         QVERIFY2(otherBoxes.isEmpty(), qPrintable(otherBoxes.join(u'|')));

@@ -29,9 +29,9 @@ PrinterState FakePrintService::printerState(const QString &, const PrintDeadline
 PrintOutcome FakePrintService::printPage(const QString &name, const QString &title,
                                          const PagePainter &paint, const PrintDeadline &deadline)
 {
-    const auto told = [](PrintOutcome::Status status) {
+    const auto told = [](PrintFate status) {
         PrintOutcome said;
-        said.status = status;
+        said.fate = status;
         return said;
     };
     QByteArray document;
@@ -40,7 +40,7 @@ PrintOutcome FakePrintService::printPage(const QString &name, const QString &tit
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         if (!drawPage(writer, title, paint))
-            return told(PrintOutcome::Status::PageNotMade);
+            return told(PrintFate::PageNotMade);
     }
     std::unique_lock<std::mutex> lock(m_lock);
     ++m_sends;
@@ -51,17 +51,15 @@ PrintOutcome FakePrintService::printPage(const QString &name, const QString &tit
             m_wake.wait_for(lock, std::chrono::milliseconds(20));
         m_hanging = false;
         if (!m_released)
-            return told(PrintOutcome::Status::NoAnswer);
+            return told(PrintFate::NoAnswer);
     }
     // As a real service, it takes the page only once committed.
     if (!deadline.commit())
-        return told(PrintOutcome::Status::NoAnswer);
+        return told(PrintFate::NoAnswer);
     // Only a page the service took is kept, as a printer gives it.
-    if (outcome.status == PrintOutcome::Status::Printed ||
-        outcome.status == PrintOutcome::Status::Stopped ||
-        outcome.status == PrintOutcome::Status::Held ||
-        outcome.status == PrintOutcome::Status::Unreachable ||
-        outcome.status == PrintOutcome::Status::Unconfirmed) {
+    if (outcome.fate == PrintFate::Printed || outcome.fate == PrintFate::Stopped ||
+        outcome.fate == PrintFate::Held || outcome.fate == PrintFate::Unreachable ||
+        outcome.fate == PrintFate::Unconfirmed) {
         m_pages << document;
         m_titles << title;
         m_printers << name;
