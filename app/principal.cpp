@@ -366,7 +366,7 @@ void TForm1::Image10Click()
     if (calculation.outcome == Calculation::Outcome::RightRefused ||
         calculation.outcome == Calculation::Outcome::LeftRefused) {
         Messages::show({Messages::Kind::Warning, QLatin1String(refusedCalculateBoxName),
-                        calculation.refusal()},
+                        calculation.refusal()->message},
                        this);
         return;
     }
@@ -376,7 +376,7 @@ void TForm1::Image10Click()
     // No arm measured leaves everything as it was, and says why.
     if (!calculation.calculated()) {
         Messages::show({Messages::Kind::Warning, QLatin1String(refusedCalculateBoxName),
-                        calculation.refusal()},
+                        calculation.refusal()->message},
                        this);
         return;
     }
@@ -464,18 +464,7 @@ Examination TForm1::examination() const
                        m_measured.state(MeasuredArms::Arm::Left, p.leftSystolic, p.leftDiastolic) ==
                            MeasuredArms::State::ToAsk;
     shown.pressuresCalculated = pressureInputs() == m_calculated && !toAsk;
-    // A date left incomplete, or one that cannot be, as it stands: the icons
-    // take no focus, so the field may not have been left.
-    const QString birth = ui->EditNAISSANCE->fieldText();
-    if (BirthDate::incomplete(birth))
-        shown.dateProblem = QStringLiteral("La date de naissance est incomplète\u00a0: complétez "
-                                           "son année, ou videz-la, avant d'imprimer.");
-    else if (const auto refusal = BirthDate::impossible(birth, regionalDateOrder().startsWith(u'M'),
-                                                        examinationDay()))
-        shown.dateProblem = refusal->message;
-    else if (ui->EditEXAMEN->fieldText().contains(u' '))
-        shown.dateProblem = QStringLiteral("La date de l'examen est incomplète\u00a0: complétez-la "
-                                           "avant d'imprimer.");
+    shown.monthFirst = regionalDateOrder().startsWith(u'M');
     return shown;
 }
 

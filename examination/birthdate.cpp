@@ -26,7 +26,7 @@ QString twoDigits(int value)
 
 Refusal impossibleDate(int position, const QString &why)
 {
-    return {position, QStringLiteral("Date de naissance impossible\u00a0: %1").arg(why)};
+    return {QStringLiteral("Date de naissance impossible\u00a0: %1").arg(why), position};
 }
 
 } // namespace
@@ -65,12 +65,12 @@ std::optional<Refusal> impossible(const QString &text, bool monthFirst, const QD
         const QString after = QStringLiteral("La date de naissance est postérieure à la date de "
                                              "l'examen.");
         if (*year > examination.year())
-            return Refusal{yearStart, after};
+            return Refusal{after, yearStart};
         if (*year == examination.year() && month) {
             if (*month > examination.month())
-                return Refusal{monthStart, after};
+                return Refusal{after, monthStart};
             if (*month == examination.month() && day && *day > examination.day())
-                return Refusal{dayStart, after};
+                return Refusal{after, dayStart};
         }
     }
     return std::nullopt;

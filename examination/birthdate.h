@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/refusal.h"
+
 #include <QDate>
 #include <QString>
 
@@ -17,15 +19,10 @@ inline constexpr int firstPairStart = 0;
 inline constexpr int secondPairStart = 3;
 inline constexpr int yearStart = 6;
 
-// Why the date cannot be, in French, and where the part at fault begins.
-struct Refusal {
-    int position = 0;
-    QString message;
-};
-
 // What cannot be in `text`: a day 00 or past its month's last day (29/02
-// only in a leap year), a month 00 or above 12, a date after `examination`.
-// None when it can be (an unfilled year is the field's own check).
+// only in a leap year), a month 00 or above 12, a date after `examination`;
+// the refusal says why and where the part at fault begins. None when it
+// can be (an unfilled year is the field's own check).
 std::optional<Refusal> impossible(const QString &text, bool monthFirst, const QDate &examination);
 
 // Whether some digit was typed while a year digit is left unfilled.

@@ -64,19 +64,20 @@ Calculation Calculation::of(const PressureInputs &inputs, QChar decimalSeparator
     return calculation;
 }
 
-QString Calculation::refusal() const
+std::optional<Refusal> Calculation::refusal() const
 {
     if (calculated())
-        return QString();
+        return std::nullopt;
     if (outcome == Outcome::NothingMeasured)
-        return QStringLiteral("Aucun bras n'a été mesuré\u00a0: rien n'a été calculé. Réglez les "
-                              "pressions d'au moins un bras, puis cliquez sur "
-                              "«\u00a0Calculer\u00a0».");
+        return Refusal{
+            QStringLiteral("Aucun bras n'a été mesuré\u00a0: rien n'a été calculé. Réglez les "
+                           "pressions d'au moins un bras, puis cliquez sur "
+                           "«\u00a0Calculer\u00a0».")};
     const QString arm = outcome == Outcome::RightRefused ? QStringLiteral("Bras droit")
                                                          : QStringLiteral("Bras gauche");
-    return QStringLiteral("%1\u00a0: la pression diastolique (%2\u00a0mmHg) dépasse la pression "
-                          "systolique (%3\u00a0mmHg). Rien n'a été calculé.")
-        .arg(arm)
-        .arg(m_refusedDiastolic)
-        .arg(m_refusedSystolic);
+    return Refusal{QStringLiteral("%1\u00a0: la pression diastolique (%2\u00a0mmHg) dépasse la "
+                                  "pression systolique (%3\u00a0mmHg). Rien n'a été calculé.")
+                       .arg(arm)
+                       .arg(m_refusedDiastolic)
+                       .arg(m_refusedSystolic)};
 }

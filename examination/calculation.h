@@ -4,6 +4,8 @@
 #include "armreading.h"
 #include "classification.h"
 
+#include "common/refusal.h"
+
 #include <QChar>
 #include <QString>
 
@@ -78,8 +80,8 @@ struct Calculation {
     bool calculated() const { return outcome == Outcome::Calculated; }
 
     // Why nothing was calculated, naming the arm and both of its pressures,
-    // or saying that no arm was measured; empty when calculated.
-    QString refusal() const;
+    // or saying that no arm was measured; none when calculated.
+    std::optional<Refusal> refusal() const;
 
     static Calculation of(const PressureInputs &inputs, QChar decimalSeparator);
 

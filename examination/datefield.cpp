@@ -103,8 +103,7 @@ bool DateField::checkOnLeaving()
     int position = firstUnfilledYearPosition();
     QString message = invalidInputMessage();
     if (position < 0) {
-        const std::optional<BirthDate::Refusal> refusal =
-            m_check ? m_check(fieldText()) : std::nullopt;
+        const std::optional<Refusal> refusal = m_check ? m_check(fieldText()) : std::nullopt;
         if (!refusal)
             return true;
         position = refusal->position;

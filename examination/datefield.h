@@ -49,7 +49,7 @@ public:
     // What the date cannot be, checked when the field is left after a
     // change (the date of birth: a day or month that does not exist, a date
     // after the examination).
-    using DateCheck = std::function<std::optional<BirthDate::Refusal>(const QString &fieldText)>;
+    using DateCheck = std::function<std::optional<Refusal>(const QString &fieldText)>;
     void setDateCheck(DateCheck check) { m_check = std::move(check); }
 
     // The regional date separator, taken from the short date format.

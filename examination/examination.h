@@ -39,9 +39,8 @@ struct Examination {
     // The note on the patient's age, from the date of birth as it stands and
     // the arms of the last Calculate; empty when there is none.
     QString ageNote;
-    // Why a date of the sheet keeps the page from printing (incomplete, or
-    // one that cannot be), in French; empty when the dates can print.
-    QString dateProblem;
+    // Whether the two dates read month first, in the regional order.
+    bool monthFirst = false;
     // Whether a Calculate ran since New (the start-up's counts): when not,
     // there are pressures and no results.
     bool calculatedSinceNew = true;

@@ -5,8 +5,10 @@
 
 #include "common/fonts.h"
 
+#include "examination/birthdate.h"
 #include "examination/examination.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -28,16 +30,46 @@ QString nothingCalculatedMessage()
                           "et cliquez sur «\u00a0Calculer\u00a0» avant d'imprimer.");
 }
 
-std::optional<QString> printRefusal(const Examination &examination)
+namespace {
+
+// A date of the sheet as a calendar date, invalid unless whole.
+QDate sheetDate(const QString &text, bool monthFirst)
+{
+    return QDate::fromString(QString(text).remove(u' ').remove(u'/'),
+                             monthFirst ? QStringLiteral("MMddyyyy") : QStringLiteral("ddMMyyyy"));
+}
+
+// Why the dates keep the page from printing: a date of birth left
+// incomplete or one that cannot be, an examination date not whole. The
+// icons take no focus, so the field may not have been left.
+std::optional<Refusal> dateRefusal(const Examination &examination)
+{
+    const QString &birth = examination.birthDate;
+    if (BirthDate::incomplete(birth))
+        return Refusal{QStringLiteral("La date de naissance est incomplète\u00a0: complétez son "
+                                      "année, ou videz-la, avant d'imprimer.")};
+    if (std::optional<Refusal> impossible =
+            BirthDate::impossible(birth, examination.monthFirst,
+                                  sheetDate(examination.examinationDate, examination.monthFirst)))
+        return impossible;
+    if (examination.examinationDate.contains(u' '))
+        return Refusal{QStringLiteral("La date de l'examen est incomplète\u00a0: complétez-la "
+                                      "avant d'imprimer.")};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Refusal> printRefusal(const Examination &examination)
 {
     // A date that is not one, pressures without results, or results that
     // belong to other pressures, make a page that contradicts itself.
-    if (!examination.dateProblem.isEmpty())
-        return examination.dateProblem;
+    if (std::optional<Refusal> dates = dateRefusal(examination))
+        return dates;
     if (!examination.calculatedSinceNew)
-        return nothingCalculatedMessage();
+        return Refusal{nothingCalculatedMessage()};
     if (!examination.pressuresCalculated)
-        return stalePressuresMessage();
+        return Refusal{stalePressuresMessage()};
     return std::nullopt;
 }
 
@@ -287,8 +319,8 @@ std::optional<PrintReport> runPrintCommand(TQuickReportImage &sheet, const Exami
 {
     // A page that would be refused is refused at once: the question is for
     // a page that goes to the printer.
-    if (const std::optional<QString> refusal = printRefusal(examination)) {
-        Messages::show(warning(*refusal), parent);
+    if (const std::optional<Refusal> refusal = printRefusal(examination)) {
+        Messages::show(warning(refusal->message), parent);
         return std::nullopt;
     }
     if (!confirm || !confirm(printQuestion()))

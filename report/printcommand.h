@@ -3,6 +3,7 @@
 #include "printjob.h"
 
 #include "common/messages.h"
+#include "common/refusal.h"
 
 #include <QString>
 
@@ -58,7 +59,7 @@ QString nothingCalculatedMessage();
 
 // Why `examination` cannot be printed as it stands, in place of the page;
 // none when it can.
-std::optional<QString> printRefusal(const Examination &examination);
+std::optional<Refusal> printRefusal(const Examination &examination);
 
 // The object name of the warning box shown when a page was not printed, or
 // may not have been.

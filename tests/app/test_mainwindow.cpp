@@ -837,7 +837,7 @@ void TestMainWindow::whetherTheSheetCanPrint()
     QFETCH(QString, refusal);
     DialogAnswerer boxes(Reply::ok());
     doSteps(steps);
-    QCOMPARE(printRefusal(window->examination()).value_or(QString()), refusal);
+    QCOMPARE(printRefusal(window->examination()).value_or(Refusal()).message, refusal);
 }
 
 void TestMainWindow::armsAtNewValues_data()
@@ -935,7 +935,7 @@ void TestMainWindow::armsAtNewValues()
     QCOMPARE(note.join(QStringLiteral(" / ")), comparison);
     // What is calculated can print as it stands.
     if (!rightTitle.isEmpty())
-        QCOMPARE(printRefusal(window->examination()).value_or(QString()), QString());
+        QVERIFY(!printRefusal(window->examination()));
 }
 
 void TestMainWindow::notesOnAgeAndReading_data()

@@ -61,7 +61,7 @@ void TestBirthDate::impossible()
     QFETCH(bool, monthFirst);
     QFETCH(QString, message);
     QFETCH(int, position);
-    const std::optional<BirthDate::Refusal> refusal =
+    const std::optional<Refusal> refusal =
         BirthDate::impossible(text, monthFirst, QDate(2026, 12, 21));
     QCOMPARE(refusal.has_value(), !message.isEmpty());
     if (!refusal)

@@ -63,7 +63,7 @@ void TestCalculation::results()
     const PressureInputs inputs{{pressures[0], pressures[1], pressures[2], pressures[3]}};
     const Calculation calculation = Calculation::of(inputs, separator);
     QVERIFY(calculation.calculated());
-    QVERIFY(calculation.refusal().isEmpty());
+    QVERIFY(!calculation.refusal());
     const struct {
         const ArmResult &result;
         const QStringList &expected;
@@ -120,7 +120,7 @@ void TestCalculation::refusals()
     const Calculation calculation = Calculation::of(inputs, QChar(u','));
     QVERIFY(!calculation.calculated());
     QCOMPARE(calculation.outcome, outcome);
-    QCOMPARE(calculation.refusal(), refusal);
+    QCOMPARE(calculation.refusal().value_or(Refusal()).message, refusal);
     QVERIFY(!calculation.comparison.has_value());
 }
 
@@ -161,7 +161,7 @@ void TestCalculation::measuredArms()
         Calculation::of({{right ? 165 : 100, right ? 95 : 60, 100, 60}, right, left}, QChar(u','));
     if (!right && !left) {
         QCOMPARE(calculation.outcome, Calculation::Outcome::NothingMeasured);
-        QCOMPARE(calculation.refusal(),
+        QCOMPARE(calculation.refusal().value_or(Refusal()).message,
                  QStringLiteral("Aucun bras n'a été mesuré\u00a0: rien n'a été calculé. Réglez les "
                                 "pressions d'au moins un bras, puis cliquez sur "
                                 "«\u00a0Calculer\u00a0»."));
