@@ -4,6 +4,7 @@
 #include "about/help/collectioncheck.h"
 #include "about/help/helpcollection.h"
 #include "about/help/helplocator.h"
+#include "about/help/helptimes.h"
 #include "about/help/hhcomp.h"
 #include "common/config.h"
 #include "support/activation.h"
@@ -164,6 +165,7 @@ private slots:
     void viewerAskedForFrench();
     void viewerClosedWithTheForm();
     void viewerAskedToCloseGoesWithoutAWait();
+    void stoppedViewerOfAnotherCollectionIsEnded();
     void collectionPlantedInWorkingFolderIsNotUsed_data();
     void collectionPlantedInWorkingFolderIsNotUsed();
     void aBrokenCopyOfTheViewerIsReplaced();
@@ -495,6 +497,40 @@ void TestHHComp::viewerAskedToCloseGoesWithoutAWait()
     m_help->display();
     QTRY_COMPARE(starts(), 2);
     QVERIFY(m_help->viewerProcessId() != pid);
+}
+
+void TestHHComp::stoppedViewerOfAnotherCollectionIsEnded()
+{
+    // The help is asked for from another collection while the viewer open
+    // on the first one does not answer (stopped): the new viewer opens at
+    // once, and the stopped one, asked to close, is ended once the close
+    // grace has passed, without a word.
+    DialogAnswerer answerer(Reply::ok());
+    m_help->display();
+    const qint64 first = m_help->viewerProcessId();
+    QVERIFY(first > 0);
+    QTRY_COMPARE(commands().size(), 1);
+    QCOMPARE(::kill(pid_t(first), SIGSTOP), 0);
+    QTRY_VERIFY2(processIsStopped(first), "the viewer to stop");
+    QTemporaryDir other;
+    QVERIFY(copyBuiltHelp(other.path()));
+    m_help->setSearchFolders({other.path()});
+
+    QElapsedTimer asked;
+    asked.start();
+    m_help->display();
+
+    QVERIFY2(asked.elapsed() < HelpTimes::closeGrace.count(), "the request waited on the viewer");
+    const qint64 second = m_help->viewerProcessId();
+    QVERIFY(second > 0 && second != first);
+    QTRY_COMPARE(commands().size(), 2);
+    QCOMPARE(logLines(QStringLiteral("arg ")).filter(QStringLiteral("Pulsidor.qhc")).last(),
+             QDir(other.path()).filePath(QStringLiteral("Pulsidor.qhc")));
+    QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(first), "the stopped viewer to be ended",
+                              HelpTimes::closeGrace.count() + 10000);
+    QVERIFY(m_help->isViewerRunning());
+    QCOMPARE(m_help->viewerProcessId(), second);
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
 }
 
 void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed_data()
