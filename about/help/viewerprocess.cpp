@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <utility>
+
 ViewerProcess::ViewerProcess(const QString &program, const QString &collection,
                              std::chrono::milliseconds earlyExit, QObject *parent)
     : QObject(parent), m_process(new QProcess(this)), m_collection(collection),
