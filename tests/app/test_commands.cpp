@@ -243,10 +243,10 @@ void TestCommands::stoppedViewerHoldsNoCommand()
     QVERIFY(viewer > 0);
     if (!atItsStart) {
         if (real)
-            QTRY_VERIFY_WITH_TIMEOUT(
+            QTRY_VERIFY2_WITH_TIMEOUT(
                 QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))) &&
                     unreadInput(viewer) == 0,
-                30000);
+                "Qt Assistant to open the help and read the request", 30000);
         else
             QTRY_COMPARE(viewerCommands().size(), 1);
         QCOMPARE(::kill(pid_t(viewer), SIGSTOP), 0);
