@@ -1,5 +1,5 @@
 // The help engine's module: the help collection read through Qt's own help
-// engine. Loaded by the help component at its first request (hhcomp.cpp).
+// engine. Loaded by the help component at its first request (collectioncheck.cpp).
 #include "helpcollection.h"
 
 #include <QFileInfo>

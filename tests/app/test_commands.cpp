@@ -1,7 +1,9 @@
 // Every command of a main window that the test makes itself, with the about
 // box, the report sheet and the help component handed to it as the start-up
 // does, and none of the program-wide references set: each command reaches
-// what it was given, and nothing else.
+// what it was given, and nothing else; and a help viewer that does not
+// answer holds none of them.
+#include "about/help/helptimes.h"
 #include "about/help/hhcomp.h"
 #include "about/propos.h"
 #include "app/confirmation.h"
@@ -13,16 +15,54 @@
 #include "support/builthelp.h"
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
+#include "support/processes.h"
 #include "support/quitfilter.h"
+#include "support/scopedenvironment.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <optional>
+
+namespace {
+
+// The window asked to repaint every few milliseconds, and its paints
+// counted: a window whose thread is held paints nothing.
+class Repaints : public QObject {
+public:
+    explicit Repaints(QWidget *window) : m_window(window)
+    {
+        window->installEventFilter(this);
+        connect(&m_ask, &QTimer::timeout, this, [this] {
+            if (m_window)
+                m_window->update();
+        });
+        m_ask.start(10);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QTimer m_ask;
+};
+
+} // namespace
 
 class TestCommands : public QObject {
     Q_OBJECT
@@ -31,6 +71,8 @@ private slots:
     void cleanup();
     void everyCommand_data();
     void everyCommand();
+    void stoppedViewerHoldsNoCommand_data();
+    void stoppedViewerHoldsNoCommand();
 
 private:
     QStringList viewerCommands() const;
@@ -153,6 +195,95 @@ void TestCommands::everyCommand()
         QTRY_COMPARE(viewerCommands(), QStringList{viewer});
     QVERIFY(m_window->isVisible());
     QCOMPARE(quit.quits, 0);
+}
+
+void TestCommands::stoppedViewerHoldsNoCommand_data()
+{
+    QTest::addColumn<QString>("control"); // the icon clicked, or "F1"
+    QTest::addColumn<bool>("atItsStart"); // stopped before it read a command
+    QTest::addColumn<bool>("real");       // Qt Assistant, not the stand-in
+
+    QTest::newRow("Aide, viewer stopped as it starts") << "Image8" << true << false;
+    QTest::newRow("F1, viewer stopped as it starts") << "F1" << true << false;
+    QTest::newRow("Quitter, viewer stopped as it starts") << "Image3" << true << false;
+    QTest::newRow("Aide, viewer stopped once open") << "Image8" << false << false;
+    QTest::newRow("F1, viewer stopped once open") << "F1" << false << false;
+    QTest::newRow("Quitter, viewer stopped once open") << "Image3" << false << false;
+    QTest::newRow("Aide, Qt Assistant stopped once open") << "Image8" << false << true;
+    QTest::newRow("Quitter, Qt Assistant stopped once open") << "Image3" << false << true;
+}
+
+void TestCommands::stoppedViewerHoldsNoCommand()
+{
+    // A viewer that does not answer (stopped with SIGSTOP) holds nothing:
+    // "Aide" and F1 answer at once, their request left in its input, and the
+    // window goes on repainting; "Quitter" ends the program at once, the
+    // viewer with it.
+    QFETCH(QString, control);
+    QFETCH(bool, atItsStart);
+    QFETCH(bool, real);
+    HHComp *help = m_window->help();
+    std::optional<ScopedEnvironment> dataHome;
+    if (real) {
+        if (HHComp::findViewer().isEmpty())
+            QSKIP("Qt Assistant is not installed (Debian package assistant-qt6)");
+        help->setViewerProgram(QString());
+        // Assistant keeps its copy of the collection under the data home: a
+        // scratch one here.
+        dataHome.emplace("XDG_DATA_HOME", QFile::encodeName(m_scratch.path()));
+    }
+    const ScopedEnvironment stopAtStart("PULSIDOR_FAKE_VIEWER_STOP",
+                                        atItsStart ? QByteArray("1") : QByteArray());
+    QuitFilter quit;
+    // The quit question answered "&Oui"; no box says the help did not open.
+    DialogAnswerer answerer(Reply::yes());
+
+    QTest::mouseClick(m_window->findChild<QWidget *>(QStringLiteral("Image8")), Qt::LeftButton);
+    const qint64 viewer = help->viewerProcessId();
+    QVERIFY(viewer > 0);
+    if (!atItsStart) {
+        if (real)
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))) &&
+                    unreadInput(viewer) == 0,
+                "Qt Assistant to open the help and read the request", 30000);
+        else
+            QTRY_COMPARE(viewerCommands().size(), 1);
+        QCOMPARE(::kill(pid_t(viewer), SIGSTOP), 0);
+    }
+    QTRY_VERIFY2(processIsStopped(viewer), "the viewer to stop");
+    const QStringList taken = viewerCommands();
+
+    Repaints repaints(m_window.get());
+    QElapsedTimer answered;
+    answered.start();
+    if (control == QLatin1String("F1"))
+        QTest::keyClick(m_window.get(), Qt::Key_F1);
+    else
+        QTest::mouseClick(m_window->findChild<QWidget *>(control), Qt::LeftButton);
+
+    if (control == QLatin1String("Image3")) {
+        // The quit asked for (posted, as the question's "Oui" does).
+        QTRY_COMPARE(quit.quits, 1);
+        // The end of the program, as its main loop's: the window closes, then
+        // goes with its help component.
+        m_window->close();
+        m_window.reset();
+        QVERIFY2(answered.elapsed() < HelpTimes::closeGrace.count(),
+                 "the end waited on the viewer");
+        QVERIFY(processIsGone(viewer));
+    } else {
+        QVERIFY2(answered.elapsed() < HelpTimes::closeGrace.count(),
+                 "the request waited on the viewer");
+        const int before = repaints.count;
+        QTRY_VERIFY2(repaints.count >= before + 10, "ten repaints while the viewer is stopped");
+        // The same viewer holds the request in its input, untaken.
+        QVERIFY(processIsStopped(viewer));
+        QCOMPARE(help->viewerProcessId(), viewer);
+        QVERIFY(unreadInput(viewer) > 0);
+        QCOMPARE(viewerCommands(), taken);
+    }
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
 }
 
 QTEST_MAIN(TestCommands)

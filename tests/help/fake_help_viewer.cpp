@@ -11,7 +11,9 @@
 // PULSIDOR_FAKE_VIEWER_FAIL makes it fail right after its start, as the real
 // viewer does when it cannot register the documentation or reach the
 // display: a number is the exit status it ends with (after a line on its
-// error output), "abort" makes it crash.
+// error output), "abort" makes it crash. PULSIDOR_FAKE_VIEWER_STOP makes it
+// stop itself (SIGSTOP) once it has written its start lines, before it reads
+// anything: a viewer that hangs as it starts.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +69,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fake viewer: failing at start as asked\n");
         return std::atoi(fail);
     }
+
+    if (std::getenv("PULSIDOR_FAKE_VIEWER_STOP"))
+        std::raise(SIGSTOP);
 
     std::string line;
     while (std::getline(std::cin, line))

@@ -1,7 +1,10 @@
 // The help component seen from outside: what reaches the viewer process (a
 // recording stand-in, and once the real Qt Assistant), what the fields of the
 // form see of F1, and the messages when the help cannot be opened.
+#include "about/help/collectioncheck.h"
 #include "about/help/helpcollection.h"
+#include "about/help/helplocator.h"
+#include "about/help/helptimes.h"
 #include "about/help/hhcomp.h"
 #include "common/config.h"
 #include "support/activation.h"
@@ -31,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -161,6 +165,7 @@ private slots:
     void viewerAskedForFrench();
     void viewerClosedWithTheForm();
     void viewerAskedToCloseGoesWithoutAWait();
+    void stoppedViewerOfAnotherCollectionIsEnded();
     void collectionPlantedInWorkingFolderIsNotUsed_data();
     void collectionPlantedInWorkingFolderIsNotUsed();
     void aBrokenCopyOfTheViewerIsReplaced();
@@ -262,7 +267,8 @@ void TestHHComp::aBrokenCopyOfTheViewerIsReplaced()
     // again, and the viewer starts.
     const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));
     const QString collection = QDir(m_programDir->path()).filePath(QStringLiteral("Pulsidor.qhc"));
-    const QString copy = HHComp::viewerCopy(collection);
+    CollectionCheck check(HHComp::contextZeroIdentifier);
+    const QString copy = check.viewerCopy(collection);
     QCOMPARE(copy, m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc")));
     QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
     QFile empty(copy);
@@ -275,7 +281,7 @@ void TestHHComp::aBrokenCopyOfTheViewerIsReplaced()
     QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
     // A whole copy stays as it is.
     QVERIFY(QFile::copy(collection, copy));
-    QCOMPARE(HHComp::replaceBrokenViewerCopy(collection), QString());
+    QCOMPARE(check.replaceBrokenViewerCopy(collection), QString());
     QVERIFY(QFileInfo(copy).size() > 0);
 }
 
@@ -388,7 +394,7 @@ void TestHHComp::deadViewerIsStartedAgain()
 {
     // A viewer that dies after it has been open a while is no failure of
     // its start.
-    m_help->setEarlyExitWindow(200);
+    m_help->setEarlyExitWindow(std::chrono::milliseconds(200));
     DialogAnswerer answerer(Reply::ok());
     m_help->display();
     // Started once the component has started the viewer, and its clock.
@@ -397,7 +403,7 @@ void TestHHComp::deadViewerIsStartedAgain()
     const qint64 first = m_help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(commands().size(), 1);
-    QTRY_VERIFY(open.elapsed() > m_help->earlyExitWindow());
+    QTRY_VERIFY(open.elapsed() > m_help->earlyExitWindow().count());
     QCOMPARE(::kill(static_cast<pid_t>(first), SIGKILL), 0);
     QTRY_VERIFY(!m_help->isViewerRunning());
 
@@ -462,10 +468,11 @@ void TestHHComp::viewerClosedWithTheForm()
     QVERIFY(pid > 0);
     QTRY_COMPARE(commands().size(), 1);
 
+    // The form goes without a close of its own: the viewer is ended with
+    // the component, outright, and taken away before the component is gone.
     delete m_form;
 
     QVERIFY(m_help.isNull());
-    QVERIFY(viewerTerminated());
     QVERIFY(processIsGone(pid));
 }
 
@@ -485,9 +492,45 @@ void TestHHComp::viewerAskedToCloseGoesWithoutAWait()
     QTRY_VERIFY(processIsGone(pid));
     QVERIFY(finishPendingEvents());
     QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
-    // What is left to close then finds nothing to wait for.
-    m_help->closeViewer();
     QVERIFY(!m_help->isViewerRunning());
+    // The next request opens a new viewer.
+    m_help->display();
+    QTRY_COMPARE(starts(), 2);
+    QVERIFY(m_help->viewerProcessId() != pid);
+}
+
+void TestHHComp::stoppedViewerOfAnotherCollectionIsEnded()
+{
+    // The help is asked for from another collection while the viewer open
+    // on the first one does not answer (stopped): the new viewer opens at
+    // once, and the stopped one, asked to close, is ended once the close
+    // grace has passed, without a word.
+    DialogAnswerer answerer(Reply::ok());
+    m_help->display();
+    const qint64 first = m_help->viewerProcessId();
+    QVERIFY(first > 0);
+    QTRY_COMPARE(commands().size(), 1);
+    QCOMPARE(::kill(pid_t(first), SIGSTOP), 0);
+    QTRY_VERIFY2(processIsStopped(first), "the viewer to stop");
+    QTemporaryDir other;
+    QVERIFY(copyBuiltHelp(other.path()));
+    m_help->setSearchFolders({other.path()});
+
+    QElapsedTimer asked;
+    asked.start();
+    m_help->display();
+
+    QVERIFY2(asked.elapsed() < HelpTimes::closeGrace.count(), "the request waited on the viewer");
+    const qint64 second = m_help->viewerProcessId();
+    QVERIFY(second > 0 && second != first);
+    QTRY_COMPARE(commands().size(), 2);
+    QCOMPARE(logLines(QStringLiteral("arg ")).filter(QStringLiteral("Pulsidor.qhc")).last(),
+             QDir(other.path()).filePath(QStringLiteral("Pulsidor.qhc")));
+    QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(first), "the stopped viewer to be ended",
+                              HelpTimes::closeGrace.count() + 10000);
+    QVERIFY(m_help->isViewerRunning());
+    QCOMPARE(m_help->viewerProcessId(), second);
+    QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);
 }
 
 void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed_data()
@@ -507,7 +550,7 @@ void TestHHComp::collectionPlantedInWorkingFolderIsNotUsed()
     // The test's own folder holds no help.
     QVERIFY(!QFile::exists(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Pulsidor.qhc"))));
-    m_help->setSearchFolders(defaultFolders ? HHComp::defaultSearchFolders()
+    m_help->setSearchFolders(defaultFolders ? HelpLocator::defaultSearchFolders()
                                             : QStringList{QStringLiteral(".")});
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(planted.path()));
@@ -725,10 +768,10 @@ void TestHHComp::helpEngineFromTheProgramsFoldersOnly()
     QFETCH(QList<EngineFolder>, folders);
     QFETCH(QString, problem);
     const QString programFolder = QCoreApplication::applicationDirPath();
-    QVERIFY(QFile::exists(QDir(programFolder).filePath(HHComp::helpEngineFileName())));
+    QVERIFY(QFile::exists(QDir(programFolder).filePath(HelpLocator::helpEngineFileName())));
     QTemporaryDir empty;
     QTemporaryDir damaged;
-    QFile cut(QDir(damaged.path()).filePath(HHComp::helpEngineFileName()));
+    QFile cut(QDir(damaged.path()).filePath(HelpLocator::helpEngineFileName()));
     QVERIFY(cut.open(QIODevice::WriteOnly));
     cut.write("\x7f"
               "ELF cut short");
@@ -752,13 +795,14 @@ void TestHHComp::helpEngineFromTheProgramsFoldersOnly()
     }
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(programFolder));
-    const HelpCollectionReader *reader = nullptr;
-    const QString said = HHComp::loadCollectionReader(paths, &reader);
+    CollectionCheck check(HHComp::contextZeroIdentifier, paths);
+    const QString said = check.loadReader();
+    const HelpCollectionReader *reader = check.reader();
     QDir::setCurrent(before);
 
     if (!problem.isEmpty()) {
         QVERIFY2(said.contains(problem), qPrintable(said));
-        QVERIFY(said.contains(HHComp::helpEngineFileName()));
+        QVERIFY(said.contains(HelpLocator::helpEngineFileName()));
         QVERIFY(!reader);
         return;
     }
@@ -841,7 +885,7 @@ void TestHHComp::realAssistantEndedBySignalOpensAtTheNextRequest()
     m_help->setSearchFolders({QStringLiteral(BUILT_HELP_DIR)});
     // However slow the machine, the signal comes within the time in which
     // a viewer that ends is said to have failed at its start.
-    m_help->setEarlyExitWindow(600000);
+    m_help->setEarlyExitWindow(std::chrono::minutes(10));
     // Assistant keeps its copy of the collection under the data home: a
     // scratch one, for both viewers.
     const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(m_scratch->path()));

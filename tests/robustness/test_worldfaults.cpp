@@ -587,7 +587,7 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
     QFETCH(bool, beforeNoticed);
     HHComp *help = m_program->window->help();
     // Killed once it has been open a while: no failure of its start.
-    help->setEarlyExitWindow(200);
+    help->setEarlyExitWindow(std::chrono::milliseconds(200));
     QTest::mouseClick(m_program->child(QStringLiteral("Image8")), Qt::LeftButton);
     // Started once the program has started the viewer, and its clock.
     QElapsedTimer open;
@@ -595,7 +595,7 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
     const qint64 first = help->viewerProcessId();
     QVERIFY(first > 0);
     QTRY_COMPARE(m_program->viewerLogLines(QStringLiteral("command ")).size(), 1);
-    QTRY_VERIFY(open.elapsed() > help->earlyExitWindow());
+    QTRY_VERIFY(open.elapsed() > help->earlyExitWindow().count());
     const QStringList before = m_program->snapshot();
 
     QCOMPARE(::kill(pid_t(first), SIGKILL), 0);

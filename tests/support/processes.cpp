@@ -38,6 +38,11 @@ bool processHasEnded(qint64 pid)
     return fields.isEmpty() || fields.constFirst() == "Z" || fields.constFirst() == "X";
 }
 
+bool processIsStopped(qint64 pid)
+{
+    return statFields(pid).value(0) == "T";
+}
+
 qint64 parentProcess(qint64 pid)
 {
     return statFields(pid).value(1).toLongLong();

@@ -1,7 +1,8 @@
 #pragma once
 
 // Other processes as the system shows them (/proc and signal 0): whether one
-// is still there, its parent, its name, what waits unread on its input.
+// is still there or stopped, its parent, its name, what waits unread on its
+// input.
 
 #include <QString>
 #include <QtGlobal>
@@ -11,6 +12,8 @@ bool processIsGone(qint64 pid);
 // Whether a process has ended: gone, or dead and waiting for its parent
 // (a zombie).
 bool processHasEnded(qint64 pid);
+// Whether a process is stopped (by SIGSTOP, or a signal of the terminal).
+bool processIsStopped(qint64 pid);
 // The parent of a process, 0 when it is gone.
 qint64 parentProcess(qint64 pid);
 // The process's command name (its /proc comm).
