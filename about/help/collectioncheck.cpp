@@ -10,10 +10,10 @@
 
 namespace {
 
-QString damaged(const QString &fileName)
+Refusal damaged(const QString &fileName)
 {
-    return QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est illisible ou abîmé.")
-        .arg(fileName);
+    return {
+        QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est illisible ou abîmé.").arg(fileName)};
 }
 
 // The folder of the user's data folder where the viewer keeps its copy of
@@ -36,20 +36,20 @@ CollectionCheck::CollectionCheck(const QString &identifier, const QStringList &m
 
 CollectionCheck::~CollectionCheck() = default;
 
-QString CollectionCheck::notFound(const QString &fileName)
+Refusal CollectionCheck::notFound(const QString &fileName)
 {
-    return QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(fileName);
+    return {QStringLiteral("le fichier d'aide «\u00a0%1\u00a0» est introuvable.").arg(fileName)};
 }
 
-QString CollectionCheck::problem(const QString &collection)
+std::optional<Refusal> CollectionCheck::refusal(const QString &collection)
 {
     const QFileInfo info(collection);
     if (!info.isFile())
         return notFound(info.fileName());
     if (!info.isReadable())
         return damaged(info.fileName());
-    if (const QString problem = loadReader(); !problem.isEmpty())
-        return problem;
+    if (std::optional<Refusal> module = loadReader())
+        return module;
     const HelpCollectionFacts facts = m_reader->read(info.absoluteFilePath(), m_identifier);
     // Any file opens as an empty collection: one that registers nothing is
     // no collection of ours.
@@ -76,18 +76,18 @@ QString CollectionCheck::problem(const QString &collection)
                                  : info.fileName();
         return damaged(file);
     }
-    return QString();
+    return std::nullopt;
 }
 
 QString CollectionCheck::viewerCopy(const QString &collection)
 {
-    if (!loadReader().isEmpty())
+    if (loadReader())
         return QString();
     const QString folder = viewerDataFolder(m_reader->read(collection, m_identifier));
     return folder.isEmpty() ? QString() : folder + u'/' + QFileInfo(collection).fileName();
 }
 
-QString CollectionCheck::replaceBrokenViewerCopy(const QString &collection)
+std::optional<Refusal> CollectionCheck::replaceBrokenViewerCopy(const QString &collection)
 {
     // The viewer works on its copy of the collection, made once and used
     // from then on: a copy cut short (a home folder full when it was made)
@@ -95,49 +95,51 @@ QString CollectionCheck::replaceBrokenViewerCopy(const QString &collection)
     // Such a copy goes, and the viewer makes it again.
     const QString copy = viewerCopy(collection);
     if (copy.isEmpty() || !QFileInfo::exists(copy))
-        return QString();
+        return std::nullopt;
     bool whole = false;
-    if (QFileInfo(copy).size() > 0 && loadReader().isEmpty()) {
+    if (QFileInfo(copy).size() > 0 && !loadReader()) {
         const HelpCollectionFacts facts = m_reader->read(copy, m_identifier);
         whole = facts.opens && !facts.documentations.isEmpty();
     }
     if (whole || QFile::remove(copy))
-        return QString();
-    return QStringLiteral("la copie de l'aide de la visionneuse, «\u00a0%1\u00a0», est abîmée "
-                          "et n'a pas pu être remplacée.")
-        .arg(QDir::toNativeSeparators(copy));
+        return std::nullopt;
+    return Refusal{
+        QStringLiteral("la copie de l'aide de la visionneuse, «\u00a0%1\u00a0», est abîmée "
+                       "et n'a pas pu être remplacée.")
+            .arg(QDir::toNativeSeparators(copy))};
 }
 
-QString CollectionCheck::viewerFolderProblem(const QString &collection)
+std::optional<Refusal> CollectionCheck::viewerFolderRefusal(const QString &collection)
 {
     // The viewer keeps its copy of the collection in a folder of the user's
     // data folder, that the collection names; it stops when it cannot make
     // it (a home folder that cannot be written, for one).
-    if (!loadReader().isEmpty())
-        return QString();
+    if (loadReader())
+        return std::nullopt;
     const QString folder = viewerDataFolder(m_reader->read(collection, m_identifier));
     if (folder.isEmpty() || (QDir().mkpath(folder) && QFileInfo(folder).isWritable()))
-        return QString();
-    return QStringLiteral("elle n'a pas pu créer son dossier «\u00a0%1\u00a0».")
-        .arg(QDir::toNativeSeparators(folder));
+        return std::nullopt;
+    return Refusal{QStringLiteral("elle n'a pas pu créer son dossier «\u00a0%1\u00a0».")
+                       .arg(QDir::toNativeSeparators(folder))};
 }
 
-QString CollectionCheck::loadReader()
+std::optional<Refusal> CollectionCheck::loadReader()
 {
     if (m_reader)
-        return QString();
+        return std::nullopt;
     const QString path = HelpLocator::helpEnginePath(m_moduleFolders);
     if (path.isEmpty()) {
-        return QStringLiteral("le module de lecture de l'aide «\u00a0%1\u00a0» est introuvable.")
-            .arg(HelpLocator::helpEngineFileName());
+        return Refusal{
+            QStringLiteral("le module de lecture de l'aide «\u00a0%1\u00a0» est introuvable.")
+                .arg(HelpLocator::helpEngineFileName())};
     }
     auto loader = std::make_unique<QPluginLoader>(path);
     m_reader = qobject_cast<HelpCollectionReader *>(loader->instance());
     if (m_reader) {
         m_loader = std::move(loader);
-        return QString();
+        return std::nullopt;
     }
     qCWarning(lcHelp).noquote() << "help engine not loaded:" << loader->errorString();
-    return QStringLiteral("le module de lecture de l'aide «\u00a0%1\u00a0» est abîmé.")
-        .arg(QDir::toNativeSeparators(path));
+    return Refusal{QStringLiteral("le module de lecture de l'aide «\u00a0%1\u00a0» est abîmé.")
+                       .arg(QDir::toNativeSeparators(path))};
 }

@@ -100,7 +100,7 @@ void HHComp::request(const QString &command)
 {
     const QString collection = m_locator.collectionPath();
     if (collection.isEmpty()) {
-        showError(CollectionCheck::notFound(m_locator.helpFile()));
+        showError(CollectionCheck::notFound(m_locator.helpFile()).message);
         return;
     }
     if (!viewerServes(collection) && !startViewer(collection))
@@ -126,12 +126,12 @@ bool HHComp::viewerServes(const QString &collection)
 
 bool HHComp::startViewer(const QString &collection)
 {
-    if (const QString problem = m_check.problem(collection); !problem.isEmpty()) {
-        showError(problem);
-        return false;
-    }
-    if (const QString broken = m_check.replaceBrokenViewerCopy(collection); !broken.isEmpty()) {
-        showError(broken);
+    // The copy is looked at only for a collection that can be shown.
+    std::optional<Refusal> refusal = m_check.refusal(collection);
+    if (!refusal)
+        refusal = m_check.replaceBrokenViewerCopy(collection);
+    if (refusal) {
+        showError(refusal->message);
         return false;
     }
     const QString program = m_locator.viewerProgram();
@@ -149,11 +149,11 @@ bool HHComp::startViewer(const QString &collection)
         Qt::QueuedConnection);
     connect(viewer, &ViewerProcess::stoppedAtOnce, this, [this, collection] {
         // The collection is read now, while the world is as the viewer met it.
-        const QString reason = m_check.viewerFolderProblem(collection);
+        const std::optional<Refusal> folder = m_check.viewerFolderRefusal(collection);
         const QString stopped =
             QStringLiteral("la visionneuse d'aide s'est arrêtée aussitôt après son démarrage");
         const QString said =
-            reason.isEmpty() ? stopped + u'.' : stopped + QStringLiteral("\u00a0: ") + reason;
+            folder ? stopped + QStringLiteral("\u00a0: ") + folder->message : stopped + u'.';
         QMetaObject::invokeMethod(
             this, [this, said] { showError(said); }, Qt::QueuedConnection);
     });

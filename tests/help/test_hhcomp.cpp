@@ -281,7 +281,7 @@ void TestHHComp::aBrokenCopyOfTheViewerIsReplaced()
     QTRY_COMPARE(commands(), QStringList{QStringLiteral("show index")});
     // A whole copy stays as it is.
     QVERIFY(QFile::copy(collection, copy));
-    QCOMPARE(check.replaceBrokenViewerCopy(collection), QString());
+    QVERIFY(!check.replaceBrokenViewerCopy(collection));
     QVERIFY(QFileInfo(copy).size() > 0);
 }
 
@@ -796,7 +796,7 @@ void TestHHComp::helpEngineFromTheProgramsFoldersOnly()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(programFolder));
     CollectionCheck check(HHComp::contextZeroIdentifier, paths);
-    const QString said = check.loadReader();
+    const QString said = check.loadReader().value_or(Refusal()).message;
     const HelpCollectionReader *reader = check.reader();
     QDir::setCurrent(before);
 
