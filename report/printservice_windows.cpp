@@ -222,7 +222,7 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
     device.setOutputFormat(QPrinter::NativeFormat);
     device.setPrinterName(printer);
     if (!device.isValid() || device.printerName() != printer) {
-        outcome.status = PrintFate::Refused;
+        outcome.fate = PrintFate::Refused;
         outcome.reason =
             QStringLiteral("l'imprimante «\u00a0%1\u00a0» n'est pas disponible").arg(printer);
         return outcome;
@@ -231,14 +231,14 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
     // page over, which prints it: from here on the page is not given up
     // any more, and the window waits for the spooler's word.
     if (!deadline.commit()) {
-        outcome.status = PrintFate::NoAnswer;
+        outcome.fate = PrintFate::NoAnswer;
         return outcome;
     }
     setUpPage(device, title);
     QPainter painter;
     if (!painter.begin(&device)) {
         // The spooler did not open the document.
-        outcome.status = PrintFate::Refused;
+        outcome.fate = PrintFate::Refused;
         outcome.reason = SpoolerState::errorText(GetLastError());
         return outcome;
     }
@@ -258,7 +258,7 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
         endFailed = watch.failed();
     }
     if (device.printerState() == QPrinter::Error || device.printerState() == QPrinter::Aborted) {
-        outcome.status = PrintFate::Refused;
+        outcome.fate = PrintFate::Refused;
         outcome.reason = SpoolerState::errorText(GetLastError());
         return outcome;
     }
@@ -277,7 +277,7 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
         // The spooler did not take the document at its end: nothing
         // prints. (The spooler's error number, whatever it is then, is not
         // the failure's: the engine's warning was written in between.)
-        outcome.status = PrintFate::Aborted;
+        outcome.fate = PrintFate::Aborted;
         outcome.reason = QStringLiteral("le spouleur d'impression n'a pas pu remettre la fiche "
                                         "à l'imprimante");
         if (verdict == SpoolerState::AfterTheEnd::NotPrintedJobStays)
@@ -286,7 +286,7 @@ PrintOutcome WindowsPrintService::printPage(const QString &printer, const QStrin
     case SpoolerState::AfterTheEnd::Printed:
         return outcome;
     case SpoolerState::AfterTheEnd::MayHaveGone:
-        outcome.status = PrintFate::Unconfirmed;
+        outcome.fate = PrintFate::Unconfirmed;
         return outcome;
     case SpoolerState::AfterTheEnd::Watch:
         break;
@@ -316,18 +316,18 @@ PrintOutcome WindowsPrintService::watchJob(HANDLE opened, const QString &printer
         case SpoolerState::Job::Printed:
             return outcome;
         case SpoolerState::Job::Unconfirmed:
-            outcome.status = PrintFate::Unconfirmed;
+            outcome.fate = PrintFate::Unconfirmed;
             return outcome;
         case SpoolerState::Job::Deleted:
-            outcome.status = PrintFate::Cancelled;
+            outcome.fate = PrintFate::Cancelled;
             outcome.reason = QStringLiteral("le travail a été supprimé de la file d'impression");
             return outcome;
         case SpoolerState::Job::InError:
-            outcome.status = PrintFate::Aborted;
+            outcome.fate = PrintFate::Aborted;
             outcome.reason = QStringLiteral("le travail est en erreur dans la file d'impression");
             return outcome;
         case SpoolerState::Job::Stopped:
-            outcome.status = PrintFate::Stopped;
+            outcome.fate = PrintFate::Stopped;
             outcome.reason = verdict.words;
             return outcome;
         case SpoolerState::Job::Waiting:
