@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "common/config.h"
 #include "common/messages.h"
+#include "support/timelimits.h"
 #include "support/xconnection.h"
 
 #include <QAbstractButton>
@@ -145,7 +146,7 @@ Caption TestCaptions::openAndRead(Box box, const QString &expected)
             shown->close();
             return;
         }
-        if (waited.elapsed() > 10000) {
+        if (waited.elapsed() > TimeLimits::answer) {
             poll.stop();
             if (shown && shown != Form1)
                 shown->close();

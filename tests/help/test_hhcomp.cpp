@@ -10,6 +10,7 @@
 #include "support/eventqueue.h"
 #include "support/processes.h"
 #include "support/scopedenvironment.h"
+#include "support/timelimits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -788,8 +789,9 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
     QVERIFY(pid > 0);
     // It opened our collection, and read the request.
     QTRY_VERIFY_WITH_TIMEOUT(
-        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
+        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))),
+        TimeLimits::process);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, TimeLimits::process);
 
     // F1 is the form's key while the form has the keyboard. Under Wayland
     // the compositor may give the keyboard to the viewer's new window, and
@@ -799,7 +801,7 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
         QTest::keyClick(m_form->naissance, Qt::Key_F1);
         QVERIFY(!m_form->naissance->sawKey(Qt::Key_F1));
         QCOMPARE(m_help->viewerProcessId(), pid);
-        QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, TimeLimits::process);
     } else {
         QVERIFY(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
     }

@@ -5,6 +5,7 @@
 // corner), in its font's size, with its alignment, within half a
 // millimetre; and the two rules where they stand.
 #include "support/printfixture.h"
+#include "support/timelimits.h"
 
 #include "report/impression.h"
 
@@ -186,7 +187,7 @@ void TestPageGeometry::rulesAtTheirPlace()
     render.start(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
                   QStringLiteral("-singlefile"), m_pdf, m_dir.filePath(QStringLiteral("page"))});
-    QVERIFY(render.waitForFinished(60000));
+    QVERIFY(render.waitForFinished(TimeLimits::slow));
     QCOMPARE(render.exitCode(), 0);
     const QImage page(m_dir.filePath(QStringLiteral("page.png")));
     QVERIFY(!page.isNull());

@@ -4,6 +4,7 @@
 // points the program at a print service that does not answer.
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
+#include "support/timelimits.h"
 
 #include "report/impression.h"
 #include "report/printcommand.h"
@@ -30,7 +31,7 @@ bool run(const QString &program, const QStringList &arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    const bool ok = process.waitForFinished(20000) &&
+    const bool ok = process.waitForFinished(TimeLimits::done) &&
                     process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!ok)
         qWarning("%s: %s", qPrintable(program), process.readAll().constData());
@@ -98,7 +99,7 @@ void TestPrintNoPrinter::cleanup()
     qputenv("CUPS_SERVER", m_server);
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-p")});
-    QVERIFY(lpstat.waitForFinished(10000));
+    QVERIFY(lpstat.waitForFinished(TimeLimits::answer));
     const QByteArray installed = lpstat.readAllStandardOutput();
     for (const QString &queue : extraQueues)
         if (installed.contains(queue.toUtf8() + ' '))
@@ -169,7 +170,7 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted()
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"),
                  {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
-    QVERIFY(lpstat.waitForFinished(10000));
+    QVERIFY(lpstat.waitForFinished(TimeLimits::answer));
     QVERIFY(lpstat.readAllStandardOutput().trimmed().isEmpty());
     QVERIFY(keptJobs().isEmpty());
 }
@@ -186,7 +187,7 @@ void TestPrintNoPrinter::aLonePrinterIsTheOneUsed()
     QCOMPARE(answerer.seen().size(), 0);
     QVERIFY(report);
     QCOMPARE(report->printer, extraQueues.first());
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
 }
 
 void TestPrintNoPrinter::theAdviceOnTheDefaultWorks()
@@ -208,7 +209,7 @@ void TestPrintNoPrinter::theAdviceOnTheDefaultWorks()
     QCOMPARE(answerer.seen().size(), 0);
     QVERIFY(report);
     QCOMPARE(report->printer, extraQueues.first());
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
 }
 
 QTEST_MAIN(TestPrintNoPrinter)

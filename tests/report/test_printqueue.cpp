@@ -4,6 +4,7 @@
 // is test_printmainwindow's.
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
+#include "support/timelimits.h"
 
 #include "report/impression.h"
 #include "report/printcommand.h"
@@ -59,7 +60,7 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
     TQuickReportImage sheet(makePlatformPrintService());
     for (int i = 0; i < 2; ++i)
         runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), TimeLimits::printed);
     const QStringList jobs = keptJobs();
     QCOMPARE(jobs.size(), 2);
     const auto words = [](const QString &file) {
@@ -115,7 +116,7 @@ void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes()
     sheet.takeExamination(shown);
     QCOMPARE(sheet.print().fate, PrintReport::Fate::Printed);
 
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
     const QVector<PdfPage> pages = readPdfWords(keptJobs().first());
     QCOMPARE(pages.size(), 1);
     const PdfPage &page = pages.first();

@@ -9,6 +9,7 @@
 #include "support/programharness.h"
 #include "support/schedulerjobs.h"
 #include "support/schedulerproxy.h"
+#include "support/timelimits.h"
 
 #include "app/confirmation.h"
 #include "app/startup.h"
@@ -115,7 +116,7 @@ void TestPrintSilence::theSchedulerFallsSilentOnceItHasThePage()
                             "d'impression (CUPS) a cessé de répondre. Vérifiez si elle est "
                             "sortie avant de l'imprimer de nouveau."));
     // And so it did, once, the scheduler answering again.
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
     QCOMPARE(schedulerJobs(m_queue).size(), 1);
     const QString problem =
         checkSheetOnPage(readPdfWords(keptJobs().first()).value(0), *m_program->sheet);

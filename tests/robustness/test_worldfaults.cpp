@@ -5,6 +5,7 @@
 // sheet is lost.
 #include "support/dialoganswerer.h"
 #include "support/programharness.h"
+#include "support/timelimits.h"
 
 #include "app/confirmation.h"
 #include "app/startup.h"
@@ -71,7 +72,7 @@ void quietly(const QString &program, const QStringList &arguments)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(program, arguments);
-    process.waitForFinished(20000);
+    process.waitForFinished(TimeLimits::done);
 }
 
 } // namespace
@@ -353,7 +354,7 @@ void TestWorldFaults::queueFailsWhilePrinting()
     setrlimit(RLIMIT_FSIZE, &m_fileSize);
     if (printed) {
         QTRY_VERIFY_WITH_TIMEOUT(int(keptJobs().size()) == keptBefore + 1 && printQueueIdle(),
-                                 20000);
+                                 TimeLimits::printed);
         const QVector<PdfPage> pages = readPdfWords(keptJobs().constLast());
         QCOMPARE(pages.size(), 1);
         const QString problem = checkSheetOnPage(pages.first(), *m_program->sheet);
@@ -443,7 +444,7 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
     if (beforeNoticed) {
         // Asked again before the program has seen the viewer go: no event
         // is handled meanwhile.
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(TimeLimits::answer);
         while (!processHasEnded(first) && !deadline.hasExpired())
             QThread::msleep(1);
         QVERIFY(processHasEnded(first));
@@ -588,7 +589,7 @@ void TestWorldFaults::helpCannotOpen()
     }
     const QStringList before = m_program->snapshot();
 
-    const HelpBoxes asked = askForHelpTwice(20000);
+    const HelpBoxes asked = askForHelpTwice(TimeLimits::done);
     QCOMPARE(asked.ofAide.size(), 1);
     QCOMPARE(asked.ofF1.size(), 1);
 

@@ -2,6 +2,7 @@
 
 #include "examinations.h"
 #include "sheetbox.h"
+#include "timelimits.h"
 
 #include "report/impression.h"
 #include "report/reportengine.h"
@@ -16,7 +17,7 @@ QVector<PdfPage> readPdfWords(const QString &pdfFile)
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
                     {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
-    pdftotext.waitForFinished(30000);
+    pdftotext.waitForFinished(TimeLimits::done);
     QXmlStreamReader xml(pdftotext.readAllStandardOutput());
     constexpr double mmPerPt = 25.4 / 72.0;
     QVector<PdfPage> pages;

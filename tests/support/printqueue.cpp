@@ -1,5 +1,7 @@
 #include "printqueue.h"
 
+#include "timelimits.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,7 +30,7 @@ bool printQueueIdle()
 {
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
-    lpstat.waitForFinished(10000);
+    lpstat.waitForFinished(TimeLimits::answer);
     return lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0 &&
            lpstat.readAllStandardOutput().trimmed().isEmpty();
 }
@@ -38,7 +40,7 @@ bool emptyPrintQueue()
     QElapsedTimer clock;
     clock.start();
     while (!printQueueIdle()) {
-        if (clock.elapsed() > 20000)
+        if (clock.elapsed() > TimeLimits::printed)
             return false;
         QThread::msleep(20);
     }

@@ -1,5 +1,7 @@
 #include "schedulerjobs.h"
 
+#include "timelimits.h"
+
 #include <QProcess>
 #include <QStringList>
 
@@ -8,7 +10,7 @@ QList<int> schedulerJobs(const QString &queue, const QString &which)
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"),
                  {QStringLiteral("-W"), which, QStringLiteral("-o"), queue});
-    lpstat.waitForFinished(10000);
+    lpstat.waitForFinished(TimeLimits::answer);
     QList<int> jobs;
     // One line a job: "queue-id user size date".
     const QString prefix = queue + QLatin1Char('-');

@@ -18,6 +18,7 @@
 #include "support/processes.h"
 #include "support/programharness.h"
 #include "support/quitfilter.h"
+#include "support/timelimits.h"
 #include "support/typing.h"
 
 #include <QAbstractButton>
@@ -303,7 +304,7 @@ void TestDesktop::printGoesToTheQueue()
                           QTest::keyClick(box, Qt::Key_Return);
                       }));
     QCOMPARE(asked, QStringLiteral("Imprimer le contenu de la fiche en cours ?         "));
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
     const QVector<PdfPage> pages = readPdfWords(keptJobs().constFirst());
     QCOMPARE(pages.size(), 1);
     const QString nameLabel = labelShowing(ReportSheet::Field::Surname);
@@ -352,8 +353,9 @@ void TestDesktop::helpOpensInTheRealViewer()
     // It opened the collection and read its orders: it got past reaching
     // its display, where a Qt program that cannot reach it ends.
     QTRY_VERIFY_WITH_TIMEOUT(
-        QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, 30000);
+        QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))),
+        TimeLimits::process);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, TimeLimits::process);
     // On the same desktop as the program.
     QCOMPARE(environmentOf(viewer, "QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM"));
     QCOMPARE(environmentOf(viewer, "WAYLAND_DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
@@ -361,7 +363,7 @@ void TestDesktop::helpOpensInTheRealViewer()
     // (The viewer's window has the keyboard focus now, if it is shown.)
     QTest::keyClick(child("EditPRENOM"), Qt::Key_F1);
     QCOMPARE(m_window.help()->viewerProcessId(), viewer);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, TimeLimits::process);
     QVERIFY(m_window.help()->isViewerRunning());
 
     // Closed again, the keyboard goes back to the main window for the
@@ -378,7 +380,8 @@ qint64 TestDesktop::openTheViewer()
     useTheRealViewer();
     click("Image8");
     const qint64 viewer = m_window.help()->viewerProcessId();
-    if (viewer > 0 && !QTest::qWaitFor([viewer] { return unreadInput(viewer) == 0; }, 30000))
+    if (viewer > 0 &&
+        !QTest::qWaitFor([viewer] { return unreadInput(viewer) == 0; }, TimeLimits::process))
         qWarning("the help viewer did not read its orders");
     return viewer;
 }
@@ -434,7 +437,7 @@ int main(int argc, char *argv[])
             },
             [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); });
         // The quit request ends the loop; should it not, the run fails.
-        QTimer::singleShot(20000, qApp, [&] {
+        QTimer::singleShot(TimeLimits::done, qApp, [&] {
             stuck = true;
             QCoreApplication::exit(1);
         });
