@@ -10,6 +10,7 @@
 #include "about/help/hhcomp.h"
 #include "support/helpviewer.h"
 #include "support/timelimits.h"
+#include "support/tools.h"
 #include "support/xconnection.h"
 
 #include <QDir>
@@ -118,7 +119,10 @@ QImage TestHelpInViewer::settled(const QImage &unlike, int timeoutMs)
 
 bool TestHelpInViewer::pointer(const QStringList &arguments)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    const ToolRun xdotool = runTool(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.ok())
+        qWarning("%s", qPrintable(xdotool.failure));
+    return xdotool.ok();
 }
 
 void TestHelpInViewer::keepPictures(const QString &page, const QImage &before, const QImage &after)

@@ -11,6 +11,7 @@
 #include "support/processes.h"
 #include "support/scopedenvironment.h"
 #include "support/timelimits.h"
+#include "support/tools.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -97,6 +97,17 @@ bool writeFile(const QString &path, const QByteArray &bytes)
            file.write(bytes) == bytes.size();
 }
 
+// Makes the help `file` from the help project `project` with Qt's help
+// generator; says what went wrong when it did not.
+bool generated(const QString &project, const QString &file)
+{
+    const ToolRun generator = runTool(QStringLiteral(QHELPGENERATOR),
+                                      {QStringLiteral("-s"), project, QStringLiteral("-o"), file});
+    if (!generator.ok())
+        qWarning("%s", qPrintable(generator.failure));
+    return generator.ok();
+}
+
 // Puts in place of `file` a sound help file of one empty page, made with the
 // namespace and virtual folder given.
 bool replaceWithOnePageHelp(const QString &file, const char *nameSpace, const char *folder)
@@ -109,9 +120,7 @@ bool replaceWithOnePageHelp(const QString &file, const char *nameSpace, const ch
                                   nameSpace + "</namespace><virtualFolder>" + folder +
                                   "</virtualFolder><filterSection><files><file>page.html</file>"
                                   "</files></filterSection></QtHelpProject>\n") &&
-           QFile::remove(file) &&
-           QProcess::execute(QStringLiteral(QHELPGENERATOR),
-                             {QStringLiteral("-s"), project, QStringLiteral("-o"), file}) == 0;
+           QFile::remove(file) && generated(project, file);
 }
 
 // What a row of the help's faults may break before the help is asked for:

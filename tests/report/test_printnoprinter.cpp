@@ -5,6 +5,7 @@
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
 #include "support/timelimits.h"
+#include "support/tools.h"
 
 #include "report/impression.h"
 #include "report/printcommand.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,14 +28,10 @@ namespace {
 // Runs a CUPS command; what it says is shown only when it fails.
 bool run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool ok = process.waitForFinished(TimeLimits::done) &&
-                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!ok)
-        qWarning("%s: %s", qPrintable(program), process.readAll().constData());
-    return ok;
+    const ToolRun run = runTool(program, arguments);
+    if (!run.ok())
+        qWarning("%s", qPrintable(run.failure));
+    return run.ok();
 }
 
 // A queue of the private scheduler that keeps its jobs with the others,
@@ -97,10 +93,10 @@ void TestPrintNoPrinter::cleanup()
 {
     // Back to the private scheduler, without a queue or a default.
     qputenv("CUPS_SERVER", m_server);
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-p")});
-    QVERIFY(lpstat.waitForFinished(TimeLimits::answer));
-    const QByteArray installed = lpstat.readAllStandardOutput();
+    // (lpstat -p ends with status 1 when there is no printer at all.)
+    const ToolRun lpstat =
+        runTool(QStringLiteral("lpstat"), {QStringLiteral("-p")}, TimeLimits::answer);
+    const QByteArray installed = lpstat.output;
     for (const QString &queue : extraQueues)
         if (installed.contains(queue.toUtf8() + ' '))
             QVERIFY(run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
@@ -167,11 +163,14 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted()
     QCOMPARE(printedDifference(*sheet.printedExamination(), shown), QString());
     QVERIFY(sheet.printedPage().bands.isEmpty()); // no data run
     QVERIFY(!sheet.isBusy());
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"),
-                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
-    QVERIFY(lpstat.waitForFinished(TimeLimits::answer));
-    QVERIFY(lpstat.readAllStandardOutput().trimmed().isEmpty());
+    // No job on the private scheduler, asked there also when the program
+    // was sent where nothing answers.
+    qputenv("CUPS_SERVER", m_server);
+    const ToolRun lpstat = runTool(
+        QStringLiteral("lpstat"),
+        {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")}, TimeLimits::answer);
+    QVERIFY2(lpstat.ok(), qPrintable(lpstat.failure));
+    QVERIFY(lpstat.output.trimmed().isEmpty());
     QVERIFY(keptJobs().isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
 #include "support/timelimits.h"
+#include "support/tools.h"
 
 #include "report/impression.h"
 #include "report/printcommand.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QtTest>
 
 using namespace ReportSheet;
@@ -72,7 +72,11 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
                        .arg(w.yMin, 0, 'f', 1);
         return out;
     };
-    QCOMPARE(words(jobs.at(0)), words(jobs.at(1)));
+    // Two pages alike are two pages of the sheet: no two empty lists.
+    const QString problem = checkSheetOnPage(readPdfWords(jobs.at(0)).value(0), sheet);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QStringList first = words(jobs.at(0));
+    QCOMPARE(words(jobs.at(1)), first);
     // The last page, one band, drawn from the examination as it stood.
     QCOMPARE(sheet.printedPage().bands.size(), 1);
     QCOMPARE(printedDifference(printedBand(sheet), startUpExamination()), QString());
@@ -164,11 +168,13 @@ void TestPrintQueue::aRefusedJobIsReported()
 {
     // A queue that refuses jobs: the job cannot be handed over.
     const QString queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
-    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {queue}), 0);
+    const ToolRun reject = runTool(QStringLiteral("cupsreject"), {queue});
+    QVERIFY2(reject.ok(), qPrintable(reject.failure));
     TQuickReportImage sheet(makePlatformPrintService());
     DialogAnswerer answerer(Reply::ok());
     runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
-    QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {queue}), 0);
+    const ToolRun accept = runTool(QStringLiteral("cupsaccept"), {queue});
+    QVERIFY2(accept.ok(), qPrintable(accept.failure));
     QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
     const QString message = answerer.last().text;
     QVERIFY2(message.contains(QStringLiteral("pas été imprimée")), qPrintable(message));

@@ -6,6 +6,7 @@
 #include "support/dialoganswerer.h"
 #include "support/programharness.h"
 #include "support/timelimits.h"
+#include "support/tools.h"
 
 #include "app/confirmation.h"
 #include "app/startup.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QThread>
@@ -56,9 +56,13 @@ public:
 
 const QString doomedQueue = QStringLiteral("pulsidor-doomed");
 
+// Runs a command that breaks the world for a row; one that fails fails the
+// row, naming it (the world would stand whole).
 void runCommand(const QStringList &command)
 {
-    QProcess::execute(command.first(), command.mid(1));
+    const ToolRun run = runTool(command.first(), command.mid(1));
+    if (!run.ok())
+        failTheTest(QStringLiteral("the world could not be broken: ") + run.failure);
 }
 
 // How a row breaks the world, in the test's own fixture.
@@ -68,11 +72,7 @@ using WorldBreakage = std::function<void()>;
 // be there).
 void quietly(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    process.waitForFinished(TimeLimits::done);
+    (void)runTool(program, arguments);
 }
 
 } // namespace
@@ -151,10 +151,15 @@ void TestWorldFaults::cleanup()
         ::kill(cupsd, SIGCONT);
     if (m_queue.isEmpty())
         return;
-    QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue});
-    QProcess::execute(QStringLiteral("cupsenable"), {m_queue});
-    QProcess::execute(QStringLiteral("cupsaccept"), {m_queue});
-    QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a")});
+    // The queue whole again for the next row.
+    for (const QStringList &command :
+         {QStringList{QStringLiteral("lpadmin"), QStringLiteral("-d"), m_queue},
+          QStringList{QStringLiteral("cupsenable"), m_queue},
+          QStringList{QStringLiteral("cupsaccept"), m_queue},
+          QStringList{QStringLiteral("cancel"), QStringLiteral("-a")}}) {
+        const ToolRun run = runTool(command.first(), command.mid(1));
+        QVERIFY2(run.ok(), qPrintable(run.failure));
+    }
     quietly(QStringLiteral("lpadmin"), {QStringLiteral("-x"), doomedQueue});
     quietly(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QStringLiteral("pulsidor-spare")});
 }
@@ -362,7 +367,9 @@ void TestWorldFaults::queueFailsWhilePrinting()
     } else {
         // Whatever the scheduler still holds is cancelled or waits: once
         // it answers, nothing has come out.
-        QVERIFY(QProcess::execute(QStringLiteral("lpstat"), {QStringLiteral("-r")}) == 0);
+        const ToolRun answers =
+            runTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, TimeLimits::answer);
+        QVERIFY2(answers.ok(), qPrintable(answers.failure));
         QCOMPARE(int(keptJobs().size()), keptBefore);
     }
 }
@@ -373,9 +380,9 @@ void TestWorldFaults::theServersWordsShowAsPlainText()
     // for word, with no link to follow and no heading drawn.
     const QString reason = QStringLiteral("<a href=\"https://example.invalid/\">ouvrir</a>"
                                           "<h1>Imprimante en panne</h1>");
-    QCOMPARE(
-        QProcess::execute(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, m_queue}),
-        0);
+    const ToolRun reject =
+        runTool(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, m_queue});
+    QVERIFY2(reject.ok(), qPrintable(reject.failure));
     QList<SeenBox> boxes;
     DialogAnswerer answerer(
         [&](const SeenBox &box) {
