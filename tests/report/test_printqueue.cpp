@@ -3,6 +3,7 @@
 // document and title. The page itself, right after start-up and after New,
 // is test_printmainwindow's.
 #include "support/dialoganswerer.h"
+#include "support/jobattributes.h"
 #include "support/printfixture.h"
 #include "support/timelimits.h"
 #include "support/tools.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QtTest>
 
@@ -27,6 +29,7 @@ private slots:
     void init();
     void answeringNoPrintsNothing();
     void twoPrintsGiveTwoIdenticalPages();
+    void theJobAsksForOneA4PageOnOneSide();
     void overWideValuesPrintWholeGlyphsInsideTheirBoxes_data();
     void overWideValuesPrintWholeGlyphsInsideTheirBoxes();
     void aRefusedJobIsReported();
@@ -80,6 +83,38 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
     // The last page, one band, drawn from the examination as it stood.
     QCOMPARE(sheet.printedPage().bands.size(), 1);
     QCOMPARE(printedDifference(printedBand(sheet), startUpExamination()), QString());
+}
+
+void TestPrintQueue::theJobAsksForOneA4PageOnOneSide()
+{
+    // The queue's backend keeps the document as it came, whatever the job
+    // asks the printer to do with it: the page kept is one A4 page either
+    // way, and what the printer is asked for (copies, paper, sides) is read
+    // from the job's own attributes, as the scheduler holds them.
+    TQuickReportImage sheet(makePlatformPrintService());
+    sheet.takeExamination(startUpExamination());
+    QCOMPARE(sheet.print().fate, PrintReport::Fate::Printed);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
+    const QString kept = keptJobs().constFirst();
+    const QVector<PdfPage> pages = readPdfWords(kept);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 &&
+                 qAbs(pages.first().heightMm - 297.0) < 0.5,
+             qPrintable(QStringLiteral("a page of %1 x %2 mm")
+                            .arg(pages.first().widthMm)
+                            .arg(pages.first().heightMm)));
+
+    // The backend keeps job N as job-N.pdf.
+    bool number = false;
+    const int id = QFileInfo(kept).completeBaseName().mid(4).toInt(&number);
+    QVERIFY2(number, qPrintable(kept));
+    const SchedulerJob job = schedulerJob(id);
+    QVERIFY2(job.failure.isEmpty(), qPrintable(job.failure));
+    QCOMPARE(job.copies, 1);
+    // A4 by the queue's name or by IPP's: asked for, not the queue's default.
+    QVERIFY2(job.media == QLatin1String("A4") || job.media == QLatin1String("iso_a4_210x297mm"),
+             qPrintable(QStringLiteral("media «%1»").arg(job.media)));
+    QCOMPARE(job.sides, QStringLiteral("one-sided"));
 }
 
 void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes_data()
