@@ -10,6 +10,7 @@
 #                                          its copyright, changelog and a
 #                                          stripped program
 set -eu
+. "$(dirname "$0")/../support/steps.sh"
 root=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$root" "$log"' EXIT
@@ -82,11 +83,11 @@ for page in man1/pulsidor.1 fr/man1/pulsidor.1; do
         echo "not the manual page of pulsidor(1): $source"; status=1
     fi
     if command -v man >/dev/null 2>&1; then
-        read=0
-        out=$(LC_ALL=C.UTF-8 MANWIDTH=80 timeout 60 man --warnings -E UTF-8 -l -Tutf8 -Z "$source" \
-            2>&1 >/dev/null) || read=$?
-        if [ $read -ne 0 ] || [ -n "$out" ]; then
-            echo "$source: man ended with status $read:"; echo "$out"; status=1
+        man_status=0
+        out=$(bounded $step env LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$source" \
+            2>&1 >/dev/null) || man_status=$?
+        if [ $man_status -ne 0 ] || [ -n "$out" ]; then
+            echo "$source: man ended with status $man_status:"; echo "$out"; status=1
         fi
     fi
 done
@@ -132,6 +133,11 @@ while [ $i -lt 100 ] && ! grep -q "help engine:" "$log"; do
     sleep 0.1; i=$((i + 1))
 done
 kill "$pid" 2>/dev/null || true
+if ! wait_gone "$pid" 20; then
+    echo "the installed program did not end within 20 s of SIGTERM"
+    kill -KILL "$pid" 2>/dev/null || true
+    status=1
+fi
 wait "$pid" 2>/dev/null || true
 expected="help collection: $prefix/share/pulsidor/Pulsidor.qhc"
 if ! grep -qF "$expected" "$log"; then

@@ -6,9 +6,14 @@
 #   server_log FILE TITLE     the log shown (its last lines) on a failure
 #   server_started PID        the server's process: it goes with the script
 #   server_wait_until TEST... until TEST passes: status 1 once the server
-#                             has died or ten seconds have gone by
-#   server_stop               stops the server (also done on exit)
+#                             has died or twenty seconds have gone by
+#   server_stop               stops the server (also done on exit), within
+#                             seconds even when it hangs or is stopped
 #   server_run COMMAND...     runs the command; the script ends with its status
+#
+# They also give the wrappers the bounded steps of steps.sh.
+
+. "$here/steps.sh"
 
 server_root=
 server_pid=
@@ -40,10 +45,9 @@ server_started() {
 }
 
 server_wait_until() {
-  server_tries=0
+  server_end_at=$(($(date +%s) + 20))
   until "$@"; do
-    server_tries=$((server_tries + 1))
-    if [ $server_tries -gt 200 ] || ! kill -0 "$server_pid" 2>/dev/null; then
+    if [ "$(date +%s)" -ge $server_end_at ] || ! kill -0 "$server_pid" 2>/dev/null; then
       return 1
     fi
     sleep 0.05
@@ -57,6 +61,12 @@ server_stop() {
   fi
   if [ -n "$server_pid" ]; then
     kill "$server_pid" 2>/dev/null || true
+    # A server a test stopped (SIGSTOP) takes its end once it runs again.
+    kill -CONT "$server_pid" 2>/dev/null || true
+    if ! wait_gone "$server_pid" 10; then
+      echo "$(basename "$0"): the server did not end within 10 s of SIGTERM: killed" >&2
+      kill -KILL "$server_pid" 2>/dev/null || true
+    fi
     wait "$server_pid" 2>/dev/null || true
     server_pid=
   fi

@@ -95,7 +95,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 # on until CTest's time limit fails it.
 teardown_hang() {
   command -v gdb >/dev/null 2>&1 || return 1
-  stacks=$(gdb -p "$1" -batch -ex "thread apply all bt" 2>/dev/null) || return 1
+  stacks=$(bounded $step gdb -p "$1" -batch -ex "thread apply all bt" 2>/dev/null) || return 1
   case $stacks in
   *"QWaylandDisplay::~QWaylandDisplay"*) ;;
   *) return 1 ;;

@@ -15,26 +15,17 @@ server_begin pulsidor-x
 root=$server_root
 server_log "$root/xvfb.log" "Xvfb log"
 
-# Display numbers from 200 up, above those people start by hand; a number
-# taken meanwhile by another server makes Xvfb stop, and the next is tried.
-display=200
-while :; do
-  if [ $display -ge 300 ]; then
-    echo "with-xvfb.sh: Xvfb did not start" >&2
-    exit 1
-  fi
-  if [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; then
-    display=$((display + 1))
-    continue
-  fi
-  : >"$root/display"
-  Xvfb ":$display" -displayfd 3 -screen 0 "${PULSIDOR_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$root/display" \
-    >"$root/xvfb.log" 2>&1 &
-  server_started $!
-  server_wait_until test -s "$root/display" && break
-  server_stop
-  display=$((display + 1))
-done
+# The display is the server's own choice (-displayfd with no number): the
+# first whose sockets it can take, which no other server then can; it
+# writes the number once it listens there.
+: >"$root/display"
+Xvfb -displayfd 3 -screen 0 "${PULSIDOR_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$root/display" \
+  >"$root/xvfb.log" 2>&1 &
+server_started $!
+if ! server_wait_until test -s "$root/display"; then
+  echo "with-xvfb.sh: Xvfb gave no display within 20 s" >&2
+  exit 1
+fi
 display=$(head -n 1 "$root/display")
 mkdir -m 0700 "$root/runtime"
 

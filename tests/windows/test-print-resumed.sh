@@ -6,7 +6,8 @@
 #
 # The page comes out once the server answers again; the physician is never
 # told that it was not printed (so no second copy follows), and the window
-# repaints all the while.
+# repaints all the while. Each step of Wine and of the X server has a time
+# limit of its own (waits.sh).
 set -eu
 exe=$1
 [ -f "$exe" ] || { echo "no program at $exe" >&2; exit 77; }
@@ -15,29 +16,35 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-resumed.XXXXXX")
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+. "$here/waits.sh"
+. "$here/wine-prefix.sh"
+. "$here/windows.sh"
 cleanup() {
   kill -CONT "$PULSIDOR_TEST_CUPSD_PID" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
+  end_wine
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 fail() {
   echo "FAIL: $*" >&2
+  {
+    echo "(windows shown:"
+    on_screen
+    echo ")"
+  } >&2
   import -window root "${TMPDIR:-/tmp}/pulsidor-resumed-failure.png" 2>/dev/null &&
     echo "(the screen at the failure: ${TMPDIR:-/tmp}/pulsidor-resumed-failure.png)" >&2
   exit 1
 }
 pass() { echo "PASS: $*"; }
-. "$here/waits.sh"
 
-wineboot -i >/dev/null 2>&1
-wineserver -w
+bounded $step wineboot -i >/dev/null 2>&1 || fail "Wine could not prepare the prefix (wineboot -i)"
+bounded $step wineserver -w || fail "Wine's server did not end after its preparation (wineserver -w)"
 wine "$exe" >"$work/program.log" 2>&1 &
 wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
 window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-. "$here/windows.sh"
 # The pages the private queue kept: a count, or a failure when the queue's
 # folder cannot be read.
 kept() {
@@ -54,7 +61,7 @@ settled() {
   import -window root -crop "$area" "$work/before.png"
   sleep 0.5
   import -window root -crop "$area" "$work/again.png"
-  [ "$(compare -metric AE "$work/before.png" "$work/again.png" null: 2>&1)" = 0 ]
+  [ "$(bounded $x_step compare -metric AE "$work/before.png" "$work/again.png" null: 2>&1)" = 0 ]
 }
 wait_for settled || fail "the main window kept changing"
 
@@ -71,11 +78,11 @@ progress=$(shown '^PULSIDOR 1\.3$' | head -n 1)
 # While the server is silent, a window put over the main window and taken
 # away leaves it to be drawn again: it is.
 sleep 10
-xmessage -geometry "220x110+$((X + 110))+$((Y + 100))" -timeout 2 "par-dessus" >/dev/null 2>&1 ||
-  true
+bounded $x_step xmessage -geometry "220x110+$((X + 110))+$((Y + 100))" -timeout 2 "par-dessus" \
+  >/dev/null 2>&1 || true
 sleep 1
-import -window root -crop "$area" "$work/during.png"
-differing=$(compare -metric AE -fuzz 10% "$work/before.png" "$work/during.png" null: 2>&1) &&
+import -window root -crop "$area" "$work/during.png" || fail "the screen could not be taken (import)"
+differing=$(bounded $x_step compare -metric AE -fuzz 10% "$work/before.png" "$work/during.png" null: 2>&1) &&
   status=0 || status=$?
 [ "$status" -le 1 ] || fail "the two pictures could not be compared: $differing"
 case $differing in '' | *[!0-9]*) fail "no count of differing pixels: $differing" ;; esac

@@ -22,29 +22,29 @@ export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 linux_pid=
+. "$(dirname "$0")/waits.sh"
+. "$(dirname "$0")/wine-prefix.sh"
 cleanup() {
   [ -n "$linux_pid" ] && kill "$linux_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
+  end_wine
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-. "$(dirname "$0")/waits.sh"
 main_window() { xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1 | grep .; }
 # The window as drawn: a picture of many colours (not the empty window of
 # before the first frame), the same twice in a row. 60 s at most.
 drawn() {
-  [ "$(identify -format '%k' "$1")" -gt 1000 ]
+  [ "$(bounded $x_step identify -format '%k' "$1")" -gt 1000 ]
 }
 capture() {
   import -window "$1" "$2.a.png"
-  tries=0
+  end=$(($(date +%s) + 60))
   until import -window "$1" "$2" && drawn "$2" &&
-    [ "$(compare -metric AE "$2" "$2.a.png" null: 2>&1)" = 0 ]; do
-    mv "$2" "$2.a.png"
-    tries=$((tries + 1))
-    [ $tries -lt 300 ] || { echo "FAIL: the window was never drawn whole" >&2; exit 1; }
+    [ "$(bounded $x_step compare -metric AE "$2" "$2.a.png" null: 2>&1)" = 0 ]; do
+    mv "$2" "$2.a.png" 2>/dev/null || true
+    [ "$(date +%s)" -lt $end ] || { echo "FAIL: the window was never drawn whole" >&2; exit 1; }
     sleep 0.2
   done
 }
@@ -54,29 +54,33 @@ linux_pid=$!
 wait_for main_window || { echo "FAIL: the Linux window did not appear" >&2; exit 1; }
 capture "$(main_window)" "$work/linux.png"
 kill "$linux_pid"
+wait_gone "$linux_pid" 20 || { echo "FAIL: the Linux program did not end" >&2; exit 1; }
 wait "$linux_pid" 2>/dev/null || true
 linux_pid=
-wait_for sh -c '! xdotool search --onlyvisible --name "^PULSIDOR 1\.3$"'
+no_main_window() { ! xdotool search --onlyvisible --name '^PULSIDOR 1\.3$'; }
+wait_for no_main_window || { echo "FAIL: the Linux window did not go" >&2; exit 1; }
 
-wineboot -i >/dev/null 2>&1
+bounded $step wineboot -i >/dev/null 2>&1 ||
+  { echo "FAIL: Wine could not prepare the prefix (wineboot -i)" >&2; exit 1; }
 # Wine keeps Qt's variables of the Unix side from Windows programs; under
 # Wine, Windows' own font engine drops glyphs at small sizes.
-wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f >/dev/null 2>&1
+bounded $step wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f \
+  >/dev/null 2>&1 || { echo "FAIL: Qt's font engine could not be set (wine reg add)" >&2; exit 1; }
 wine "$windows" >"$work/windows.log" 2>&1 &
 wait_for main_window || { echo "FAIL: the Windows window did not appear" >&2; exit 1; }
 capture "$(main_window)" "$work/windows.png"
 
 for side in linux windows; do
-  convert "$work/$side.png" -fill black -draw 'rectangle 236,191 341,210' -scale 25% \
+  bounded $x_step convert "$work/$side.png" -fill black -draw 'rectangle 236,191 341,210' -scale 25% \
     "$work/$side-quarter.png"
 done
-size=$(identify -format '%wx%h' "$work/windows.png")
+size=$(bounded $x_step identify -format '%wx%h' "$work/windows.png")
 [ "$size" = 792x566 ] || { echo "FAIL: the Windows window is $size" >&2; exit 1; }
 # compare ends with 0 for alike pictures, 1 for different ones, 2 when it
 # could not compare them: only a count of pixels is an answer.
 status=0
-differing=$(compare -metric AE -fuzz 15% "$work/linux-quarter.png" "$work/windows-quarter.png" \
-  "$work/difference.png" 2>&1) || status=$?
+differing=$(bounded $x_step compare -metric AE -fuzz 15% "$work/linux-quarter.png" \
+  "$work/windows-quarter.png" "$work/difference.png" 2>&1) || status=$?
 if [ "$status" -gt 1 ]; then
   echo "FAIL: the pictures could not be compared: $differing" >&2
   exit 1

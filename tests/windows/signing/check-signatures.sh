@@ -10,6 +10,7 @@
 # program is caught. Then sign-windows.sh, given a time-stamp server (one
 # of the test's own, on this machine), makes a time-stamped signature.
 set -eu
+. "$(dirname "$0")/../../support/steps.sh"
 build=$1
 signer=$2
 [ -f "$signer/signer.pem" ] || { echo "no test certificate in $signer" >&2; exit 77; }
@@ -74,9 +75,11 @@ until [ -s "$work/port" ]; do
   sleep 0.1
 done
 cp "$build/stage/PULSIDOR/Pulsidor.exe" "$work/stamped.exe"
-PULSIDOR_SIGN_PKCS12="$signer/signer.p12" PULSIDOR_SIGN_PASSWORD_FILE="$signer/password" \
+bounded $step env PULSIDOR_SIGN_PKCS12="$signer/signer.p12" \
+  PULSIDOR_SIGN_PASSWORD_FILE="$signer/password" \
   PULSIDOR_SIGN_TIMESTAMP="http://127.0.0.1:$(cat "$work/port")/" \
-  sh "$(dirname "$0")/../../../scripts/sign-windows.sh" "$work/stamped.exe"
+  sh "$(dirname "$0")/../../../scripts/sign-windows.sh" "$work/stamped.exe" ||
+  { echo "FAIL: the time-stamped signature could not be made (sign-windows.sh)" >&2; exit 1; }
 verify "$work/stamped.exe" -TSA-CAfile "$work/tsa/tsa.pem"
 grep -Eq 'signature is timestamped|Timestamp time' "$work/verify.log" ||
   { echo "FAIL: the signature carries no time stamp" >&2; failures=$((failures + 1)); }
