@@ -128,14 +128,15 @@ cd "$root"
 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="pulsidor.help.info=true" \
     "$prefix/bin/pulsidor" >"$log" 2>&1 &
 pid=$!
+pid_start=$(started_at "$pid")
 i=0
 while [ $i -lt 100 ] && ! grep -q "help engine:" "$log"; do
     sleep 0.1; i=$((i + 1))
 done
-kill "$pid" 2>/dev/null || true
-if ! wait_gone "$pid" 20; then
+signal_if TERM "$pid" "$pid_start" || true
+if ! wait_gone "$pid" 20 "$pid_start"; then
     echo "the installed program did not end within 20 s of SIGTERM"
-    kill -KILL "$pid" 2>/dev/null || true
+    signal_if KILL "$pid" "$pid_start" || true
     status=1
 fi
 wait "$pid" 2>/dev/null || true

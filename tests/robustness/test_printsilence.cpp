@@ -43,6 +43,9 @@ private:
     SchedulerProxy m_proxy;
     QString m_queue;
     pid_t m_cupsd = 0;
+    // Once killed, the scheduler's number may soon be another process's:
+    // it is signalled no more.
+    std::atomic<bool> m_cupsdKilled = false;
     std::unique_ptr<ProgramHarness> m_program;
 };
 
@@ -71,7 +74,8 @@ void TestPrintSilence::init()
 void TestPrintSilence::cleanup()
 {
     m_program.reset();
-    ::kill(m_cupsd, SIGCONT);
+    if (!m_cupsdKilled)
+        ::kill(m_cupsd, SIGCONT);
 }
 
 QList<SeenBox> TestPrintSilence::print(const std::function<void()> &told)
@@ -132,7 +136,10 @@ void TestPrintSilence::theSchedulerIsKilledDuringTheSend()
     // may have gone: which of the two depends on how far the program's
     // writing was ahead of the scheduler's reading.
     std::atomic<bool> killed = false;
-    m_proxy.atDocument(64 * 1024, [&] { killed = ::kill(m_cupsd, SIGKILL) == 0; });
+    m_proxy.atDocument(64 * 1024, [&] {
+        killed = ::kill(m_cupsd, SIGKILL) == 0;
+        m_cupsdKilled = true;
+    });
     const QList<SeenBox> boxes = print([] {});
     QVERIFY(killed);
     QCOMPARE(boxes.size(), 1);

@@ -14,10 +14,11 @@ program=$2
 [ -e "$program" ] || { echo "no program at $program" >&2; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-onscreen.XXXXXX")
 pid=
+pid_start=
 . "$(dirname "$0")/../windows/waits.sh"
 . "$(dirname "$0")/../windows/wine-prefix.sh"
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$pid" ] && signal_if TERM "$pid" "$pid_start"
   [ "$side" = wine ] && end_wine
   rm -rf "$work"
 }
@@ -27,7 +28,8 @@ trap 'exit 130' INT TERM HUP
 case $side in
 linux)
   HOME="$work" QT_SCALE_FACTOR=2 "$program" >"$work/program.log" 2>&1 &
-  pid=$! ;;
+  pid=$!
+  pid_start=$(started_at "$pid") ;;
 wine)
   export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
@@ -38,7 +40,8 @@ wine)
   bounded $step wineserver -w ||
     { echo "FAIL: Wine's server did not end after its preparation (wineserver -w)" >&2; exit 1; }
   wine "$program" >"$work/program.log" 2>&1 &
-  pid=$! ;;
+  pid=$!
+  pid_start=$(started_at "$pid") ;;
 *) echo "linux or wine, not $side" >&2; exit 2 ;;
 esac
 

@@ -17,7 +17,9 @@
 
 server_root=
 server_pid=
+server_start=
 server_watchdog=
+server_watchdog_start=
 server_log_file=
 server_log_title=
 
@@ -34,20 +36,25 @@ server_log() {
 
 server_started() {
   server_pid=$1
+  # The server is signalled only while it is the process that began then
+  # (steps.sh: started_at), never another that took its number.
+  server_start=$(started_at "$server_pid")
   # Should the script itself be killed outright (a test run's time limit),
   # the server still goes with it.
+  script_start=$(started_at $$)
   (
     trap - EXIT INT TERM HUP
-    while kill -0 $$ 2>/dev/null; do sleep 1; done
-    kill "$server_pid" 2>/dev/null
+    while [ "$(started_at $$)" = "$script_start" ]; do sleep 1; done
+    signal_if TERM "$server_pid" "$server_start"
   ) >/dev/null 2>&1 &
   server_watchdog=$!
+  server_watchdog_start=$(started_at "$server_watchdog")
 }
 
 server_wait_until() {
   server_end_at=$(($(date +%s) + 20))
   until "$@"; do
-    if [ "$(date +%s)" -ge $server_end_at ] || ! kill -0 "$server_pid" 2>/dev/null; then
+    if [ "$(date +%s)" -ge $server_end_at ] || [ "$(started_at "$server_pid")" != "$server_start" ]; then
       return 1
     fi
     sleep 0.05
@@ -56,16 +63,16 @@ server_wait_until() {
 
 server_stop() {
   if [ -n "$server_watchdog" ]; then
-    kill "$server_watchdog" 2>/dev/null || true
+    signal_if TERM "$server_watchdog" "$server_watchdog_start" || true
     server_watchdog=
   fi
   if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
+    signal_if TERM "$server_pid" "$server_start" || true
     # A server a test stopped (SIGSTOP) takes its end once it runs again.
-    kill -CONT "$server_pid" 2>/dev/null || true
-    if ! wait_gone "$server_pid" 10; then
+    signal_if CONT "$server_pid" "$server_start" || true
+    if ! wait_gone "$server_pid" 10 "$server_start"; then
       echo "$(basename "$0"): the server did not end within 10 s of SIGTERM: killed" >&2
-      kill -KILL "$server_pid" 2>/dev/null || true
+      signal_if KILL "$server_pid" "$server_start" || true
     fi
     wait "$server_pid" 2>/dev/null || true
     server_pid=

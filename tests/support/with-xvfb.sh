@@ -33,7 +33,7 @@ while :; do
   display=$(head -n 1 "$root/display")
   answers "$display" && break
   alive=running
-  kill -0 "$server_pid" 2>/dev/null || alive=ended
+  [ "$(started_at "$server_pid")" = "$server_start" ] || alive=ended
   echo "with-xvfb.sh: Xvfb gave display :$display, where no client could connect (the server $alive)" >&2
   sed 's/^/  /' "$root/xvfb.log" >&2
   server_stop
@@ -59,7 +59,7 @@ set +e
 "$@"
 status=$?
 set -e
-if [ $status -ne 0 ] && ! kill -0 "$server_pid" 2>/dev/null; then
+if [ $status -ne 0 ] && [ "$(started_at "$server_pid")" != "$server_start" ]; then
   echo "with-xvfb.sh: the X server of display :$display had ended while the command ran" >&2
 fi
 exit $status

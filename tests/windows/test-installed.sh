@@ -181,6 +181,7 @@ fi
 # --- Start the installed program, as Windows starts it.
 wine "C:\\Program Files\\PULSIDOR\\Pulsidor.exe" >"$work/program.log" 2>&1 &
 program=$!
+program_start=$(started_at "$program")
 wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
 window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -188,7 +189,7 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 pass "the installed program shows its main window, 792x566"
 
 # The program has ended: 60 s at most.
-ended() { ! kill -0 "$program" 2>/dev/null; }
+ended() { [ "$(started_at "$program")" != "$program_start" ]; }
 set_field() {
   click "$1" "$2"
   xdotool key ctrl+a
@@ -317,6 +318,7 @@ pass "$how: status 0, no viewer left"
 if [ "$mode" = fault ]; then
   wine "C:\\Program Files\\PULSIDOR\\Pulsidor.exe" >"$work/program2.log" 2>&1 &
   program=$!
+program_start=$(started_at "$program")
   wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the program did not start again"
   window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
   open_help

@@ -25,7 +25,7 @@ linux_pid=
 . "$(dirname "$0")/waits.sh"
 . "$(dirname "$0")/wine-prefix.sh"
 cleanup() {
-  [ -n "$linux_pid" ] && kill "$linux_pid" 2>/dev/null
+  [ -n "$linux_pid" ] && signal_if TERM "$linux_pid" "$linux_start"
   end_wine
   rm -rf "$work"
 }
@@ -51,10 +51,11 @@ capture() {
 
 QT_QPA_PLATFORM=xcb "$linux" >"$work/linux.log" 2>&1 &
 linux_pid=$!
+linux_start=$(started_at "$linux_pid")
 wait_for main_window || { echo "FAIL: the Linux window did not appear" >&2; exit 1; }
 capture "$(main_window)" "$work/linux.png"
-kill "$linux_pid"
-wait_gone "$linux_pid" 20 || { echo "FAIL: the Linux program did not end" >&2; exit 1; }
+signal_if TERM "$linux_pid" "$linux_start"
+wait_gone "$linux_pid" 20 "$linux_start" || { echo "FAIL: the Linux program did not end" >&2; exit 1; }
 wait "$linux_pid" 2>/dev/null || true
 linux_pid=
 no_main_window() { ! xdotool search --onlyvisible --name '^PULSIDOR 1\.3$'; }

@@ -17,7 +17,7 @@ signer=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-signatures.XXXXXX")
 server=
 cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
+  [ -n "$server" ] && signal_if TERM "$server" "$server_start"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -68,6 +68,7 @@ fi
 # Time-stamped, by a server of the test's own.
 python3 "$(dirname "$0")/timestamp-server.py" "$work/tsa" >"$work/port" &
 server=$!
+server_start=$(started_at "$server")
 tries=0
 until [ -s "$work/port" ]; do
   tries=$((tries + 1))
