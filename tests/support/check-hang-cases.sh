@@ -3,8 +3,9 @@
 # their private servers (with-xvfb.sh, with-cupsd.sh), case by case, on
 # tools made to hang for it: a step that hangs ends at its limit and is
 # named; a server that never answers fails its wrapper, named, within its
-# limit; a scheduler a test left stopped does not hold its wrapper; two X
-# servers started at once take two displays. Each case says what it wants;
+# limit; a scheduler a test left stopped does not hold its wrapper, nor is
+# it resumed when the run's shell ends first; two X servers started at once
+# take two displays. Each case says what it wants;
 # the first that is not so fails.
 #
 #   check-hang-cases.sh SOURCE_DIR
@@ -78,6 +79,30 @@ stopped() {
   ! kill -0 "$(cat "$work/cupsd")" 2>/dev/null
 }
 case_in stopped expect "a scheduler left stopped ends with its wrapper" 0 30 "" stopped &
+# The shell that started a run ends while a test holds its scheduler
+# stopped: the run's process group, orphaned with a stopped process in it,
+# is sent SIGHUP and SIGCONT by the kernel. The scheduler, in a session of
+# its own, stays stopped (resumed, it would reload under the test).
+orphaned() {
+  cat >"$work/stop.sh" <<'STOP'
+sleep 0.2
+kill -STOP "$PULSIDOR_TEST_CUPSD_PID"
+sleep 3
+echo "state $(ps -o stat= -p "$PULSIDOR_TEST_CUPSD_PID")"
+kill -CONT "$PULSIDOR_TEST_CUPSD_PID"
+STOP
+  bash -c 'set -m; sh "$1" sh "$2" >"$3" 2>&1 & sleep 1' run "$support/with-cupsd.sh" "$work/stop.sh" \
+    "$work/stopped" 2>/dev/null
+  end=$(($(date +%s) + 20))
+  until grep -q '^state' "$work/stopped" 2>/dev/null; do
+    [ "$(date +%s)" -lt $end ] || return 1
+    sleep 0.1
+  done
+  grep '^state' "$work/stopped" >&2
+  grep -q '^state T' "$work/stopped"
+}
+case_in orphaned expect "a stopped scheduler stays stopped when the run's shell ends first" 0 30 "" \
+  orphaned &
 # Two at once: each its own display, which its server chose.
 two_displays() {
   sh "$support/with-xvfb.sh" sh -c 'echo "$DISPLAY"; sleep 3' >"$work/first" &

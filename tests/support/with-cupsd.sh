@@ -104,7 +104,12 @@ MaxJobs 0
 </Policy>
 CONF
 
-"$cupsd" -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
+# In a session of its own: the tests stop it (SIGSTOP), and a stopped
+# process in the test's own group would have the whole group sent SIGHUP
+# and SIGCONT should that group lose its parent meanwhile (the shell that
+# started the test run ending first): the scheduler would resume and reload
+# under the test.
+setsid "$cupsd" -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
 server_started $!
 
 export CUPS_SERVER="$socket"
