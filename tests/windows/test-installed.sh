@@ -51,7 +51,7 @@ trap 'exit 130' INT TERM HUP
 # The help viewers of this Wine prefix.
 viewers() {
   for process in $(pgrep -f 'assistant\.exe'); do
-    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+    tr '\0' '\n' 2>/dev/null <"/proc/$process/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" &&
       echo "$process"
   done
 }
@@ -324,7 +324,7 @@ program_start=$(started_at "$program")
   open_help
   # The program's own process (Wine's, for this prefix).
   for process in $(pgrep -f 'Pulsidor\.exe'); do
-    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+    tr '\0' '\n' 2>/dev/null <"/proc/$process/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" &&
       kill -KILL "$process"
   done
   wait_for ended || fail "the killed program did not end"
@@ -336,9 +336,12 @@ fi
 
 # --- Remove, silently.
 removed=0
-bounded $step wine msiexec /x "$(windows_path "$msi")" /qn >"$work/remove.log" 2>&1 || removed=$?
+# Windows Installer's own log says why, should it fail.
+bounded $step wine msiexec /x "$(windows_path "$msi")" /qn /l "$(windows_path "$work/remove-msi.log")" \
+  >"$work/remove.log" 2>&1 || removed=$?
 [ $removed -eq 0 ] ||
-  fail "msiexec /x ended with $removed; its output: $(tail -n 20 "$work/remove.log")"
+  fail "msiexec /x ended with $removed; its output: $(tail -n 20 "$work/remove.log")
+Windows Installer's log: $(tail -n 30 "$work/remove-msi.log" 2>/dev/null | tr -d '\r')"
 [ ! -e "$program_files" ] || fail "C:\\Program Files\\PULSIDOR is still there: $(ls "$program_files")"
 ! shortcut_there || fail "the Start menu shortcut is still there"
 installed_programs >"$work/removed.utf8" || fail "the installed programs could not be read"

@@ -52,7 +52,12 @@ capture() {
 QT_QPA_PLATFORM=xcb "$linux" >"$work/linux.log" 2>&1 &
 linux_pid=$!
 linux_start=$(started_at "$linux_pid")
-wait_for main_window || { echo "FAIL: the Linux window did not appear" >&2; exit 1; }
+wait_for main_window || {
+  echo "FAIL: the Linux window did not appear; the program $(signal_if 0 "$linux_pid" "$linux_start" &&
+    echo "still runs" || echo "had ended"); its output:" >&2
+  tail -n 20 "$work/linux.log" >&2
+  exit 1
+}
 capture "$(main_window)" "$work/linux.png"
 signal_if TERM "$linux_pid" "$linux_start"
 wait_gone "$linux_pid" 20 "$linux_start" || { echo "FAIL: the Linux program did not end" >&2; exit 1; }
@@ -68,7 +73,11 @@ bounded $step wineboot -i >/dev/null 2>&1 ||
 bounded $step wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f \
   >/dev/null 2>&1 || { echo "FAIL: Qt's font engine could not be set (wine reg add)" >&2; exit 1; }
 wine "$windows" >"$work/windows.log" 2>&1 &
-wait_for main_window || { echo "FAIL: the Windows window did not appear" >&2; exit 1; }
+wait_for main_window || {
+  echo "FAIL: the Windows window did not appear; its output:" >&2
+  tail -n 20 "$work/windows.log" >&2
+  exit 1
+}
 capture "$(main_window)" "$work/windows.png"
 
 for side in linux windows; do
