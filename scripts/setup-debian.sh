@@ -17,7 +17,7 @@ packages="
   fonts-liberation fontconfig
   cups cups-client cups-daemon cups-filters libcups2-dev
   xvfb xauth x11-utils xdotool imagemagick poppler-utils hyperfine time
-  desktop-file-utils appstream
+  desktop-file-utils appstream man-db
   debhelper lintian qt6-translations-l10n
   libxcb1-dev libxcb-damage0-dev
   weston qt6-wayland libweston-10-dev xkb-data

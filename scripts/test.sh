@@ -5,8 +5,9 @@
 # and runs them again.
 #
 # A failed test runs again only when its own output carries the mark of one
-# of two known faults outside the program and no failure of its own, and up
-# to twice; any other failure fails the run at once:
+# of two known faults outside the program and no mark of a failure of its
+# own (scripts/outside-fault.sh), and up to twice; any other failure fails
+# the run at once:
 #  - Debian 12's Qt Wayland client (6.4) races between its event thread and
 #    the main thread on a window's frame callback: now and then a window
 #    that hides or closes aborts in libwayland ("wl_proxy_unref: Assertion
@@ -22,27 +23,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-# The output of test $2 in CTest's log $1 of its last run.
-test_output() {
-    awk -v name="$2" '
-        $0 ~ "^[0-9]+/[0-9]+ Testing: " && substr($0, index($0, ": ") + 2) == name { inside = 1 }
-        inside { print }
-        inside && index($0, "\"" name "\" time elapsed:") == 1 { inside = 0 }
-    ' "$1"
-}
-
-# Whether that output shows one of the known faults outside the program,
-# and no failure of the test's own beside it.
+# Whether test $2's failure in CTest's log $1 of its last run is one of the
+# known faults outside the program, with no failure of the test's own beside
+# it (scripts/outside-fault.sh).
 outside_fault() {
-    output=$(test_output "$1" "$2")
-    case $output in
-    *"FAIL!  : "*) return 1 ;;
-    esac
-    case $output in
-    *"wl_proxy_unref: Assertion"*) return 0 ;;
-    *"Tracer caught signal"*"LeakSanitizer has encountered a fatal error"*) return 0 ;;
-    esac
-    return 1
+    sh "$top/scripts/outside-fault.sh" "$1" "$2"
 }
 
 # Fails, naming them, on the skips of build folder $1's last run, its

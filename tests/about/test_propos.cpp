@@ -4,6 +4,7 @@
 #include "common/linklabel.h"
 #include "common/windowplacement.h"
 #include "support/eventqueue.h"
+#include "support/timelimits.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -60,7 +61,7 @@ bool runModal(TProposForm &box, QWidget &main, const std::function<void()> &whil
         closedByItself = false;
         box.reject();
     });
-    safety.start(5000);
+    safety.start(TimeLimits::moment);
     box.showModalOver(&main);
     return closedByItself;
 }
@@ -294,7 +295,7 @@ void TestPropos::cycleGoesOnWhileHidden()
             fader->setTimeScale(1000);
     });
     fader->setTimeScale(0);
-    QTRY_VERIFY_WITH_TIMEOUT(fader->currentIndex() == 4 && fader->level() == 40, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(fader->currentIndex() == 4 && fader->level() == 40, TimeLimits::done);
     const int index = fader->currentIndex();
     const int level = fader->level();
 

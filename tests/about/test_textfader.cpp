@@ -1,4 +1,5 @@
 #include "about/textfader.h"
+#include "support/timelimits.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -187,7 +188,7 @@ void TestTextFader::cycleRunsThroughAllLinesAndWraps()
     QCOMPARE(fader.pendingInterval(), TextFader::StartDelay);
 
     const int perLine = 25;
-    QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 10 * perLine + 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(frames.size() >= 10 * perLine + 1, TimeLimits::done);
     fader.setActive(false);
 
     for (int pass = 0; pass < 10; ++pass) {
@@ -221,7 +222,7 @@ void TestTextFader::repeatCountStopsAfterItsPasses()
     fader.setTimeScale(0);
     QSignalSpy completes(&fader, &TextFader::complete);
     fader.setActive(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!fader.isActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!fader.isActive(), TimeLimits::moment);
     QCOMPARE(completes.size(), 4);
     QCOMPARE(fader.currentIndex(), 1);
     QCOMPARE(fader.level(), 100);

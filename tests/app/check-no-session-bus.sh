@@ -5,6 +5,7 @@
 #
 #   with-xvfb.sh check-no-session-bus.sh PROGRAM
 set -eu
+. "$(dirname "$0")/../support/steps.sh"
 program=$1
 command -v dbus-launch >/dev/null || { echo "FAIL: no dbus-launch (package dbus-x11)" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-bus.XXXXXX")
@@ -23,13 +24,14 @@ mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
 chmod 0700 "$XDG_RUNTIME_DIR"
 "$program" >"$work/program.log" 2>&1 &
 pid=$!
-tries=0
-until xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' >/dev/null 2>&1; do
-  tries=$((tries + 1))
-  [ $tries -lt 600 ] || { echo "FAIL: the main window did not appear" >&2; exit 1; }
+pid_start=$(started_at "$pid")
+shown_end=$(($(date +%s) + 60))
+until bounded $x_step xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' >/dev/null 2>&1; do
+  [ "$(date +%s)" -lt $shown_end ] || { echo "FAIL: the main window did not appear within 60 s" >&2; exit 1; }
   sleep 0.1
 done
-kill -TERM "$pid"
+signal_if TERM "$pid" "$pid_start"
+wait_gone "$pid" 20 "$pid_start" || { echo "FAIL: the program did not end within 20 s of SIGTERM" >&2; exit 1; }
 status=0
 wait "$pid" || status=$?
 [ "$status" = 0 ] || { echo "FAIL: the program ended with $status" >&2; exit 1; }

@@ -10,6 +10,8 @@
 #include "app/startup.h"
 #include "common/config.h"
 #include "common/messages.h"
+#include "support/modalwatch.h"
+#include "support/timelimits.h"
 #include "support/xconnection.h"
 
 #include <QAbstractButton>
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -46,7 +47,7 @@ Caption captionOf(const XConnection &server, const QWidget *window, const QStrin
         if (caption.wmName == expected && caption.netWmName == expected)
             break;
         QTest::qWait(20);
-    } while (waited.elapsed() < 3000);
+    } while (waited.elapsed() < TimeLimits::moment);
     return caption;
 }
 
@@ -71,6 +72,9 @@ private:
 
     XConnection m_server;
     QTemporaryDir m_noHelp;
+    // The boxes open on screen: the one a step opens is handed to it, any
+    // other fails the test at once.
+    ModalWatch m_modals;
 };
 
 void TestCaptions::initTestCase()
@@ -129,47 +133,32 @@ Caption TestCaptions::openAndRead(Box box, const QString &expected)
     if (box == Box::MainWindow)
         return captionOf(m_server, Form1, expected);
 
-    Caption caption;
-    bool read = false;
-    // The box runs its own loop: a timer waits for it, reads it and closes it.
-    QTimer poll;
-    QElapsedTimer waited;
-    waited.start();
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *shown = QApplication::activeModalWidget();
-        if (!read && shown && shown != Form1 && shown->isVisible()) {
-            poll.stop();
-            if (QTest::qWaitForWindowExposed(shown))
-                caption = captionOf(m_server, shown, expected);
-            read = true;
-            shown->close();
-            return;
+    Caption caption = {QStringLiteral("(no box opened)"), QStringLiteral("(no box opened)")};
+    // The box runs its own loop: the watch hands it over once shown, to be
+    // read and closed.
+    const auto command = [&] {
+        switch (box) {
+        case Box::QuitQuestion:
+            click("Image3");
+            break;
+        case Box::ErrorBox:
+            ErrorBox::guard([] { throw std::runtime_error("Erreur d'essai"); });
+            break;
+        case Box::HelpWarning:
+            click("Image8");
+            break;
+        case Box::AboutBox:
+            click("Image7");
+            break;
+        case Box::MainWindow:
+            break;
         }
-        if (waited.elapsed() > 10000) {
-            poll.stop();
-            if (shown && shown != Form1)
-                shown->close();
-        }
+    };
+    m_modals.expect(command, [&](QWidget *shown) {
+        if (QTest::qWaitForWindowExposed(shown))
+            caption = captionOf(m_server, shown, expected);
+        shown->close();
     });
-    poll.start(10);
-    switch (box) {
-    case Box::QuitQuestion:
-        click("Image3");
-        break;
-    case Box::ErrorBox:
-        ErrorBox::guard([] { throw std::runtime_error("Erreur d'essai"); });
-        break;
-    case Box::HelpWarning:
-        click("Image8");
-        break;
-    case Box::AboutBox:
-        click("Image7");
-        break;
-    case Box::MainWindow:
-        break;
-    }
-    if (!read)
-        caption = {QStringLiteral("(no box opened)"), QStringLiteral("(no box opened)")};
     return caption;
 }
 

@@ -5,6 +5,7 @@
 // same. And the viewer alone ended by those signals: the help opens again
 // at the next "Aide".
 #include "support/desktopsession.h"
+#include "support/timelimits.h"
 
 #include <QTest>
 
@@ -92,11 +93,11 @@ void TestEndSignals::programEndsWithItsViewer()
         QVERIFY(program.clickInWindow(628, 34));
     }
     if (!openBox.isEmpty())
-        QTRY_COMPARE_WITH_TIMEOUT(program.visibleWindows().size(), 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(program.visibleWindows().size(), 2, TimeLimits::slow);
 
     QCOMPARE(::kill(pid_t(program.pid()), signalNumber), 0);
 
-    QVERIFY2(program.process().waitForFinished(20000), "the program did not end");
+    QVERIFY2(program.process().waitForFinished(TimeLimits::done), "the program did not end");
     if (cleanEnd) {
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
@@ -106,7 +107,7 @@ void TestEndSignals::programEndsWithItsViewer()
         QCOMPARE(program.process().exitStatus(), QProcess::CrashExit);
         // The system ends the viewer of a program that died.
         QTRY_VERIFY2_WITH_TIMEOUT(processHasEnded(viewer), "the help viewer outlived the program",
-                                  5000);
+                                  TimeLimits::moment);
         QCOMPARE(::waitpid(pid_t(viewer), nullptr, 0), pid_t(viewer));
     }
 }

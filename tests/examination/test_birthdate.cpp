@@ -34,6 +34,9 @@ void TestBirthDate::impossible_data()
         << "29/02/2023" << false << impossible + QStringLiteral("le 29/02 n'existe pas en 2023.")
         << 0;
     QTest::newRow("29 February of a leap year") << "29/02/2024" << false << QString() << 0;
+    // A year that divides by 100 is common but one that divides by 400.
+    QTest::newRow("29 February of 2000, a leap year by its 400 years")
+        << "29/02/2000" << false << QString() << 0;
     QTest::newRow("29 February of 1900, no leap year")
         << "29/02/1900" << false << impossible + QStringLiteral("le 29/02 n'existe pas en 1900.")
         << 0;
@@ -50,6 +53,7 @@ void TestBirthDate::impossible_data()
     QTest::newRow("month first, month 13")
         << "13/01/1990" << true << impossible + QStringLiteral("le mois 13 n'existe pas.") << 0;
     QTest::newRow("a later year") << "  /  /2030" << false << after << 6;
+    QTest::newRow("the year after the examination's") << "  /  /2027" << false << after << 6;
     QTest::newRow("a later month") << "01/12/2026" << false << QString() << 0;
     QTest::newRow("the day after the examination") << "22/12/2026" << false << after << 0;
     QTest::newRow("the examination's day") << "21/12/2026" << false << QString() << 0;

@@ -5,6 +5,7 @@
 #include "examination/armcomparison.h"
 #include "examination/classification.h"
 #include "examination/numbertext.h"
+#include "support/timelimits.h"
 #include "typedwords.h"
 
 #include <cstdlib>
@@ -176,7 +177,7 @@ std::unique_ptr<QHelpEngine> TestHelpCollection::viewerIndex()
     QHelpIndexModel *index = engine->indexModel();
     QSignalSpy created(index, &QHelpIndexModel::indexCreated);
     index->createIndex(QString());
-    if (!created.wait(10000) && created.count() != 1)
+    if (!created.wait(TimeLimits::done) && created.count() != 1)
         return nullptr;
     return engine;
 }
@@ -307,7 +308,7 @@ void TestHelpCollection::gapPageFollowsTheClassesInTheContents()
     QVERIFY2(engine.setupData(), qPrintable(engine.error()));
     if (created.isEmpty() && !contents->isCreatingContents())
         contents->createContents(QString());
-    QVERIFY(!created.isEmpty() || created.wait(10000));
+    QVERIFY(!created.isEmpty() || created.wait(TimeLimits::done));
 
     QStringList titles;
     QList<QUrl> urls;

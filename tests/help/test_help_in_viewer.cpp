@@ -9,6 +9,8 @@
 
 #include "about/help/hhcomp.h"
 #include "support/helpviewer.h"
+#include "support/timelimits.h"
+#include "support/tools.h"
 #include "support/xconnection.h"
 
 #include <QDir>
@@ -50,7 +52,7 @@ private:
     void send(const QString &command);
     // The window's picture once it has stopped changing (and, when `unlike`
     // is given, once it differs from it); a null image after `timeoutMs`.
-    QImage settled(const QImage &unlike = QImage(), int timeoutMs = 15000);
+    QImage settled(const QImage &unlike = QImage(), int timeoutMs = TimeLimits::process);
     bool pointer(const QStringList &arguments);
     void keepPictures(const QString &page, const QImage &before, const QImage &after);
 
@@ -82,7 +84,7 @@ void TestHelpInViewer::initTestCase()
     QVERIFY(startViewerInHome(m_viewer, viewer, m_home.path()));
 
     QTRY_VERIFY_WITH_TIMEOUT((m_window = m_server.shownWindowOf(m_viewer.processId(), &m_size)),
-                             20000);
+                             TimeLimits::process);
     // Its start page, drawn.
     m_shown = settled();
     QVERIFY(!m_shown.isNull());
@@ -117,7 +119,10 @@ QImage TestHelpInViewer::settled(const QImage &unlike, int timeoutMs)
 
 bool TestHelpInViewer::pointer(const QStringList &arguments)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    const ToolRun xdotool = runTool(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.ok())
+        qWarning("%s", qPrintable(xdotool.failure));
+    return xdotool.ok();
 }
 
 void TestHelpInViewer::keepPictures(const QString &page, const QImage &before, const QImage &after)

@@ -13,6 +13,8 @@
 #include "support/eventqueue.h"
 #include "support/processes.h"
 #include "support/scopedenvironment.h"
+#include "support/timelimits.h"
+#include "support/tools.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -23,7 +25,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -103,6 +104,17 @@ bool writeFile(const QString &path, const QByteArray &bytes)
            file.write(bytes) == bytes.size();
 }
 
+// Makes the help `file` from the help project `project` with Qt's help
+// generator; says what went wrong when it did not.
+bool generated(const QString &project, const QString &file)
+{
+    const ToolRun generator = runTool(QStringLiteral(QHELPGENERATOR),
+                                      {QStringLiteral("-s"), project, QStringLiteral("-o"), file});
+    if (!generator.ok())
+        qWarning("%s", qPrintable(generator.failure));
+    return generator.ok();
+}
+
 // Puts in place of `file` a sound help file of one empty page, made with the
 // namespace and virtual folder given.
 bool replaceWithOnePageHelp(const QString &file, const char *nameSpace, const char *folder)
@@ -115,9 +127,7 @@ bool replaceWithOnePageHelp(const QString &file, const char *nameSpace, const ch
                                   nameSpace + "</namespace><virtualFolder>" + folder +
                                   "</virtualFolder><filterSection><files><file>page.html</file>"
                                   "</files></filterSection></QtHelpProject>\n") &&
-           QFile::remove(file) &&
-           QProcess::execute(QStringLiteral(QHELPGENERATOR),
-                             {QStringLiteral("-s"), project, QStringLiteral("-o"), file}) == 0;
+           QFile::remove(file) && generated(project, file);
 }
 
 // What a row of the help's faults may break before the help is asked for:
@@ -837,8 +847,9 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
     QVERIFY(pid > 0);
     // It opened our collection, and read the request.
     QTRY_VERIFY_WITH_TIMEOUT(
-        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
+        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))),
+        TimeLimits::process);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, TimeLimits::process);
 
     // F1 is the form's key while the form has the keyboard. Under Wayland
     // the compositor may give the keyboard to the viewer's new window, and
@@ -848,7 +859,7 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
         QTest::keyClick(m_form->naissance, Qt::Key_F1);
         QVERIFY(!m_form->naissance->sawKey(Qt::Key_F1));
         QCOMPARE(m_help->viewerProcessId(), pid);
-        QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(unreadInput(pid), 0, TimeLimits::process);
     } else {
         QVERIFY(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
     }

@@ -5,6 +5,7 @@
 #include "about/help/hhcomp.h"
 #include "support/desktopsession.h"
 #include "support/helpviewer.h"
+#include "support/timelimits.h"
 #include "typedwords.h"
 
 #include <QHelpEngineCore>
@@ -76,7 +77,8 @@ void TestIndexInViewer::initTestCase()
 
     Node application;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (application = m_reader->applicationOfProcess(m_viewer.processId())).isValid(), 30000);
+        (application = m_reader->applicationOfProcess(m_viewer.processId())).isValid(),
+        TimeLimits::process);
     // The index pane, shown as the program shows it.
     m_viewer.write("show index\n");
     QVERIFY(m_viewer.waitForBytesWritten(3000));
@@ -97,11 +99,11 @@ void TestIndexInViewer::initTestCase()
                                   },
                                   12))
                                  .isValid(),
-                             30000);
+                             TimeLimits::process);
     m_field = childOfRole(pane, QStringLiteral("text"));
     m_list = childOfRole(pane, QStringLiteral("list"));
     // The index, built: its entries listed.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_reader->children(m_list).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_reader->children(m_list).isEmpty(), TimeLimits::process);
 }
 
 void TestIndexInViewer::cleanupTestCase()
@@ -141,7 +143,7 @@ void TestIndexInViewer::typedWordFindsItsPage()
     QVERIFY(m_reader->setText(m_field, typed));
     QCOMPARE(m_reader->text(m_field), typed);
     QString entry;
-    QTRY_VERIFY_WITH_TIMEOUT(!(entry = selectedEntry()).isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(entry = selectedEntry()).isEmpty(), TimeLimits::process);
     QVERIFY2(pageOf(entry) == page,
              qPrintable(QStringLiteral("«%1» selects «%2», which leads to «%3»")
                             .arg(typed, entry, pageOf(entry))));

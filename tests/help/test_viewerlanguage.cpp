@@ -2,6 +2,7 @@
 // texts Qt gives it and the help viewer it opens, read on the accessibility
 // bus as a screen reader reads them.
 #include "support/desktopsession.h"
+#include "support/timelimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,8 @@ void TestViewerLanguage::frenchWhateverTheLocale()
     // texts, French.
     Node application;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (application = m_reader->applicationOfProcess(program.pid())).isValid(), 30000);
+        (application = m_reader->applicationOfProcess(program.pid())).isValid(),
+        TimeLimits::process);
     const auto control = [&](const QString &role, const QString &name) {
         return m_reader->find(application, [&](const Node &node) {
             return m_reader->roleName(node) == role && m_reader->name(node) == name;
@@ -100,12 +102,13 @@ void TestViewerLanguage::frenchWhateverTheLocale()
     QVERIFY2(viewer > 0, "the help viewer did not open");
     Node viewerApplication;
     QTRY_VERIFY_WITH_TIMEOUT((viewerApplication = m_reader->applicationOfProcess(viewer)).isValid(),
-                             30000);
+                             TimeLimits::process);
     const QStringList menus = {QStringLiteral("Fichier"),   QStringLiteral("Édition"),
                                QStringLiteral("Affichage"), QStringLiteral("Aller"),
                                QStringLiteral("Signets"),   QStringLiteral("Aide")};
     QTRY_COMPARE_WITH_TIMEOUT(
-        m_reader->childNamesOfRole(viewerApplication, QStringLiteral("menu bar")), menus, 30000);
+        m_reader->childNamesOfRole(viewerApplication, QStringLiteral("menu bar")), menus,
+        TimeLimits::process);
     const QStringList panes = {QStringLiteral("Sommaire"), QStringLiteral("Index"),
                                QStringLiteral("Signets"), QStringLiteral("Recherche")};
     QCOMPARE(m_reader->childNamesOfRole(viewerApplication, QStringLiteral("page tab list"))
@@ -113,7 +116,7 @@ void TestViewerLanguage::frenchWhateverTheLocale()
              panes);
 
     program.process().terminate();
-    QVERIFY(program.process().waitForFinished(20000));
+    QVERIFY(program.process().waitForFinished(TimeLimits::done));
 }
 
 QTEST_GUILESS_MAIN(TestViewerLanguage)

@@ -10,6 +10,7 @@
 #                                          its copyright, changelog and a
 #                                          stripped program
 set -eu
+. "$(dirname "$0")/../support/steps.sh"
 root=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$root" "$log"' EXIT
@@ -53,13 +54,22 @@ for size in 16 24 32 48 64 128 256; do
 done
 [ -x "$prefix/bin/pulsidor" ] || { echo "not executable: bin/pulsidor"; status=1; }
 # The installed program needs no run path: its libraries are the system's.
-if readelf -d "$prefix/bin/pulsidor" | grep -qE '\((RUNPATH|RPATH)\)'; then
-    echo "bin/pulsidor has a run path:"; readelf -d "$prefix/bin/pulsidor" | grep -E 'RUNPATH|RPATH'
+# (A readelf that could not read it says nothing of its run path.)
+if ! dynamic=$(readelf -d "$prefix/bin/pulsidor" 2>&1); then
+    echo "readelf could not read bin/pulsidor: $dynamic"; status=1
+elif printf '%s\n' "$dynamic" | grep -qE '\((RUNPATH|RPATH)\)'; then
+    echo "bin/pulsidor has a run path:"; printf '%s\n' "$dynamic" | grep -E 'RUNPATH|RPATH'
     status=1
 fi
 
 # The manual page, in English and in French (compressed in the package),
-# each naming the program and read by man without a warning.
+# each naming the program and read by man without a warning. The set-up
+# installs man (scripts/setup-debian.sh): without it the pages are not read,
+# and that fails the check.
+if ! command -v man >/dev/null 2>&1; then
+    echo "man is not installed (Debian package man-db): the manual pages could not be read"
+    status=1
+fi
 show() {
     if [ -n "$package" ]; then zcat "$1"; else cat "$1"; fi
 }
@@ -73,8 +83,12 @@ for page in man1/pulsidor.1 fr/man1/pulsidor.1; do
         echo "not the manual page of pulsidor(1): $source"; status=1
     fi
     if command -v man >/dev/null 2>&1; then
-        out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$source" 2>&1 >/dev/null)
-        if [ -n "$out" ]; then echo "$source:"; echo "$out"; status=1; fi
+        man_status=0
+        out=$(bounded $step env LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$source" \
+            2>&1 >/dev/null) || man_status=$?
+        if [ $man_status -ne 0 ] || [ -n "$out" ]; then
+            echo "$source: man ended with status $man_status:"; echo "$out"; status=1
+        fi
     fi
 done
 
@@ -114,11 +128,17 @@ cd "$root"
 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="pulsidor.help.info=true" \
     "$prefix/bin/pulsidor" >"$log" 2>&1 &
 pid=$!
+pid_start=$(started_at "$pid")
 i=0
 while [ $i -lt 100 ] && ! grep -q "help engine:" "$log"; do
     sleep 0.1; i=$((i + 1))
 done
-kill "$pid" 2>/dev/null || true
+signal_if TERM "$pid" "$pid_start" || true
+if ! wait_gone "$pid" 20 "$pid_start"; then
+    echo "the installed program did not end within 20 s of SIGTERM"
+    signal_if KILL "$pid" "$pid_start" || true
+    status=1
+fi
 wait "$pid" 2>/dev/null || true
 expected="help collection: $prefix/share/pulsidor/Pulsidor.qhc"
 if ! grep -qF "$expected" "$log"; then

@@ -8,6 +8,7 @@
 # Skipped (status 77) without debhelper; the lintian run skipped, with the
 # rest checked, without lintian.
 set -eu
+. "$(dirname "$0")/../support/steps.sh"
 source=$1
 out=$2
 id=$3
@@ -22,7 +23,9 @@ done
 
 log="$out.log"
 mkdir -p "$out"
-if ! PACKAGE_DIR="$out" PACKAGE_JOBS=${PACKAGE_JOBS:-4} sh "$source/scripts/package.sh" >"$log" 2>&1; then
+# A whole build of the program: 12 minutes at most, within CTest's 15.
+if ! bounded 720 env PACKAGE_DIR="$out" PACKAGE_JOBS="${PACKAGE_JOBS:-4}" sh "$source/scripts/package.sh" \
+    >"$log" 2>&1; then
     echo "the package did not build:"
     tail -n 60 "$log"
     exit 1
@@ -45,7 +48,7 @@ fi
 # Lintian warns on stderr when run as root, as the CI runs it: that notice
 # is no finding.
 code=0
-tags=$(lintian --fail-on error,warning "$changes" 2>&1) || code=$?
+tags=$(bounded 300 lintian --fail-on error,warning "$changes" 2>&1) || code=$?
 # grep ends with 1 when no line is left (no finding), 2 on an error.
 filtered=0
 tags=$(printf '%s\n' "$tags" | grep -v '^running with root privileges is not recommended!$') ||
@@ -59,6 +62,7 @@ else
     echo "lintian: no error, no warning"
 fi
 # The informational and pedantic findings, for the log only.
-lintian -I --pedantic "$changes" 2>&1 | grep -v '^running with root privileges is not recommended!$' || true
+bounded 300 lintian -I --pedantic "$changes" 2>&1 |
+  grep -v '^running with root privileges is not recommended!$' || true
 
 exit $status

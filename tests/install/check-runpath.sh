@@ -17,16 +17,28 @@ hostile=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$hostile" "$log"' EXIT
 
-# The run paths of an ELF file, one per line, as readelf prints them.
+# The run paths of an ELF file, one per line, as readelf prints them; a
+# readelf that cannot read the file says so (it tells nothing of its paths).
 runpaths() {
-    readelf -d "$1" 2>/dev/null | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2/p'
+    if ! dynamic=$(readelf -d "$1" 2>&1); then
+        echo "readelf could not read it: $dynamic" >&2
+        return 1
+    fi
+    printf '%s\n' "$dynamic" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2/p'
 }
 
 for file in $(find "$build" -type f \( -perm -u+x -o -name '*.so*' \) -not -path '*/CMakeFiles/*'); do
     head -c 4 "$file" | grep -q 'ELF' || continue
-    runpaths "$file" | while IFS= read -r path; do
-        # Every entry between the colons, the empty ones included.
-        if printf '%s\n' "$path" | awk -F: '{ for (i = 1; i <= NF; i++)
+    if ! paths=$(runpaths "$file" 2>&1); then
+        echo "$file: $paths"
+        continue
+    fi
+    # No run path at all.
+    [ -n "$paths" ] || continue
+    printf '%s\n' "$paths" | while IFS= read -r path; do
+        # Every entry between the colons, the empty ones included (an empty
+        # run path is one empty entry).
+        if printf '%s\n' "$path" | awk -F: '$0 == "" { bad = 1 } { for (i = 1; i <= NF; i++)
                 if ($i !~ /^\// && $i !~ /^\$ORIGIN/) bad = 1 } END { exit !bad }'; then
             echo "$file: run path [$path] has an entry taken from the working folder"
         fi

@@ -5,12 +5,13 @@
 // corner), in its font's size, with its alignment, within half a
 // millimetre; and the two rules where they stand.
 #include "support/printfixture.h"
+#include "support/timelimits.h"
+#include "support/tools.h"
 
 #include "report/impression.h"
 
 #include <QImage>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -182,12 +183,12 @@ void TestPageGeometry::textAtItsPlace()
 void TestPageGeometry::rulesAtTheirPlace()
 {
     // The page drawn at 254 dpi: ten pixels a millimetre.
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                  QStringLiteral("-singlefile"), m_pdf, m_dir.filePath(QStringLiteral("page"))});
-    QVERIFY(render.waitForFinished(60000));
-    QCOMPARE(render.exitCode(), 0);
+    const ToolRun render =
+        runTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                 QStringLiteral("-singlefile"), m_pdf, m_dir.filePath(QStringLiteral("page"))},
+                TimeLimits::slow);
+    QVERIFY2(render.ok(), qPrintable(render.failure));
     const QImage page(m_dir.filePath(QStringLiteral("page.png")));
     QVERIFY(!page.isNull());
     // The black rule and the grey one, 139.96 mm long from 44.45 mm, 0.53 mm

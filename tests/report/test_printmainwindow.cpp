@@ -4,6 +4,7 @@
 // the pressures are not those of the last Calculate.
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
+#include "support/timelimits.h"
 
 #include "app/confirmation.h"
 #include "app/principal.h"
@@ -135,7 +136,7 @@ void TestPrintMainWindow::printsTheSheetAsItStands()
         QCOMPARE(printedBand(sheet).right.chart.title, QStringLiteral("Pression normale"));
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), TimeLimits::printed);
     const QStringList jobs = keptJobs();
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(keptJobTitle(jobs.first()), QStringLiteral(" Aperçu avant impression"));
@@ -283,7 +284,7 @@ void TestPrintMainWindow::pressuresChangedSinceCalculate()
         click("Image11");
     }
     QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), refused ? 1 : 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!keptJobs().isEmpty() && printQueueIdle(), TimeLimits::printed);
     QCOMPARE(keptJobs().size(), 1);
     const QVector<PdfPage> pages = readPdfWords(keptJobs().first());
     QCOMPARE(pages.size(), 1);

@@ -4,6 +4,8 @@
 // points the program at a print service that does not answer.
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
+#include "support/timelimits.h"
+#include "support/tools.h"
 
 #include "report/impression.h"
 #include "report/printcommand.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,14 +28,10 @@ namespace {
 // Runs a CUPS command; what it says is shown only when it fails.
 bool run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    const bool ok = process.waitForFinished(20000) &&
-                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!ok)
-        qWarning("%s: %s", qPrintable(program), process.readAll().constData());
-    return ok;
+    const ToolRun run = runTool(program, arguments);
+    if (!run.ok())
+        qWarning("%s", qPrintable(run.failure));
+    return run.ok();
 }
 
 // A queue of the private scheduler that keeps its jobs with the others,
@@ -96,10 +93,10 @@ void TestPrintNoPrinter::cleanup()
 {
     // Back to the private scheduler, without a queue or a default.
     qputenv("CUPS_SERVER", m_server);
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-p")});
-    QVERIFY(lpstat.waitForFinished(10000));
-    const QByteArray installed = lpstat.readAllStandardOutput();
+    // (lpstat -p ends with status 1 when there is no printer at all.)
+    const ToolRun lpstat =
+        runTool(QStringLiteral("lpstat"), {QStringLiteral("-p")}, TimeLimits::answer);
+    const QByteArray installed = lpstat.output;
     for (const QString &queue : extraQueues)
         if (installed.contains(queue.toUtf8() + ' '))
             QVERIFY(run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}));
@@ -166,11 +163,14 @@ void TestPrintNoPrinter::saysWhyNothingWasPrinted()
     QCOMPARE(printedDifference(*sheet.printedExamination(), shown), QString());
     QVERIFY(sheet.printedPage().bands.isEmpty()); // no data run
     QVERIFY(!sheet.isBusy());
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"),
-                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
-    QVERIFY(lpstat.waitForFinished(10000));
-    QVERIFY(lpstat.readAllStandardOutput().trimmed().isEmpty());
+    // No job on the private scheduler, asked there also when the program
+    // was sent where nothing answers.
+    qputenv("CUPS_SERVER", m_server);
+    const ToolRun lpstat = runTool(
+        QStringLiteral("lpstat"),
+        {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")}, TimeLimits::answer);
+    QVERIFY2(lpstat.ok(), qPrintable(lpstat.failure));
+    QVERIFY(lpstat.output.trimmed().isEmpty());
     QVERIFY(keptJobs().isEmpty());
 }
 
@@ -186,7 +186,7 @@ void TestPrintNoPrinter::aLonePrinterIsTheOneUsed()
     QCOMPARE(answerer.seen().size(), 0);
     QVERIFY(report);
     QCOMPARE(report->printer, extraQueues.first());
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
 }
 
 void TestPrintNoPrinter::theAdviceOnTheDefaultWorks()
@@ -208,7 +208,7 @@ void TestPrintNoPrinter::theAdviceOnTheDefaultWorks()
     QCOMPARE(answerer.seen().size(), 0);
     QVERIFY(report);
     QCOMPARE(report->printer, extraQueues.first());
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
 }
 
 QTEST_MAIN(TestPrintNoPrinter)

@@ -3,7 +3,10 @@
 // document and title. The page itself, right after start-up and after New,
 // is test_printmainwindow's.
 #include "support/dialoganswerer.h"
+#include "support/jobattributes.h"
 #include "support/printfixture.h"
+#include "support/timelimits.h"
+#include "support/tools.h"
 
 #include "report/impression.h"
 #include "report/printcommand.h"
@@ -13,8 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QtTest>
 
 using namespace ReportSheet;
@@ -26,6 +29,7 @@ private slots:
     void init();
     void answeringNoPrintsNothing();
     void twoPrintsGiveTwoIdenticalPages();
+    void theJobAsksForOneA4PageOnOneSide();
     void overWideValuesPrintWholeGlyphsInsideTheirBoxes_data();
     void overWideValuesPrintWholeGlyphsInsideTheirBoxes();
     void aRefusedJobIsReported();
@@ -59,7 +63,7 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
     TQuickReportImage sheet(makePlatformPrintService());
     for (int i = 0; i < 2; ++i)
         runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 2 && printQueueIdle(), TimeLimits::printed);
     const QStringList jobs = keptJobs();
     QCOMPARE(jobs.size(), 2);
     const auto words = [](const QString &file) {
@@ -71,10 +75,46 @@ void TestPrintQueue::twoPrintsGiveTwoIdenticalPages()
                        .arg(w.yMin, 0, 'f', 1);
         return out;
     };
-    QCOMPARE(words(jobs.at(0)), words(jobs.at(1)));
+    // Two pages alike are two pages of the sheet: no two empty lists.
+    const QString problem = checkSheetOnPage(readPdfWords(jobs.at(0)).value(0), sheet);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QStringList first = words(jobs.at(0));
+    QCOMPARE(words(jobs.at(1)), first);
     // The last page, one band, drawn from the examination as it stood.
     QCOMPARE(sheet.printedPage().bands.size(), 1);
     QCOMPARE(printedDifference(printedBand(sheet), startUpExamination()), QString());
+}
+
+void TestPrintQueue::theJobAsksForOneA4PageOnOneSide()
+{
+    // The queue's backend keeps the document as it came, whatever the job
+    // asks the printer to do with it: the page kept is one A4 page either
+    // way, and what the printer is asked for (copies, paper, sides) is read
+    // from the job's own attributes, as the scheduler holds them.
+    TQuickReportImage sheet(makePlatformPrintService());
+    sheet.takeExamination(startUpExamination());
+    QCOMPARE(sheet.print().fate, PrintReport::Fate::Printed);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
+    const QString kept = keptJobs().constFirst();
+    const QVector<PdfPage> pages = readPdfWords(kept);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(qAbs(pages.first().widthMm - 210.0) < 0.5 &&
+                 qAbs(pages.first().heightMm - 297.0) < 0.5,
+             qPrintable(QStringLiteral("a page of %1 x %2 mm")
+                            .arg(pages.first().widthMm)
+                            .arg(pages.first().heightMm)));
+
+    // The backend keeps job N as job-N.pdf.
+    bool number = false;
+    const int id = QFileInfo(kept).completeBaseName().mid(4).toInt(&number);
+    QVERIFY2(number, qPrintable(kept));
+    const SchedulerJob job = schedulerJob(id);
+    QVERIFY2(job.failure.isEmpty(), qPrintable(job.failure));
+    QCOMPARE(job.copies, 1);
+    // A4 by the queue's name or by IPP's: asked for, not the queue's default.
+    QVERIFY2(job.media == QLatin1String("A4") || job.media == QLatin1String("iso_a4_210x297mm"),
+             qPrintable(QStringLiteral("media «%1»").arg(job.media)));
+    QCOMPARE(job.sides, QStringLiteral("one-sided"));
 }
 
 void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes_data()
@@ -115,7 +155,7 @@ void TestPrintQueue::overWideValuesPrintWholeGlyphsInsideTheirBoxes()
     sheet.takeExamination(shown);
     QCOMPARE(sheet.print().fate, PrintFate::Printed);
 
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
     const QVector<PdfPage> pages = readPdfWords(keptJobs().first());
     QCOMPARE(pages.size(), 1);
     const PdfPage &page = pages.first();
@@ -163,11 +203,13 @@ void TestPrintQueue::aRefusedJobIsReported()
 {
     // A queue that refuses jobs: the job cannot be handed over.
     const QString queue = QString::fromLocal8Bit(qgetenv("PULSIDOR_TEST_QUEUE"));
-    QCOMPARE(QProcess::execute(QStringLiteral("cupsreject"), {queue}), 0);
+    const ToolRun reject = runTool(QStringLiteral("cupsreject"), {queue});
+    QVERIFY2(reject.ok(), qPrintable(reject.failure));
     TQuickReportImage sheet(makePlatformPrintService());
     DialogAnswerer answerer(Reply::ok());
     runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
-    QCOMPARE(QProcess::execute(QStringLiteral("cupsaccept"), {queue}), 0);
+    const ToolRun accept = runTool(QStringLiteral("cupsaccept"), {queue});
+    QVERIFY2(accept.ok(), qPrintable(accept.failure));
     QCOMPARE(answerer.count(QLatin1String(printErrorBoxName)), 1);
     const QString message = answerer.last().text;
     QVERIFY2(message.contains(QStringLiteral("pas été imprimée")), qPrintable(message));

@@ -6,6 +6,7 @@
 #include "support/eventqueue.h"
 #include "support/printfixture.h"
 #include "support/programharness.h"
+#include "support/timelimits.h"
 
 #include "app/confirmation.h"
 #include "app/endsignals.h"
@@ -80,6 +81,9 @@ private slots:
     void aPageFollowedIsLetGoWithTheSheet();
     void aPrintAskedForWhileOneIsHandedOverPrintsNothing();
     void aPageOnItsWayIsNeverToldAsNotPrinted();
+    void onlyOneSideHasThePage_data();
+    void onlyOneSideHasThePage();
+    void aPageGivenUpIsNeverPrintedAfterAll();
     void thePageIsTheExaminationOfTheConfirmation();
     void theWindowRepaintsAndTakesNoInputWhileTheServiceIsSilent();
     void aLongWaitSaysWhatItWaitsFor_data();
@@ -583,6 +587,86 @@ void TestPrintService::aPageOnItsWayIsNeverToldAsNotPrinted()
     // The service answers at last: the page it held is the one it prints.
     service->release();
     QTRY_COMPARE(service->pages().size(), 1);
+}
+
+namespace {
+
+// One side's step on a page's deadline: the window gives the page up, or the
+// service commits it to paper; and what the step answered.
+struct DeadlineStep {
+    enum Side { GiveUp, Commit } side;
+    bool answered;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<DeadlineStep>)
+
+void TestPrintService::onlyOneSideHasThePage_data()
+{
+    // The window's time limit and the service's commit race for the page:
+    // the first to come has it, the other is told no, so that a page the
+    // window gave up never goes to paper, and a page committed is never
+    // told as not printed.
+    QTest::addColumn<QList<DeadlineStep>>("steps");
+    QTest::addColumn<bool>("givenUp"); // at the end
+    QTest::addColumn<bool>("committed");
+    using S = DeadlineStep;
+    QTest::newRow("given up, then the service's commit refused")
+        << QList<S>{{S::GiveUp, true}, {S::Commit, false}} << true << false;
+    QTest::newRow("committed, then the window's giving up refused")
+        << QList<S>{{S::Commit, true}, {S::GiveUp, false}} << false << true;
+    QTest::newRow("given up twice")
+        << QList<S>{{S::GiveUp, true}, {S::GiveUp, true}} << true << false;
+    QTest::newRow("committed twice, then given up")
+        << QList<S>{{S::Commit, true}, {S::Commit, true}, {S::GiveUp, false}} << false << true;
+    QTest::newRow("given up, the service asks twice")
+        << QList<S>{{S::GiveUp, true}, {S::Commit, false}, {S::Commit, false}} << true << false;
+}
+
+void TestPrintService::onlyOneSideHasThePage()
+{
+    QFETCH(QList<DeadlineStep>, steps);
+    QFETCH(bool, givenUp);
+    QFETCH(bool, committed);
+    PrintDeadline deadline(std::chrono::minutes(1));
+    for (int i = 0; i < steps.size(); ++i) {
+        const DeadlineStep &step = steps.at(i);
+        const bool answered =
+            step.side == DeadlineStep::GiveUp ? deadline.cancel() : deadline.commit();
+        QVERIFY2(answered == step.answered, qPrintable(QStringLiteral("step %1").arg(i + 1)));
+    }
+    QCOMPARE(deadline.cancelled(), givenUp);
+    QCOMPARE(deadline.committed(), committed);
+    // A page given up has no time left; a committed one keeps its time.
+    QCOMPARE(deadline.passed(), givenUp);
+}
+
+void TestPrintService::aPageGivenUpIsNeverPrintedAfterAll()
+{
+    // The service answers only past the time limit: the window has given
+    // the page up and told the physician that nothing was printed. When the
+    // service then goes to commit the page, it is refused: no page comes
+    // out after all (the physician would print it again, and get two).
+    auto service = readyFakePrintService();
+    service->hangAtSend = true;
+    service->answerLate = true;
+    TQuickReportImage sheet(service);
+    sheet.setTimeLimits({std::chrono::milliseconds(200), std::chrono::milliseconds(200),
+                         std::chrono::milliseconds(200)});
+    DialogAnswerer answerer(Reply::ok());
+    runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.last().text,
+             QStringLiteral("Le service d'impression n'a pas répondu à temps : la fiche n'a "
+                            "pas été imprimée."));
+    QVERIFY(!sheet.isBusy());
+    // The service answers at last, and goes to commit the page.
+    QCOMPARE(service->sends(), 1);
+    service->release();
+    QTRY_VERIFY_WITH_TIMEOUT(!service->hanging(), TimeLimits::moment);
+    QVERIFY(finishPendingEvents());
+    QCOMPARE(service->pages().size(), 0);
 }
 
 void TestPrintService::aPrintAskedForWhileOneIsHandedOverPrintsNothing()

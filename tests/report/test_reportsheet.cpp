@@ -138,6 +138,7 @@ void TestReportSheet::overWideValuesPrintTheirLeadingPart()
     QVERIFY(setFieldText(taken, findPrintable(label)->field, text));
     sheet.takeExamination(taken);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("overwide")));
+    QCOMPARE(pages.size(), 1);
     const QString problem = checkLabelText(pages.first(), label, shown);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     for (const PdfWord &w : pages.first().words)
@@ -170,6 +171,7 @@ void TestReportSheet::aLongNamePrintsItsLeadingWords()
     taken.surname = text;
     sheet.takeExamination(taken);
     const auto pages = readPdfWords(printToPdf(sheet, QStringLiteral("longname")));
+    QCOMPARE(pages.size(), 1);
     const QString problem = checkLabelText(pages.first(), QStringLiteral("QRLabel2"), firstLine);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // Only the first line fits the box: the rest never reaches paper.

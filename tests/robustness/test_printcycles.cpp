@@ -8,6 +8,7 @@
 // leak checker runs at exit, so a leak fails the test there.
 #include "support/dialoganswerer.h"
 #include "support/programharness.h"
+#include "support/timelimits.h"
 
 #include "app/confirmation.h"
 #include "app/startup.h"
@@ -136,7 +137,7 @@ void TestPrintCycles::thousandPatients()
                  cycles, elapsed, residentAt100 / 1048576.0, residentAt1000 / 1048576.0, cycles);
 
     // The queue took every job and printed it.
-    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(printQueueIdle(), TimeLimits::slow);
     QCOMPARE(pagesOut + int(keptJobs().size()), queued);
 
     if (underAddressSanitizer) {

@@ -4,6 +4,7 @@
 #include "support/dialoganswerer.h"
 #include "support/printfixture.h"
 #include "support/programharness.h"
+#include "support/timelimits.h"
 
 #include "app/confirmation.h"
 #include "report/printservice.h"
@@ -72,7 +73,7 @@ QStringList filesHolding(const QString &folder, const QByteArray &text)
 std::optional<QByteArray> waitForLine(QProcess &child, const QByteArray &word)
 {
     while (child.state() != QProcess::NotRunning) {
-        if (!child.canReadLine() && !child.waitForReadyRead(30000))
+        if (!child.canReadLine() && !child.waitForReadyRead(TimeLimits::process))
             return std::nullopt;
         while (child.canReadLine()) {
             const QByteArray line = child.readLine().trimmed();
@@ -150,9 +151,9 @@ void TestPrintKilled::killedWhileTheServiceHoldsThePage()
     // Killed once the page is drawn and held, waiting for the service.
     const std::optional<QByteArray> thread = waitForLine(child, "drawn");
     QVERIFY(thread);
-    QTRY_VERIFY_WITH_TIMEOUT(waitsForAnswer(child.processId(), *thread), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(waitsForAnswer(child.processId(), *thread), TimeLimits::process);
     QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(TimeLimits::answer));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     ::kill(cupsd, SIGCONT);
 

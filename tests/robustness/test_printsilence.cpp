@@ -9,6 +9,7 @@
 #include "support/programharness.h"
 #include "support/schedulerjobs.h"
 #include "support/schedulerproxy.h"
+#include "support/timelimits.h"
 
 #include "app/confirmation.h"
 #include "app/startup.h"
@@ -42,6 +43,9 @@ private:
     SchedulerProxy m_proxy;
     QString m_queue;
     pid_t m_cupsd = 0;
+    // Once killed, the scheduler's number may soon be another process's:
+    // it is signalled no more.
+    std::atomic<bool> m_cupsdKilled = false;
     std::unique_ptr<ProgramHarness> m_program;
 };
 
@@ -70,7 +74,8 @@ void TestPrintSilence::init()
 void TestPrintSilence::cleanup()
 {
     m_program.reset();
-    ::kill(m_cupsd, SIGCONT);
+    if (!m_cupsdKilled)
+        ::kill(m_cupsd, SIGCONT);
 }
 
 QList<SeenBox> TestPrintSilence::print(const std::function<void()> &told)
@@ -115,7 +120,7 @@ void TestPrintSilence::theSchedulerFallsSilentOnceItHasThePage()
                             "d'impression (CUPS) a cessé de répondre. Vérifiez si elle est "
                             "sortie avant de l'imprimer de nouveau."));
     // And so it did, once, the scheduler answering again.
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
     QCOMPARE(schedulerJobs(m_queue).size(), 1);
     const QString problem =
         checkSheetOnPage(readPdfWords(keptJobs().first()).value(0), *m_program->sheet);
@@ -131,7 +136,10 @@ void TestPrintSilence::theSchedulerIsKilledDuringTheSend()
     // may have gone: which of the two depends on how far the program's
     // writing was ahead of the scheduler's reading.
     std::atomic<bool> killed = false;
-    m_proxy.atDocument(64 * 1024, [&] { killed = ::kill(m_cupsd, SIGKILL) == 0; });
+    m_proxy.atDocument(64 * 1024, [&] {
+        killed = ::kill(m_cupsd, SIGKILL) == 0;
+        m_cupsdKilled = true;
+    });
     const QList<SeenBox> boxes = print([] {});
     QVERIFY(killed);
     QCOMPARE(boxes.size(), 1);

@@ -6,6 +6,8 @@
 #include "support/dialoganswerer.h"
 #include "support/eventqueue.h"
 #include "support/programharness.h"
+#include "support/timelimits.h"
+#include "support/tools.h"
 
 #include "app/confirmation.h"
 #include "app/startup.h"
@@ -23,7 +25,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QThread>
@@ -56,9 +57,13 @@ public:
 
 const QString doomedQueue = QStringLiteral("pulsidor-doomed");
 
+// Runs a command that breaks the world for a row; one that fails fails the
+// row, naming it (the world would stand whole).
 void runCommand(const QStringList &command)
 {
-    QProcess::execute(command.first(), command.mid(1));
+    const ToolRun run = runTool(command.first(), command.mid(1));
+    if (!run.ok())
+        failTheTest(QStringLiteral("the world could not be broken: ") + run.failure);
 }
 
 // How a row breaks the world, in the test's own fixture.
@@ -78,11 +83,7 @@ void writeOwnDefault(const char *printer)
 // be there).
 void quietly(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    process.waitForFinished(20000);
+    (void)runTool(program, arguments);
 }
 
 } // namespace
@@ -163,10 +164,15 @@ void TestWorldFaults::cleanup()
         ::kill(cupsd, SIGCONT);
     if (m_queue.isEmpty())
         return;
-    QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-d"), m_queue});
-    QProcess::execute(QStringLiteral("cupsenable"), {m_queue});
-    QProcess::execute(QStringLiteral("cupsaccept"), {m_queue});
-    QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a")});
+    // The queue whole again for the next row.
+    for (const QStringList &command :
+         {QStringList{QStringLiteral("lpadmin"), QStringLiteral("-d"), m_queue},
+          QStringList{QStringLiteral("cupsenable"), m_queue},
+          QStringList{QStringLiteral("cupsaccept"), m_queue},
+          QStringList{QStringLiteral("cancel"), QStringLiteral("-a")}}) {
+        const ToolRun run = runTool(command.first(), command.mid(1));
+        QVERIFY2(run.ok(), qPrintable(run.failure));
+    }
     // The user's own print settings, in the private scheduler's folder
     // (with-cupsd.sh's HOME).
     QFile::remove(QDir::home().filePath(QStringLiteral(".cups/lpoptions")));
@@ -429,7 +435,7 @@ void TestWorldFaults::queueFailsWhilePrinting()
     setrlimit(RLIMIT_FSIZE, &m_fileSize);
     if (printed) {
         QTRY_VERIFY_WITH_TIMEOUT(int(keptJobs().size()) == keptBefore + 1 && printQueueIdle(),
-                                 20000);
+                                 TimeLimits::printed);
         const QVector<PdfPage> pages = readPdfWords(keptJobs().constLast());
         QCOMPARE(pages.size(), 1);
         const QString problem = checkSheetOnPage(pages.first(), *m_program->sheet);
@@ -437,7 +443,9 @@ void TestWorldFaults::queueFailsWhilePrinting()
     } else {
         // Whatever the scheduler still holds is cancelled or waits: once
         // it answers, nothing has come out.
-        QVERIFY(QProcess::execute(QStringLiteral("lpstat"), {QStringLiteral("-r")}) == 0);
+        const ToolRun answers =
+            runTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, TimeLimits::answer);
+        QVERIFY2(answers.ok(), qPrintable(answers.failure));
         QCOMPARE(int(keptJobs().size()), keptBefore);
     }
 }
@@ -448,9 +456,9 @@ void TestWorldFaults::theServersWordsShowAsPlainText()
     // for word, with no link to follow and no heading drawn.
     const QString reason = QStringLiteral("<a href=\"https://example.invalid/\">ouvrir</a>"
                                           "<h1>Imprimante en panne</h1>");
-    QCOMPARE(
-        QProcess::execute(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, m_queue}),
-        0);
+    const ToolRun reject =
+        runTool(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, m_queue});
+    QVERIFY2(reject.ok(), qPrintable(reject.failure));
     QList<SeenBox> boxes;
     DialogAnswerer answerer(
         [&](const SeenBox &box) {
@@ -602,7 +610,7 @@ void TestWorldFaults::helpViewerKilledWhileOpen()
     if (beforeNoticed) {
         // Asked again before the program has seen the viewer go: no event
         // is handled meanwhile.
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(TimeLimits::answer);
         while (!processHasEnded(first) && !deadline.hasExpired())
             QThread::msleep(1);
         QVERIFY(processHasEnded(first));
@@ -747,7 +755,7 @@ void TestWorldFaults::helpCannotOpen()
     }
     const QStringList before = m_program->snapshot();
 
-    const HelpBoxes asked = askForHelpTwice(20000);
+    const HelpBoxes asked = askForHelpTwice(TimeLimits::done);
     QCOMPARE(asked.ofAide.size(), 1);
     QCOMPARE(asked.ofF1.size(), 1);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timelimits.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -10,7 +12,7 @@
 // the window it has just shown, a little later, and the wait is for that.
 // (QWidget::isActiveWindow() may say yes as soon as the window system
 // does, before the application has made the window its active one.)
-inline bool waitUntilActive(QWidget *window, int timeout = 5000)
+inline bool waitUntilActive(QWidget *window, int timeout = TimeLimits::moment)
 {
     window->activateWindow();
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); },

@@ -14,38 +14,51 @@ program=$2
 [ -e "$program" ] || { echo "no program at $program" >&2; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-onscreen.XXXXXX")
 pid=
+pid_start=
+. "$(dirname "$0")/../windows/waits.sh"
+. "$(dirname "$0")/../windows/wine-prefix.sh"
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ "$side" = wine ] && wineserver -k 2>/dev/null
+  [ -n "$pid" ] && signal_if TERM "$pid" "$pid_start"
+  [ "$side" = wine ] && end_wine
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-. "$(dirname "$0")/../windows/waits.sh"
 
 case $side in
 linux)
   HOME="$work" QT_SCALE_FACTOR=2 "$program" >"$work/program.log" 2>&1 &
-  pid=$! ;;
+  pid=$!
+  pid_start=$(started_at "$pid") ;;
 wine)
   export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-  wineboot -i >/dev/null 2>&1
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
-  wineserver -w
+  bounded $step wineboot -i >/dev/null 2>&1 ||
+    { echo "FAIL: Wine could not prepare the prefix (wineboot -i)" >&2; exit 1; }
+  bounded $step wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f \
+    >/dev/null 2>&1 || { echo "FAIL: the screen's 200 % could not be set (wine reg add)" >&2; exit 1; }
+  bounded $step wineserver -w ||
+    { echo "FAIL: Wine's server did not end after its preparation (wineserver -w)" >&2; exit 1; }
   wine "$program" >"$work/program.log" 2>&1 &
-  pid=$! ;;
+  pid=$!
+  pid_start=$(started_at "$pid") ;;
 *) echo "linux or wine, not $side" >&2; exit 2 ;;
 esac
 
 main_window() { xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1 | grep .; }
 wait_for main_window || { echo "FAIL: the window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
 window=$(main_window)
-# Where it stands once it has stopped moving: the same twice, 0.5 s apart.
+# Where it stands once it has stopped moving: the same twice, 0.5 s apart,
+# within 30 s.
 place() { xdotool getwindowgeometry --shell "$window" | tr '\n' ' '; }
 last=$(place)
 sleep 0.5
-until [ "$(place)" = "$last" ]; do last=$(place); sleep 0.5; done
+settle_end=$(($(date +%s) + 30))
+until [ "$(place)" = "$last" ]; do
+  [ "$(date +%s)" -lt $settle_end ] || { echo "FAIL: the window kept moving for 30 s" >&2; exit 1; }
+  last=$(place)
+  sleep 0.5
+done
 eval "$(xdotool getwindowgeometry --shell "$window")"
 screen=$(xdotool getdisplaygeometry)
 screen_width=${screen% *}

@@ -1,5 +1,7 @@
 #include "desktopsession.h"
 
+#include "timelimits.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int dbusTimeoutMs = 5000;
+constexpr int dbusTimeoutMs = TimeLimits::moment;
 
 // Runs a helper in a process group of its own, so that it and whatever it
 // starts end together.
@@ -41,9 +43,9 @@ void endProcessGroup(QProcess &process)
         return;
     const auto group = pid_t(process.processId());
     ::kill(-group, SIGTERM);
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(TimeLimits::moment)) {
         ::kill(-group, SIGKILL);
-        process.waitForFinished(5000);
+        process.waitForFinished(TimeLimits::moment);
     }
     // Whatever of the group outlived its leader.
     ::kill(-group, SIGKILL);
@@ -88,9 +90,9 @@ QString PrivateXServer::start()
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
                     QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_server.waitForStarted(10000))
+    if (!m_server.waitForStarted(TimeLimits::answer))
         return QStringLiteral("Xvfb did not start");
-    const QString number = firstLine(m_server, 20000);
+    const QString number = firstLine(m_server, TimeLimits::done);
     if (number.isEmpty())
         return QStringLiteral("Xvfb gave no display");
     m_display = QLatin1Char(':') + number;
@@ -126,9 +128,9 @@ QString PrivateAccessibilityBus::start(const QString &display, const QString &ru
     m_sessionBus.setProcessEnvironment(environment);
     m_sessionBus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                 QStringLiteral("--print-address=1")});
-    if (!m_sessionBus.waitForStarted(10000))
+    if (!m_sessionBus.waitForStarted(TimeLimits::answer))
         return QStringLiteral("the session bus did not start");
-    m_sessionAddress = firstLine(m_sessionBus, 20000);
+    m_sessionAddress = firstLine(m_sessionBus, TimeLimits::done);
     if (m_sessionAddress.isEmpty())
         return QStringLiteral("the session bus gave no address");
 
@@ -139,9 +141,9 @@ QString PrivateAccessibilityBus::start(const QString &display, const QString &ru
     m_launcher.setStandardOutputFile(QProcess::nullDevice());
     m_launcher.start(launcher,
                      {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1")});
-    if (!m_launcher.waitForStarted(10000))
+    if (!m_launcher.waitForStarted(TimeLimits::answer))
         return QStringLiteral("at-spi-bus-launcher did not start");
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(TimeLimits::done);
     while (accessibilityBusAddress().isEmpty()) {
         if (deadline.hasExpired() || m_launcher.state() != QProcess::Running)
             return QStringLiteral("the accessibility bus did not come up");
@@ -425,7 +427,7 @@ ProgramProcess::~ProgramProcess()
     const QList<qint64> viewers = viewerProcesses();
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(TimeLimits::moment);
     }
     for (const qint64 viewer : viewers)
         ::kill(pid_t(viewer), SIGKILL);
@@ -441,9 +443,9 @@ QString ProgramProcess::start()
     m_process.setProcessEnvironment(m_environment);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(QStringLiteral(PULSIDOR_PROGRAM), {});
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(TimeLimits::answer))
         return QStringLiteral("the program did not start");
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(TimeLimits::slow);
     while (m_window.isEmpty()) {
         const QStringList windows = visibleWindows();
         if (!windows.isEmpty())
@@ -466,7 +468,7 @@ QString ProgramProcess::xdotool(const QStringList &arguments, bool *ok) const
     environment.insert(QStringLiteral("DISPLAY"), m_environment.value(QStringLiteral("DISPLAY")));
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral("xdotool"), arguments);
-    const bool finished = tool.waitForFinished(20000);
+    const bool finished = tool.waitForFinished(TimeLimits::done);
     if (!finished)
         tool.kill();
     if (ok)
@@ -497,7 +499,7 @@ bool ProgramProcess::clickInWindow(int x, int y, int button)
     // Nothing keeps the windows apart on a bare X server: the help viewer
     // may have opened over the point, and may come forward again while it
     // starts. The click goes once the point shows the main window.
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(TimeLimits::done);
     for (;;) {
         xdotool({QStringLiteral("windowraise"), m_window});
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,

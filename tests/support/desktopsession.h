@@ -7,6 +7,7 @@
 // starts.
 
 #include "processes.h"
+#include "timelimits.h"
 
 #include <QList>
 #include <QProcess>
@@ -169,7 +170,7 @@ public:
     // Returns the viewer's process id, 0 when none came within the time.
     // The viewer's window is moved to the screen's left edge, off the
     // command bar.
-    qint64 openHelp(int timeoutMs = 60000);
+    qint64 openHelp(int timeoutMs = TimeLimits::slow);
 
     // The program's child processes that are the help viewer.
     QList<qint64> viewerProcesses() const;

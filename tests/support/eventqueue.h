@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timelimits.h"
+
 #include <QCoreApplication>
 #include <QTest>
 
@@ -11,7 +13,7 @@
 // awaited: it runs after every call and event queued before it (the
 // program's own zero-delay timers and queued calls included). False when it
 // did not run within the time (the program is stuck in a handler).
-inline bool finishPendingEvents(int timeoutMs = 20000)
+inline bool finishPendingEvents(int timeoutMs = TimeLimits::done)
 {
     QCoreApplication::processEvents();
     const auto reached = std::make_shared<bool>(false);

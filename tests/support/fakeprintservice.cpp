@@ -47,7 +47,7 @@ PrintOutcome FakePrintService::printPage(const QString &name, const QString &tit
     if (hangAtSend) {
         m_hanging = true;
         const bool committed = commitBeforeHanging && deadline.commit();
-        while (!m_released && (committed || !deadline.passed()))
+        while (!m_released && (committed || answerLate || !deadline.passed()))
             m_wake.wait_for(lock, std::chrono::milliseconds(20));
         m_hanging = false;
         if (!m_released)

@@ -63,6 +63,11 @@ public:
     // With hangAtSend: the page is committed to paper first, then the
     // service falls silent until released, whatever the time.
     bool commitBeforeHanging = false;
+    // With hangAtSend: the service stays silent until released, whatever
+    // the time, and only then goes to commit the page, as a service slower
+    // than the time limit does (the page it gets to commit may have been
+    // given up meanwhile).
+    bool answerLate = false;
 
     // Words of its own, so that a message shows whose words it uses.
     PrintServiceWording wording() const override;

@@ -2,6 +2,8 @@
 
 // The real help viewer, started by a test on a copy of the built help.
 
+#include "timelimits.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,7 +29,7 @@ startViewerInHome(QProcess &viewer, const QString &program, const QString &home,
     viewer.start(program, {QStringLiteral("-collectionFile"),
                            folder.filePath(QStringLiteral("Pulsidor.qhc")),
                            QStringLiteral("-enableRemoteControl")});
-    return viewer.waitForStarted(10000);
+    return viewer.waitForStarted(TimeLimits::answer);
 }
 
 // Ends a viewer that a test started, if it still runs: asked first, then
@@ -37,7 +39,7 @@ inline void stopViewer(QProcess &viewer)
     if (viewer.state() == QProcess::NotRunning)
         return;
     viewer.terminate();
-    if (!viewer.waitForFinished(10000))
+    if (!viewer.waitForFinished(TimeLimits::answer))
         viewer.kill();
-    viewer.waitForFinished(10000);
+    viewer.waitForFinished(TimeLimits::answer);
 }

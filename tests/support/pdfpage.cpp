@@ -2,22 +2,26 @@
 
 #include "examinations.h"
 #include "sheetbox.h"
+#include "tools.h"
 
 #include "report/impression.h"
 #include "report/reportengine.h"
 
-#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <cmath>
 
 QVector<PdfPage> readPdfWords(const QString &pdfFile)
 {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
-    pdftotext.waitForFinished(30000);
-    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+    // A tool that failed, or said nothing a page could be read from, fails
+    // the test: its empty list of words is no page without words.
+    const ToolRun pdftotext = runTool(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
+    if (!pdftotext.ok()) {
+        failTheTest(QStringLiteral("the page could not be read: ") + pdftotext.failure);
+        return {};
+    }
+    QXmlStreamReader xml(pdftotext.output);
     constexpr double mmPerPt = 25.4 / 72.0;
     QVector<PdfPage> pages;
     while (!xml.atEnd()) {
@@ -38,6 +42,13 @@ QVector<PdfPage> readPdfWords(const QString &pdfFile)
             w.text = xml.readElementText();
             pages.last().words << w;
         }
+    }
+    if (xml.hasError() || pages.isEmpty()) {
+        failTheTest(QStringLiteral("pdftotext -bbox %1: no page in what it wrote%2")
+                        .arg(pdfFile, xml.hasError() ? QStringLiteral(" (") + xml.errorString() +
+                                                           QLatin1Char(')')
+                                                     : QString()));
+        return {};
     }
     return pages;
 }

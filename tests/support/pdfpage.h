@@ -19,7 +19,9 @@ struct PdfPage {
     double widthMm = 0, heightMm = 0;
     QVector<PdfWord> words;
 };
-// Every page of `pdfFile`, read with pdftotext -bbox.
+// Every page of `pdfFile`, read with pdftotext -bbox. When pdftotext fails,
+// or writes no page, the running test fails, naming it, and the list is
+// empty.
 QVector<PdfPage> readPdfWords(const QString &pdfFile);
 
 // Checks that `text` (one or several words) is printed in the label `name`

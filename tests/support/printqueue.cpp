@@ -1,9 +1,11 @@
 #include "printqueue.h"
 
+#include "timelimits.h"
+#include "tools.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
@@ -26,11 +28,14 @@ QStringList keptJobs()
 
 bool printQueueIdle()
 {
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
-    lpstat.waitForFinished(10000);
-    return lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0 &&
-           lpstat.readAllStandardOutput().trimmed().isEmpty();
+    const ToolRun lpstat =
+        runTool(QStringLiteral("lpstat"), {QStringLiteral("-o")}, TimeLimits::answer);
+    // A scheduler that did not answer is not idle, and says why.
+    if (!lpstat.ok()) {
+        failTheTest(QStringLiteral("the print queue could not be read: ") + lpstat.failure);
+        return false;
+    }
+    return lpstat.output.trimmed().isEmpty();
 }
 
 bool emptyPrintQueue()
@@ -38,7 +43,7 @@ bool emptyPrintQueue()
     QElapsedTimer clock;
     clock.start();
     while (!printQueueIdle()) {
-        if (clock.elapsed() > 20000)
+        if (clock.elapsed() > TimeLimits::printed)
             return false;
         QThread::msleep(20);
     }

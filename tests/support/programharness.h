@@ -10,6 +10,7 @@
 #include "dialoganswerer.h"
 #include "printfixture.h"
 #include "quitfilter.h"
+#include "timelimits.h"
 
 #include "about/help/hhcomp.h"
 #include "about/propos.h"
@@ -104,7 +105,8 @@ public:
             qWarning("the main window did not become active again");
         QElapsedTimer clock;
         clock.start();
-        while ((keptJobs().size() <= before || !printQueueIdle()) && clock.elapsed() < 20000)
+        while ((keptJobs().size() <= before || !printQueueIdle()) &&
+               clock.elapsed() < TimeLimits::printed)
             QTest::qWait(20);
         const QStringList jobs = keptJobs();
         if (jobs.size() != before + 1)

@@ -1,19 +1,23 @@
 #include "schedulerjobs.h"
 
-#include <QProcess>
+#include "tools.h"
+
 #include <QStringList>
 
 QList<int> schedulerJobs(const QString &queue, const QString &which)
 {
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"),
-                 {QStringLiteral("-W"), which, QStringLiteral("-o"), queue});
-    lpstat.waitForFinished(10000);
+    const ToolRun lpstat =
+        runTool(QStringLiteral("lpstat"),
+                {QStringLiteral("-W"), which, QStringLiteral("-o"), queue}, TimeLimits::answer);
     QList<int> jobs;
+    // A scheduler that did not answer has no list of jobs, not an empty one.
+    if (!lpstat.ok()) {
+        failTheTest(QStringLiteral("the scheduler's jobs could not be listed: ") + lpstat.failure);
+        return jobs;
+    }
     // One line a job: "queue-id user size date".
     const QString prefix = queue + QLatin1Char('-');
-    const QStringList lines =
-        QString::fromLocal8Bit(lpstat.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromLocal8Bit(lpstat.output).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const QString job = line.section(QLatin1Char(' '), 0, 0);
         bool number = false;

@@ -124,25 +124,35 @@ MaxJobs 0
 </Policy>
 CONF
 
-"$cupsd" -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
+# In a session of its own: the tests stop it (SIGSTOP), and a stopped
+# process in the test's own group would have the whole group sent SIGHUP
+# and SIGCONT should that group lose its parent meanwhile (the shell that
+# started the test run ending first): the scheduler would resume and reload
+# under the test.
+setsid "$cupsd" -f -c "$root/conf/cupsd.conf" -s "$root/conf/cups-files.conf" &
 server_started $!
 
 export CUPS_SERVER="$socket"
 # For the tests that stop and resume the scheduler.
 export PULSIDOR_TEST_CUPSD_PID="$server_pid"
+# (Each answer asked for within seconds: a scheduler that takes the socket's
+# connection and never answers is no scheduler running.)
 cupsd_ready() {
-  [ -S "$socket" ] && lpstat -r 2>/dev/null | grep -q "is running"
+  [ -S "$socket" ] && bounded 5 lpstat -r 2>/dev/null | grep -q "is running"
 }
 if ! server_wait_until cupsd_ready; then
-  echo "with-cupsd.sh: the private cupsd did not start" >&2
+  echo "with-cupsd.sh: the private cupsd did not start (no answer to lpstat -r within 20 s)" >&2
   exit 1
 fi
 
 if [ $queue = yes ]; then
   # (lpadmin warns that PPD files are deprecated; the queue works all the same.)
-  lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd" 2>/dev/null ||
-    lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd"
-  lpadmin -d pulsidor-test
+  bounded $step lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd" \
+    2>/dev/null ||
+    bounded $step lpadmin -p pulsidor-test -E -v "pulsidor-keep:$root/jobs" -P "$here/pulsidor-test.ppd" ||
+    { echo "with-cupsd.sh: the test queue could not be made (lpadmin -p)" >&2; exit 1; }
+  bounded $step lpadmin -d pulsidor-test ||
+    { echo "with-cupsd.sh: the test queue could not be made the default (lpadmin -d)" >&2; exit 1; }
 fi
 
 export PULSIDOR_TEST_JOBS="$root/jobs"

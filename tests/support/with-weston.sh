@@ -95,7 +95,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 # on until CTest's time limit fails it.
 teardown_hang() {
   command -v gdb >/dev/null 2>&1 || return 1
-  stacks=$(gdb -p "$1" -batch -ex "thread apply all bt" 2>/dev/null) || return 1
+  stacks=$(bounded $step gdb -p "$1" -batch -ex "thread apply all bt" 2>/dev/null) || return 1
   case $stacks in
   *"QWaylandDisplay::~QWaylandDisplay"*) ;;
   *) return 1 ;;
@@ -112,17 +112,18 @@ out="$root/test.out"
 set +e
 "$@" >"$out" 2>&1 &
 test_pid=$!
+test_start=$(started_at "$test_pid")
 # The test's output as it comes.
 tail -n +1 -f --pid="$test_pid" "$out" &
 tail_pid=$!
 ticks=0
-while kill -0 "$test_pid" 2>/dev/null; do
+while [ "$(started_at "$test_pid")" = "$test_start" ]; do
   if grep -q '^\*\*\*\*\*\*\*\*\* Finished testing of' "$out" 2>/dev/null; then
     ticks=$((ticks + 1))
     if [ $((ticks % 150)) -eq 0 ] && teardown_hang "$test_pid"; then
       echo "with-weston.sh: Qt Wayland display teardown hang: the test ended, its process" \
         "hung in ~QWaylandDisplay; ended by the wrapper"
-      kill -KILL "$test_pid" 2>/dev/null
+      signal_if KILL "$test_pid" "$test_start"
       wait "$test_pid" 2>/dev/null
       wait "$tail_pid" 2>/dev/null
       # The verdict of the results written: every run of the test counted

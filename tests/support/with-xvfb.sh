@@ -15,27 +15,31 @@ server_begin pulsidor-x
 root=$server_root
 server_log "$root/xvfb.log" "Xvfb log"
 
-# Display numbers from 200 up, above those people start by hand; a number
-# taken meanwhile by another server makes Xvfb stop, and the next is tried.
-display=200
+# The display is the server's own choice (-displayfd with no number): the
+# first whose sockets it can take, which no other server then can; it
+# writes the number once it listens there. A display that then does not
+# answer a client is said, and a new server started, three times at most.
+answers() { bounded 5 env DISPLAY=":$1" xdpyinfo >/dev/null 2>&1; }
+try=1
 while :; do
-  if [ $display -ge 300 ]; then
-    echo "with-xvfb.sh: Xvfb did not start" >&2
-    exit 1
-  fi
-  if [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; then
-    display=$((display + 1))
-    continue
-  fi
   : >"$root/display"
-  Xvfb ":$display" -displayfd 3 -screen 0 "${PULSIDOR_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$root/display" \
+  Xvfb -displayfd 3 -screen 0 "${PULSIDOR_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$root/display" \
     >"$root/xvfb.log" 2>&1 &
   server_started $!
-  server_wait_until test -s "$root/display" && break
+  if ! server_wait_until test -s "$root/display"; then
+    echo "with-xvfb.sh: Xvfb gave no display within 20 s" >&2
+    exit 1
+  fi
+  display=$(head -n 1 "$root/display")
+  answers "$display" && break
+  alive=running
+  [ "$(started_at "$server_pid")" = "$server_start" ] || alive=ended
+  echo "with-xvfb.sh: Xvfb gave display :$display, where no client could connect (the server $alive)" >&2
+  sed 's/^/  /' "$root/xvfb.log" >&2
   server_stop
-  display=$((display + 1))
+  [ $try -lt 3 ] || exit 1
+  try=$((try + 1))
 done
-display=$(head -n 1 "$root/display")
 mkdir -m 0700 "$root/runtime"
 
 # Qt's X11 keyboard (libxkbcommon-x11) hands strndup() atom names that are
@@ -50,4 +54,12 @@ fi
 # D-Bus library would launch one for the display).
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$root/runtime" \
   DBUS_SESSION_BUS_ADDRESS="disabled:"
-server_run "$@"
+# A command that fails says whether its X server was still there.
+set +e
+"$@"
+status=$?
+set -e
+if [ $status -ne 0 ] && [ "$(started_at "$server_pid")" != "$server_start" ]; then
+  echo "with-xvfb.sh: the X server of display :$display had ended while the command ran" >&2
+fi
+exit $status

@@ -14,10 +14,12 @@
 #include "common/windowplacement.h"
 #include "examination/armchart.h"
 #include "support/activation.h"
+#include "support/modalwatch.h"
 #include "support/printfixture.h"
 #include "support/processes.h"
 #include "support/programharness.h"
 #include "support/quitfilter.h"
+#include "support/timelimits.h"
 #include "support/typing.h"
 
 #include <QAbstractButton>
@@ -35,8 +37,6 @@
 
 #include <signal.h>
 #include <unistd.h>
-
-#include <functional>
 
 namespace {
 
@@ -85,30 +85,6 @@ QByteArray environmentOf(qint64 pid, const QByteArray &name)
     return {};
 }
 
-// Runs `command`, which opens a modal window; once that window is shown,
-// `whileShown` runs on it and is to close it (should it not, it is closed
-// after). Returns whether a modal window came.
-bool withModal(const std::function<void()> &command,
-               const std::function<void(QWidget *)> &whileShown)
-{
-    bool came = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (came || !modal || !modal->isVisible())
-            return;
-        came = true;
-        poll.stop();
-        whileShown(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
-    poll.start();
-    command();
-    return came;
-}
-
 // The middle of a spin box's up or down arrow.
 QPoint arrow(QSpinBox *box, QStyle::SubControl control)
 {
@@ -127,7 +103,8 @@ class TestDesktop : public QObject {
 public:
     // The viewer's data home outlives the test object: the viewer the end
     // of the run opens writes there until the program has ended it.
-    TestDesktop(TForm1 &window, const QTemporaryDir &scratch) : m_window(window), m_scratch(scratch)
+    TestDesktop(TForm1 &window, const QTemporaryDir &scratch, ModalWatch &modals)
+        : m_window(window), m_scratch(scratch), m_modals(modals)
     {
     }
 
@@ -204,6 +181,9 @@ private:
     QtMessageHandler m_outerHandler = nullptr;
     std::unique_ptr<QuitFilter> m_quits;
     const QTemporaryDir &m_scratch;
+    // The boxes open on screen: those a step expects are handed to it, any
+    // other fails the test at once.
+    ModalWatch &m_modals;
 };
 
 void TestDesktop::initTestCase()
@@ -292,18 +272,18 @@ void TestDesktop::printGoesToTheQueue()
     QVERIFY(emptyPrintQueue());
     typeSurname(QStringLiteral("Dupré"));
     QString asked;
-    QVERIFY(withModal([this] { click("Image11"); },
-                      [&](QWidget *modal) {
-                          auto *box = qobject_cast<QMessageBox *>(modal);
-                          QVERIFY(box);
-                          QCOMPARE(box->objectName(), QLatin1String(confirmationDialogName));
-                          asked = box->text();
-                          checkModalOverTheWindow(box);
-                          // Enter answers "&Oui", the default button.
-                          QTest::keyClick(box, Qt::Key_Return);
-                      }));
+    QVERIFY(m_modals.expect([this] { click("Image11"); },
+                            [&](QWidget *modal) {
+                                auto *box = qobject_cast<QMessageBox *>(modal);
+                                QVERIFY(box);
+                                QCOMPARE(box->objectName(), QLatin1String(confirmationDialogName));
+                                asked = box->text();
+                                checkModalOverTheWindow(box);
+                                // Enter answers "&Oui", the default button.
+                                QTest::keyClick(box, Qt::Key_Return);
+                            }));
     QCOMPARE(asked, QStringLiteral("Imprimer le contenu de la fiche en cours ?         "));
-    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
     const QVector<PdfPage> pages = readPdfWords(keptJobs().constFirst());
     QCOMPARE(pages.size(), 1);
     const QString nameLabel = labelShowing(ReportSheet::Field::Surname);
@@ -313,7 +293,7 @@ void TestDesktop::printGoesToTheQueue()
 
 void TestDesktop::aboutBoxModalOverTheWindow()
 {
-    QVERIFY(withModal(
+    QVERIFY(m_modals.expect(
         [this] { click("Image7"); },
         [&](QWidget *modal) {
             QCOMPARE(modal, static_cast<QWidget *>(ProposForm));
@@ -352,8 +332,9 @@ void TestDesktop::helpOpensInTheRealViewer()
     // It opened the collection and read its orders: it got past reaching
     // its display, where a Qt program that cannot reach it ends.
     QTRY_VERIFY_WITH_TIMEOUT(
-        QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, 30000);
+        QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))),
+        TimeLimits::process);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, TimeLimits::process);
     // On the same desktop as the program.
     QCOMPARE(environmentOf(viewer, "QT_QPA_PLATFORM"), qgetenv("QT_QPA_PLATFORM"));
     QCOMPARE(environmentOf(viewer, "WAYLAND_DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
@@ -361,7 +342,7 @@ void TestDesktop::helpOpensInTheRealViewer()
     // (The viewer's window has the keyboard focus now, if it is shown.)
     QTest::keyClick(child("EditPRENOM"), Qt::Key_F1);
     QCOMPARE(m_window.help()->viewerProcessId(), viewer);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(viewer), 0, TimeLimits::process);
     QVERIFY(m_window.help()->isViewerRunning());
 
     // Closed again, the keyboard goes back to the main window for the
@@ -378,7 +359,8 @@ qint64 TestDesktop::openTheViewer()
     useTheRealViewer();
     click("Image8");
     const qint64 viewer = m_window.help()->viewerProcessId();
-    if (viewer > 0 && !QTest::qWaitFor([viewer] { return unreadInput(viewer) == 0; }, 30000))
+    if (viewer > 0 &&
+        !QTest::qWaitFor([viewer] { return unreadInput(viewer) == 0; }, TimeLimits::process))
         qWarning("the help viewer did not read its orders");
     return viewer;
 }
@@ -387,17 +369,17 @@ void TestDesktop::quitAnsweredNoKeepsRunning()
 {
     typeSurname(QStringLiteral("Lambert"));
     QString asked;
-    QVERIFY(withModal([this] { click("Image3"); },
-                      [&](QWidget *modal) {
-                          auto *box = qobject_cast<QMessageBox *>(modal);
-                          QVERIFY(box);
-                          asked = box->text();
-                          checkModalOverTheWindow(box);
-                          auto *no = box->findChild<QAbstractButton *>(
-                              QLatin1String(Messages::noButtonName));
-                          QVERIFY(no);
-                          QTest::mouseClick(no, Qt::LeftButton);
-                      }));
+    QVERIFY(m_modals.expect([this] { click("Image3"); },
+                            [&](QWidget *modal) {
+                                auto *box = qobject_cast<QMessageBox *>(modal);
+                                QVERIFY(box);
+                                asked = box->text();
+                                checkModalOverTheWindow(box);
+                                auto *no = box->findChild<QAbstractButton *>(
+                                    QLatin1String(Messages::noButtonName));
+                                QVERIFY(no);
+                                QTest::mouseClick(no, Qt::LeftButton);
+                            }));
     QCOMPARE(asked, TForm1::quitQuestion());
     QCOMPARE(m_quits->quits, 0);
     QVERIFY(m_window.isVisible());
@@ -420,27 +402,39 @@ int main(int argc, char *argv[])
     bool quitAsked = false;
     bool stuck = false;
     const QTemporaryDir scratch;
+    std::unique_ptr<ModalWatch> modals;
+    QStringList unexpected;
     const int status = runPulsidor(argc, argv, [&](TForm1 &window) {
+        // Watching to the end of the main loop, and gone with it.
+        modals = std::make_unique<ModalWatch>();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
+            unexpected = modals->unexpected();
+            modals.reset();
+        });
         {
-            TestDesktop test(window, scratch);
+            TestDesktop test(window, scratch, *modals);
             failures = QTest::qExec(&test, argc, argv);
             // The Quit command is to close the viewer.
             viewer = test.openTheViewer();
         }
-        quitAsked = withModal(
+        quitAsked = modals->expect(
             [&] {
                 QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Image3")),
                                   Qt::LeftButton);
             },
             [](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); });
         // The quit request ends the loop; should it not, the run fails.
-        QTimer::singleShot(20000, qApp, [&] {
+        QTimer::singleShot(TimeLimits::done, qApp, [&] {
             stuck = true;
             QCoreApplication::exit(1);
         });
     });
     if (failures != 0)
         return failures < 0 ? 1 : failures;
+    // A box nobody expected, outside the tests (the quit's own steps): said
+    // when it came.
+    if (!unexpected.isEmpty())
+        return 1;
     if (!quitAsked || stuck || status != 0) {
         fprintf(stderr, "FAIL: the Quit command answered yes did not end the program (%d)\n",
                 status);

@@ -20,6 +20,10 @@
 # says that the printer is stopped, with its state, and no page is printed;
 # the program is then ended by the end of the Windows session; started
 # again with its help open, it is killed, and its viewer goes with it.
+#
+# Each step of Wine, of the X server and of the print scheduler has a time
+# limit of its own (waits.sh): a step that hangs fails the test within a
+# minute, named.
 set -eu
 msi=$1
 mode=${2:-run}
@@ -35,8 +39,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-msi.XXXXXX")
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+. "$here/waits.sh"
+. "$here/wine-prefix.sh"
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  end_wine
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,7 +51,7 @@ trap 'exit 130' INT TERM HUP
 # The help viewers of this Wine prefix.
 viewers() {
   for process in $(pgrep -f 'assistant\.exe'); do
-    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+    tr '\0' '\n' 2>/dev/null <"/proc/$process/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" &&
       echo "$process"
   done
 }
@@ -55,9 +61,7 @@ fail() {
   {
     echo "(help viewers of this prefix: $(viewers | tr '\n' ' '))"
     echo "(windows shown:"
-    for shown_window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-      echo "  $(xdotool getwindowname "$shown_window" 2>/dev/null)"
-    done
+    on_screen
     echo ")"
   } >&2
   import -window root "$work/screen.png" 2>/dev/null &&
@@ -66,8 +70,7 @@ fail() {
   exit 1
 }
 pass() { echo "PASS: $*"; }
-
-. "$here/waits.sh"
+. "$here/windows.sh"
 
 # The pages the private queue kept: a count, or a failure when the queue's
 # folder cannot be read (an empty answer is no count).
@@ -89,9 +92,21 @@ shortcut_there() {
   done | grep -q .
 }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# The installed programs as Windows lists them, Unix line ends; status 1
+# only when Wine did not answer in time (a key not there is an empty list).
+installed_programs() {
+  listed=0
+  bounded $step wine reg query "$uninstall_key" /s >"$work/listed.txt" 2>/dev/null || listed=$?
+  [ $listed -ne 124 ] || return 1
+  tr -d '\r' <"$work/listed.txt"
+}
+# A file's Windows path, on drive Z:.
+windows_path() {
+  bounded $step winepath -w "$1" || fail "winepath gave no Windows path for $1"
+}
 
-wineboot -i >/dev/null 2>&1
-wineserver -w
+bounded $step wineboot -i >/dev/null 2>&1 || fail "Wine could not prepare the prefix (wineboot -i)"
+bounded $step wineserver -w || fail "Wine's server did not end after its preparation (wineserver -w)"
 
 # --- The normal run first installs a 1.2 made from the same description
 # (the same UpgradeCode): the 1.3 must replace it in place.
@@ -99,29 +114,29 @@ build=$(cd "$(dirname "$msi")" && pwd)
 if [ "$mode" != fault ] && [ -f "$build/installer/pulsidor.wxs" ]; then
   sed 's/Version="1\.3"/Version="1.2"/' "$build/installer/pulsidor.wxs" >"$work/older.wxs"
   (cd "$build/stage/PULSIDOR" &&
-    wixl -a x64 -D SourceDir=. -D Win64=yes -o "$work/older.msi" "$work/older.wxs" \
+    bounded $step wixl -a x64 -D SourceDir=. -D Win64=yes -o "$work/older.msi" "$work/older.wxs" \
       "$build/installer/files.wxs") >/dev/null 2>&1 || fail "could not make the 1.2 installer"
-  wine msiexec /i "$(winepath -w "$work/older.msi")" /qn >/dev/null 2>&1 ||
+  bounded $step wine msiexec /i "$(windows_path "$work/older.msi")" /qn >/dev/null 2>&1 ||
     fail "the 1.2 installer failed"
-  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayVersion.*1\.2' ||
-    fail "1.2 is not among the installed programs"
+  installed_programs >"$work/older.utf8" || fail "the installed programs could not be read"
+  grep -q 'DisplayVersion.*1\.2' "$work/older.utf8" || fail "1.2 is not among the installed programs"
 fi
 
 # --- The package's summary, as Windows shows it: the product, 64-bit, French.
-msiinfo suminfo "$msi" | tr -d '\r' >"$work/summary.txt"
+bounded $step msiinfo suminfo "$msi" | tr -d '\r' >"$work/summary.txt"
 for field in "Title: PULSIDOR 1.3" "Subject: PULSIDOR 1.3" "Template: x64;1036"; do
   grep -qx "$field" "$work/summary.txt" || fail "the package's summary lacks « $field »"
 done
 
 # --- Install, silently.
-wine msiexec /i "$(winepath -w "$msi")" /qn >"$work/install.log" 2>&1 ||
-  fail "msiexec /i ended with $?"
+installed=0
+bounded $step wine msiexec /i "$(windows_path "$msi")" /qn >"$work/install.log" 2>&1 || installed=$?
+[ $installed -eq 0 ] || fail "msiexec /i ended with $installed; its output: $(tail -n 20 "$work/install.log")"
 [ -f "$program_files/Pulsidor.exe" ] || fail "no Pulsidor.exe in C:\\Program Files\\PULSIDOR"
 [ -f "$program_files/assistant.exe" ] || fail "no help viewer installed"
 [ -f "$program_files/platforms/qwindows.dll" ] || fail "no platform plugin installed"
 shortcut_there || fail "no Start menu shortcut PULSIDOR"
-wine reg query "$uninstall_key" /s >"$work/uninstall.txt" 2>/dev/null || true
-tr -d '\r' <"$work/uninstall.txt" >"$work/uninstall.utf8"
+installed_programs >"$work/uninstall.utf8" || fail "the installed programs could not be read"
 grep -q 'DisplayName.*PULSIDOR' "$work/uninstall.utf8" || fail "PULSIDOR not among the installed programs"
 grep -q 'Publisher.*Jean-Marc Delorme' "$work/uninstall.utf8" || fail "no publisher in the installed programs"
 grep -q 'DisplayVersion.*1\.3' "$work/uninstall.utf8" || fail "no version 1.3 in the installed programs"
@@ -135,45 +150,46 @@ grep -q 'InstallLocation.*PULSIDOR' "$work/uninstall.utf8" ||
 if [ "$mode" != fault ]; then
   cp "$msi" "$work/again.msi"
   product=$(tr 'a-f' 'A-F' </proc/sys/kernel/random/uuid)
-  msiinfo export "$work/again.msi" Property |
+  bounded $step msiinfo export "$work/again.msi" Property |
     awk -F '\t' -v code="{$product}" 'BEGIN { OFS = "\t"; RS = "\r\n"; ORS = "\r\n" }
       NR > 3 && $1 == "ProductCode" { $2 = code } { print }' >"$work/Property.idt"
-  (cd "$work" && msibuild again.msi -i Property.idt) || fail "could not make the build again"
-  msiinfo export "$work/again.msi" Property | grep -q "ProductCode.*$product" ||
+  (cd "$work" && bounded $step msibuild again.msi -i Property.idt) ||
+    fail "could not make the build again"
+  bounded $step msiinfo export "$work/again.msi" Property | grep -q "ProductCode.*$product" ||
     fail "the build again has no product code of its own"
-  wine msiexec /i "$(winepath -w "$work/again.msi")" /qn >/dev/null 2>&1 ||
+  bounded $step wine msiexec /i "$(windows_path "$work/again.msi")" /qn >/dev/null 2>&1 ||
     fail "the same version built again did not install over the first"
-  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' >"$work/again.utf8" ||
-    fail "the installed programs could not be read"
+  installed_programs >"$work/again.utf8" || fail "the installed programs could not be read"
   [ "$(grep -c 'DisplayName.*PULSIDOR' "$work/again.utf8")" = 1 ] ||
     fail "the same version built again is listed beside the first"
   pass "the same version built again replaces the first in place"
 fi
 # The installed programs take the icon from the installer's record of the
 # product (the package's ARPPRODUCTICON), kept among Windows Installer's own.
-wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+bounded $step wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
   grep -q 'ProductIcon.*PulsidorIcon\.exe' || fail "no icon in the installed programs"
 pass "installed: folder, shortcut, entry with publisher, version and icon"
 
 if [ "$mode" = fault ]; then
-  cupsdisable -r "Bac vide, en maintenance" "$PULSIDOR_TEST_QUEUE"
+  bounded $step cupsdisable -r "Bac vide, en maintenance" "$PULSIDOR_TEST_QUEUE" ||
+    fail "could not stop the queue (cupsdisable)"
   printers='HKLM\System\CurrentControlSet\Control\Print\Printers'
-  wine reg add "$printers\\$PULSIDOR_TEST_QUEUE" /v Attributes /t REG_DWORD /d 0x400 /f \
+  bounded $step wine reg add "$printers\\$PULSIDOR_TEST_QUEUE" /v Attributes /t REG_DWORD /d 0x400 /f \
     >/dev/null 2>&1 || fail "could not take the Windows printer offline"
 fi
 
 # --- Start the installed program, as Windows starts it.
 wine "C:\\Program Files\\PULSIDOR\\Pulsidor.exe" >"$work/program.log" 2>&1 &
 program=$!
+program_start=$(started_at "$program")
 wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
 window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" = 792 ] && [ "$HEIGHT" = 566 ] || fail "the main window is ${WIDTH}x$HEIGHT, not 792x566"
 pass "the installed program shows its main window, 792x566"
 
-. "$here/windows.sh"
 # The program has ended: 60 s at most.
-ended() { ! kill -0 "$program" 2>/dev/null; }
+ended() { [ "$(started_at "$program")" != "$program_start" ]; }
 set_field() {
   click "$1" "$2"
   xdotool key ctrl+a
@@ -219,7 +235,8 @@ if [ "$mode" = fault ]; then
     fail "the message does not give the printer's state: $(cat "$work/message.txt")"
   wait_for dismiss '^PULSIDOR 1\.3$' Return || fail "the message did not close"
   # The job waits in the stopped queue: nothing reaches the printer.
-  wait_for sh -c "lpstat -o '$PULSIDOR_TEST_QUEUE' | grep -q ." || fail "no job waits in the queue"
+  job_waits() { bounded $x_step lpstat -o "$PULSIDOR_TEST_QUEUE" | grep -q .; }
+  wait_for job_waits || fail "no job waits in the queue"
   jobs_after=$(kept_titles)
   [ "$jobs_after" = "$jobs_before" ] || fail "a page was printed on a stopped printer"
   pass "stopped printer: its message with its state, and no page printed"
@@ -232,13 +249,15 @@ else
     fail "job title '$(cat "$title_file")', not ' Aperçu avant impression'"
   # Wine's driver writes PostScript; the queue may keep it as it came.
   if head -c 4 "$document" | grep -q '%!'; then
-    ps2pdf "$document" "$work/page.pdf"
+    bounded $step ps2pdf "$document" "$work/page.pdf" || fail "ps2pdf could not read the page"
   else
     cp "$document" "$work/page.pdf"
   fi
-  [ "$(pdfinfo "$work/page.pdf" | sed -n 's/^Pages: *//p')" = 1 ] || fail "not one page"
-  pdfinfo "$work/page.pdf" | grep -q 'Page size: *595' || fail "not an A4 page"
-  pdftotext -bbox "$work/page.pdf" "$work/page.html"
+  bounded $step pdfinfo "$work/page.pdf" >"$work/page.info" || fail "pdfinfo could not read the page"
+  [ "$(sed -n 's/^Pages: *//p' "$work/page.info")" = 1 ] || fail "not one page"
+  grep -q 'Page size: *595' "$work/page.info" || fail "not an A4 page"
+  bounded $step pdftotext -bbox "$work/page.pdf" "$work/page.html" ||
+    fail "pdftotext could not read the page"
   # Kept for a look when asked.
   [ -z "${PULSIDOR_KEEP_PDF_DIR:-}" ] || cp "$work/page.pdf" "$PULSIDOR_KEEP_PDF_DIR/windows-page.pdf"
   if ! sh "$here/check-page.sh" "$work/page.html"; then
@@ -277,7 +296,7 @@ pass "the help viewer shows the help"
 # The stopped-printer run ends the Windows session instead (log off): the
 # program ends as a close does, with status 0, its viewer too.
 if [ "$mode" = fault ]; then
-  wineboot --end-session >"$work/end-session.log" 2>&1 || fail "the session did not end"
+  bounded $step wineboot --end-session >"$work/end-session.log" 2>&1 || fail "the session did not end"
   how="the session's end"
 else
   click 740 34
@@ -299,14 +318,16 @@ pass "$how: status 0, no viewer left"
 if [ "$mode" = fault ]; then
   wine "C:\\Program Files\\PULSIDOR\\Pulsidor.exe" >"$work/program2.log" 2>&1 &
   program=$!
+program_start=$(started_at "$program")
   wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the program did not start again"
   window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
   open_help
   # The program's own process (Wine's, for this prefix).
   for process in $(pgrep -f 'Pulsidor\.exe'); do
-    tr '\0' '\n' <"/proc/$process/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+    tr '\0' '\n' 2>/dev/null <"/proc/$process/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" &&
       kill -KILL "$process"
   done
+  wait_for ended || fail "the killed program did not end"
   wait "$program" 2>/dev/null || true
   wait_for gone 'Aide de PULSIDOR' || fail "the help viewer outlived the killed program"
   wait_for no_viewer || fail "a help viewer is left after the kill: process $(viewers)"
@@ -315,11 +336,14 @@ fi
 
 # --- Remove, silently.
 removed=0
-wine msiexec /x "$(winepath -w "$msi")" /qn >"$work/remove.log" 2>&1 || removed=$?
+# Windows Installer's own log says why, should it fail.
+bounded $step wine msiexec /x "$(windows_path "$msi")" /qn /l "$(windows_path "$work/remove-msi.log")" \
+  >"$work/remove.log" 2>&1 || removed=$?
 [ $removed -eq 0 ] ||
-  fail "msiexec /x ended with $removed; its output: $(tail -n 20 "$work/remove.log")"
+  fail "msiexec /x ended with $removed; its output: $(tail -n 20 "$work/remove.log")
+Windows Installer's log: $(tail -n 30 "$work/remove-msi.log" 2>/dev/null | tr -d '\r')"
 [ ! -e "$program_files" ] || fail "C:\\Program Files\\PULSIDOR is still there: $(ls "$program_files")"
 ! shortcut_there || fail "the Start menu shortcut is still there"
-wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayName.*PULSIDOR' &&
-  fail "PULSIDOR is still among the installed programs"
+installed_programs >"$work/removed.utf8" || fail "the installed programs could not be read"
+grep -q 'DisplayName.*PULSIDOR' "$work/removed.utf8" && fail "PULSIDOR is still among the installed programs"
 pass "removed: no folder, no shortcut, no entry left"

@@ -7,6 +7,8 @@
 # The page comes out once the server answers again; the physician is never
 # told that it was not printed (so no second copy follows), the window
 # repaints all the while, and the progress box soon says what it waits for.
+# Each step of Wine and of the X server has a time limit of its own
+# (waits.sh).
 set -eu
 exe=$1
 [ -f "$exe" ] || { echo "no program at $exe" >&2; exit 77; }
@@ -16,29 +18,35 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-resumed.XXXXXX")
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+. "$here/waits.sh"
+. "$here/wine-prefix.sh"
+. "$here/windows.sh"
 cleanup() {
   kill -CONT "$PULSIDOR_TEST_CUPSD_PID" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
+  end_wine
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 fail() {
   echo "FAIL: $*" >&2
+  {
+    echo "(windows shown:"
+    on_screen
+    echo ")"
+  } >&2
   import -window root "${TMPDIR:-/tmp}/pulsidor-resumed-failure.png" 2>/dev/null &&
     echo "(the screen at the failure: ${TMPDIR:-/tmp}/pulsidor-resumed-failure.png)" >&2
   exit 1
 }
 pass() { echo "PASS: $*"; }
-. "$here/waits.sh"
 
-wineboot -i >/dev/null 2>&1
-wineserver -w
+bounded $step wineboot -i >/dev/null 2>&1 || fail "Wine could not prepare the prefix (wineboot -i)"
+bounded $step wineserver -w || fail "Wine's server did not end after its preparation (wineserver -w)"
 wine "$exe" >"$work/program.log" 2>&1 &
 wait_for xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' || fail "the main window did not appear"
 window=$(xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-. "$here/windows.sh"
 # The pages the private queue kept: a count, or a failure when the queue's
 # folder cannot be read.
 kept() {
@@ -55,7 +63,7 @@ settled() {
   import -window root -crop "$area" "$work/before.png"
   sleep 0.5
   import -window root -crop "$area" "$work/again.png"
-  [ "$(compare -metric AE "$work/before.png" "$work/again.png" null: 2>&1)" = 0 ]
+  [ "$(bounded $x_step compare -metric AE "$work/before.png" "$work/again.png" null: 2>&1)" = 0 ]
 }
 wait_for settled || fail "the main window kept changing"
 
@@ -74,18 +82,20 @@ progress=$(shown '^PULSIDOR 1\.3$' | head -n 1)
 sleep 10
 # By then the box says that the print service has not answered yet, and
 # what the physician will be told (read back by OCR).
-import -window "$progress" "$work/progress.png"
-convert "$work/progress.png" -colorspace gray -filter Lanczos -resize 300% "$work/progress.png"
-said=$(tesseract "$work/progress.png" - -l fra --psm 6 2>/dev/null | tr '\n' ' ')
+bounded $x_step import -window "$progress" "$work/progress.png" ||
+  fail "the progress box could not be taken (import)"
+bounded $x_step convert "$work/progress.png" -colorspace gray -filter Lanczos -resize 300% \
+  "$work/progress.png" || fail "the progress box's picture could not be enlarged (convert)"
+said=$(bounded $x_step tesseract "$work/progress.png" - -l fra --psm 6 2>/dev/null | tr '\n' ' ')
 case $said in
 *"pas encore répondu"*"un message vous le dira"*) pass "the box says that the print service has not answered yet" ;;
 *) fail "the box does not say that the print service has not answered yet: $said" ;;
 esac
-xmessage -geometry "220x110+$((X + 110))+$((Y + 100))" -timeout 2 "par-dessus" >/dev/null 2>&1 ||
-  true
+bounded $x_step xmessage -geometry "220x110+$((X + 110))+$((Y + 100))" -timeout 2 "par-dessus" \
+  >/dev/null 2>&1 || true
 sleep 1
-import -window root -crop "$area" "$work/during.png"
-differing=$(compare -metric AE -fuzz 10% "$work/before.png" "$work/during.png" null: 2>&1) &&
+import -window root -crop "$area" "$work/during.png" || fail "the screen could not be taken (import)"
+differing=$(bounded $x_step compare -metric AE -fuzz 10% "$work/before.png" "$work/during.png" null: 2>&1) &&
   status=0 || status=$?
 [ "$status" -le 1 ] || fail "the two pictures could not be compared: $differing"
 case $differing in '' | *[!0-9]*) fail "no count of differing pixels: $differing" ;; esac

@@ -22,63 +22,77 @@ export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 linux_pid=
+. "$(dirname "$0")/waits.sh"
+. "$(dirname "$0")/wine-prefix.sh"
 cleanup() {
-  [ -n "$linux_pid" ] && kill "$linux_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
+  [ -n "$linux_pid" ] && signal_if TERM "$linux_pid" "$linux_start"
+  end_wine
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-. "$(dirname "$0")/waits.sh"
 main_window() { xdotool search --onlyvisible --name '^PULSIDOR 1\.3$' | head -n 1 | grep .; }
 # The window as drawn: a picture of many colours (not the empty window of
 # before the first frame), the same twice in a row. 60 s at most.
 drawn() {
-  [ "$(identify -format '%k' "$1")" -gt 1000 ]
+  [ "$(bounded $x_step identify -format '%k' "$1")" -gt 1000 ]
 }
 capture() {
   import -window "$1" "$2.a.png"
-  tries=0
+  end=$(($(date +%s) + 60))
   until import -window "$1" "$2" && drawn "$2" &&
-    [ "$(compare -metric AE "$2" "$2.a.png" null: 2>&1)" = 0 ]; do
-    mv "$2" "$2.a.png"
-    tries=$((tries + 1))
-    [ $tries -lt 300 ] || { echo "FAIL: the window was never drawn whole" >&2; exit 1; }
+    [ "$(bounded $x_step compare -metric AE "$2" "$2.a.png" null: 2>&1)" = 0 ]; do
+    mv "$2" "$2.a.png" 2>/dev/null || true
+    [ "$(date +%s)" -lt $end ] || { echo "FAIL: the window was never drawn whole" >&2; exit 1; }
     sleep 0.2
   done
 }
 
 QT_QPA_PLATFORM=xcb "$linux" >"$work/linux.log" 2>&1 &
 linux_pid=$!
-wait_for main_window || { echo "FAIL: the Linux window did not appear" >&2; exit 1; }
+linux_start=$(started_at "$linux_pid")
+wait_for main_window || {
+  echo "FAIL: the Linux window did not appear; the program $(signal_if 0 "$linux_pid" "$linux_start" &&
+    echo "still runs" || echo "had ended"); its output:" >&2
+  tail -n 20 "$work/linux.log" >&2
+  exit 1
+}
 capture "$(main_window)" "$work/linux.png"
-kill "$linux_pid"
+signal_if TERM "$linux_pid" "$linux_start"
+wait_gone "$linux_pid" 20 "$linux_start" || { echo "FAIL: the Linux program did not end" >&2; exit 1; }
 wait "$linux_pid" 2>/dev/null || true
 linux_pid=
-wait_for sh -c '! xdotool search --onlyvisible --name "^PULSIDOR 1\.3$"'
+no_main_window() { ! xdotool search --onlyvisible --name '^PULSIDOR 1\.3$'; }
+wait_for no_main_window || { echo "FAIL: the Linux window did not go" >&2; exit 1; }
 
-wineboot -i >/dev/null 2>&1
+bounded $step wineboot -i >/dev/null 2>&1 ||
+  { echo "FAIL: Wine could not prepare the prefix (wineboot -i)" >&2; exit 1; }
 # Wine keeps Qt's variables of the Unix side from Windows programs. The
 # glyphs are drawn by Qt's FreeType engine, as on Linux: the program's own
 # (DirectWrite's) smooths them with Windows' contrast, a shade heavier,
 # which is no matter of places.
-wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f >/dev/null 2>&1
+bounded $step wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d 'windows:fontengine=freetype' /f \
+  >/dev/null 2>&1 || { echo "FAIL: Qt's font engine could not be set (wine reg add)" >&2; exit 1; }
 wine "$windows" >"$work/windows.log" 2>&1 &
-wait_for main_window || { echo "FAIL: the Windows window did not appear" >&2; exit 1; }
+wait_for main_window || {
+  echo "FAIL: the Windows window did not appear; its output:" >&2
+  tail -n 20 "$work/windows.log" >&2
+  exit 1
+}
 capture "$(main_window)" "$work/windows.png"
 
 for side in linux windows; do
-  convert "$work/$side.png" -fill black -draw 'rectangle 236,191 341,210' -scale 25% \
+  bounded $x_step convert "$work/$side.png" -fill black -draw 'rectangle 236,191 341,210' -scale 25% \
     "$work/$side-quarter.png"
 done
-size=$(identify -format '%wx%h' "$work/windows.png")
+size=$(bounded $x_step identify -format '%wx%h' "$work/windows.png")
 [ "$size" = 792x566 ] || { echo "FAIL: the Windows window is $size" >&2; exit 1; }
 # compare ends with 0 for alike pictures, 1 for different ones, 2 when it
 # could not compare them: only a count of pixels is an answer.
 status=0
-differing=$(compare -metric AE -fuzz 15% "$work/linux-quarter.png" "$work/windows-quarter.png" \
-  "$work/difference.png" 2>&1) || status=$?
+differing=$(bounded $x_step compare -metric AE -fuzz 15% "$work/linux-quarter.png" \
+  "$work/windows-quarter.png" "$work/difference.png" 2>&1) || status=$?
 if [ "$status" -gt 1 ]; then
   echo "FAIL: the pictures could not be compared: $differing" >&2
   exit 1

@@ -23,3 +23,21 @@ dismiss() {
   answer "$1" "$2"
   wait_for_briefly gone "$1"
 }
+# The windows on the screen, one a line: the caption of each, and, for a box
+# other than the main window, what it says (a Windows message box gives its
+# text to Ctrl+C): said when a test fails, so that a box nobody expected is
+# named with its text.
+on_screen() {
+  for shown_window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    caption=$(xdotool getwindowname "$shown_window" 2>/dev/null)
+    said=
+    if [ "$shown_window" != "${window:-}" ]; then
+      printf '' | xclip -selection clipboard >/dev/null 2>&1
+      xdotool windowraise "$shown_window" 2>/dev/null
+      xdotool mousemove --window "$shown_window" 4 4 click 1 key ctrl+c 2>/dev/null
+      sleep 0.3
+      said=$(xclip -o -selection clipboard 2>/dev/null | tr '\r\n' '  ')
+    fi
+    echo "  $caption${said:+: « $said »}"
+  done
+}

@@ -11,8 +11,13 @@
 #
 # WINEPATH, when set, names the folders the program's libraries are found
 # in (Qt's, MinGW's). Wine's desktop integration (menus, file types) is
-# kept off: nothing is written outside the prefix.
+# kept off: nothing is written outside the prefix but the Wine server's
+# own folder, which goes with it.
+#
+# Each step has a time limit of its own (../support/steps.sh): Wine's
+# preparation of the prefix a minute, the program two minutes.
 set -eu
+. "$(dirname "$0")/wine-prefix.sh"
 qtest=no
 if [ "${1:-}" = "--qtest" ]; then
   qtest=yes
@@ -20,7 +25,7 @@ if [ "${1:-}" = "--qtest" ]; then
 fi
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-wine.XXXXXX")
 cleanup() {
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$prefix end_wine
   rm -rf "$prefix"
 }
 trap cleanup EXIT
@@ -33,7 +38,7 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 # never taken for Wine's.
 prepare() {
   booted=0
-  WINEDEBUG=err+all wineboot -i >"$prefix.boot" 2>&1 || booted=$?
+  bounded $step env WINEDEBUG=err+all wineboot -i >"$prefix.boot" 2>&1 || booted=$?
   if [ $booted -ne 0 ]; then
     echo "with-wine.sh: Wine could not prepare its prefix (wineboot exit $booted):"
     tail -40 "$prefix.boot"
@@ -42,7 +47,7 @@ prepare() {
   return $booted
 }
 if ! prepare; then
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$prefix end_wine
   rm -rf "$prefix"
   mkdir "$prefix"
   echo "with-wine.sh: preparing a new prefix"
@@ -52,9 +57,9 @@ status=0
 if [ $qtest = yes ]; then
   program=$1
   shift
-  wine "$program" "$@" -o 'C:\test.log,txt' || status=$?
+  bounded 120 wine "$program" "$@" -o 'C:\test.log,txt' || status=$?
   cat "$prefix/drive_c/test.log" 2>/dev/null || echo "with-wine.sh: the test left no log (exit $status)"
 else
-  wine "$@" || status=$?
+  bounded 120 wine "$@" || status=$?
 fi
 exit $status

@@ -10,13 +10,14 @@
 # program is caught. Then sign-windows.sh, given a time-stamp server (one
 # of the test's own, on this machine), makes a time-stamped signature.
 set -eu
+. "$(dirname "$0")/../../support/steps.sh"
 build=$1
 signer=$2
 [ -f "$signer/signer.pem" ] || { echo "no test certificate in $signer" >&2; exit 77; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-signatures.XXXXXX")
 server=
 cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
+  [ -n "$server" ] && signal_if TERM "$server" "$server_start"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -67,6 +68,7 @@ fi
 # Time-stamped, by a server of the test's own.
 python3 "$(dirname "$0")/timestamp-server.py" "$work/tsa" >"$work/port" &
 server=$!
+server_start=$(started_at "$server")
 tries=0
 until [ -s "$work/port" ]; do
   tries=$((tries + 1))
@@ -74,9 +76,11 @@ until [ -s "$work/port" ]; do
   sleep 0.1
 done
 cp "$build/stage/PULSIDOR/Pulsidor.exe" "$work/stamped.exe"
-PULSIDOR_SIGN_PKCS12="$signer/signer.p12" PULSIDOR_SIGN_PASSWORD_FILE="$signer/password" \
+bounded $step env PULSIDOR_SIGN_PKCS12="$signer/signer.p12" \
+  PULSIDOR_SIGN_PASSWORD_FILE="$signer/password" \
   PULSIDOR_SIGN_TIMESTAMP="http://127.0.0.1:$(cat "$work/port")/" \
-  sh "$(dirname "$0")/../../../scripts/sign-windows.sh" "$work/stamped.exe"
+  sh "$(dirname "$0")/../../../scripts/sign-windows.sh" "$work/stamped.exe" ||
+  { echo "FAIL: the time-stamped signature could not be made (sign-windows.sh)" >&2; exit 1; }
 verify "$work/stamped.exe" -TSA-CAfile "$work/tsa/tsa.pem"
 grep -Eq 'signature is timestamped|Timestamp time' "$work/verify.log" ||
   { echo "FAIL: the signature carries no time stamp" >&2; failures=$((failures + 1)); }
