@@ -369,19 +369,16 @@ void paintArmChart(QPainter &painter, const QRectF &rect, const ArmChart::State 
                          ArmChart::markText(chart.points.at(i).value));
     }
 
-    if (!chart.title.isEmpty()) {
-        painter.setFont(armChartTitleFont());
+    // The title, and the note under it, one centred line each.
+    const auto headLine = [&painter](const QRectF &line, const QFont &font, const QString &text) {
+        if (text.isEmpty())
+            return;
+        painter.setFont(font);
         painter.setPen(titleColour);
-        painter.drawText(layout.title,
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                         chart.title);
-    }
-    if (!chart.note.isEmpty()) {
-        painter.setFont(armChartNoteFont());
-        painter.setPen(titleColour);
-        painter.drawText(layout.note,
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine,
-                         chart.note);
-    }
+        painter.drawText(
+            line, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
+    };
+    headLine(layout.title, armChartTitleFont(), chart.title);
+    headLine(layout.note, armChartNoteFont(), chart.note);
     painter.restore();
 }

@@ -27,6 +27,8 @@ private slots:
     void helpOpensAgainAfterItsViewerWasEnded();
 
 private:
+    // The program's environment in the test's desktop session, in French.
+    QProcessEnvironment sessionEnvironment() const;
     std::unique_ptr<DesktopSession> m_session;
 };
 
@@ -69,17 +71,22 @@ void TestEndSignals::programEndsWithItsViewer_data()
     QTest::newRow("SIGHUP, about box open") << int(SIGHUP) << "about" << true;
 }
 
+QProcessEnvironment TestEndSignals::sessionEnvironment() const
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
+    return environment;
+}
+
 void TestEndSignals::programEndsWithItsViewer()
 {
     QFETCH(int, signalNumber);
     QFETCH(QString, openBox);
     QFETCH(bool, cleanEnd);
 
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
-    ProgramProcess program(environment);
+    ProgramProcess program(sessionEnvironment());
     const QString error = program.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const qint64 viewer = program.openHelp();
@@ -126,11 +133,7 @@ void TestEndSignals::helpOpensAgainAfterItsViewerWasEnded()
     // or by the end of the desktop session), the program going on: the
     // next "Aide" opens the help in a new viewer, and no box is shown.
     QFETCH(int, signalNumber);
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("DISPLAY"), m_session->display());
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->sessionBusAddress());
-    ProgramProcess program(environment);
+    ProgramProcess program(sessionEnvironment());
     const QString error = program.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const qint64 first = program.openHelp();

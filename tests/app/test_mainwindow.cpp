@@ -9,9 +9,11 @@
 #include "report/impression.h"
 #include "report/printcommand.h"
 #include "support/activation.h"
+#include "support/children.h"
 #include "support/dialoganswerer.h"
 #include "support/eventqueue.h"
 #include "support/quitfilter.h"
+#include "support/timelimits.h"
 #include "support/typing.h"
 
 #include <QAccessible>
@@ -204,15 +206,12 @@ private slots:
 private:
     template <typename T> T *child(const char *name)
     {
-        T *w = window->findChild<T *>(QString::fromLatin1(name));
+        T *w = namedChild<T>(*window, QString::fromLatin1(name));
         if (!w)
             qFatal("no child %s", name);
         return w;
     }
-    QString text(const char *name)
-    {
-        return child<QWidget>(name)->property("fieldText").toString();
-    }
+    QString text(const char *name) { return fieldTextOf(*window, QString::fromLatin1(name)); }
     void calculate() { QTest::mouseClick(child<QWidget>("Image10"), Qt::LeftButton); }
     // Runs steps on the sheet: "New", "Calculate", "NAME=value" (a spin
     // box set), "NAME+" or "NAME-" (one click on its arrow).
@@ -1032,7 +1031,7 @@ void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()
     clock.start();
     QTest::mousePress(box, Qt::LeftButton, {}, up);
     // Held until 160 shows, then a person's reaction time more.
-    QTRY_VERIFY2_WITH_TIMEOUT(box->value() >= 160, "the held arrow reaching 160", 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(box->value() >= 160, "the held arrow reaching 160", TimeLimits::done);
     QTest::qWait(300);
     const microseconds letGoAt(clock.nsecsElapsed() / 1000);
     QTest::mouseRelease(box, Qt::LeftButton, {}, up);
@@ -1091,7 +1090,7 @@ void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()
     // Held at the top, it stays there.
     box->setValue(245);
     QTest::mousePress(box, Qt::LeftButton, {}, up);
-    QTRY_COMPARE_WITH_TIMEOUT(box->value(), 250, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(box->value(), 250, TimeLimits::done);
     QTest::qWait(300);
     QTest::mouseRelease(box, Qt::LeftButton, {}, up);
     QCOMPARE(box->value(), 250);

@@ -93,7 +93,7 @@ void TestPrintQueue::theJobAsksForOneA4PageOnOneSide()
     // from the job's own attributes, as the scheduler holds them.
     TQuickReportImage sheet(makePlatformPrintService());
     sheet.takeExamination(startUpExamination());
-    QCOMPARE(sheet.print().fate, PrintReport::Fate::Printed);
+    QCOMPARE(sheet.print().fate, PrintFate::Printed);
     QTRY_VERIFY_WITH_TIMEOUT(keptJobs().size() == 1 && printQueueIdle(), TimeLimits::printed);
     const QString kept = keptJobs().constFirst();
     const QVector<PdfPage> pages = readPdfWords(kept);

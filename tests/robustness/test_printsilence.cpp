@@ -88,16 +88,10 @@ QList<SeenBox> TestPrintSilence::print(const std::function<void()> &told)
         told();
         return Reply::ok();
     });
-    PaintsWhilePrinting watch(m_program->window.get());
-    QTimer repaint;
-    repaint.setInterval(20);
-    connect(&repaint, &QTimer::timeout, m_program->window.get(),
-            [this] { m_program->window->update(); });
-    repaint.start();
-    QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
-    repaint.stop();
+    const int paints =
+        printWhileRepainting(m_program->window.get(), m_program->child(QStringLiteral("Image11")));
     answerer.stop();
-    if (watch.paints == 0)
+    if (paints == 0)
         qWarning("the window did not repaint while the page was on its way");
     return boxes;
 }

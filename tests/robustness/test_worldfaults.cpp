@@ -406,18 +406,12 @@ void TestWorldFaults::queueFailsWhilePrinting()
         return Reply::ok();
     });
     // While the page is on its way, the window repaints.
-    PaintsWhilePrinting paints(m_program->window.get());
-    QTimer repaint;
-    repaint.setInterval(20);
-    connect(&repaint, &QTimer::timeout, m_program->window.get(),
-            [this] { m_program->window->update(); });
-    repaint.start();
-    QTest::mouseClick(m_program->child(QStringLiteral("Image11")), Qt::LeftButton);
-    repaint.stop();
+    const int paints =
+        printWhileRepainting(m_program->window.get(), m_program->child(QStringLiteral("Image11")));
     answerer.stop();
     QVERIFY(asked);
     if (schedulerStopped)
-        QVERIFY(paints.paints > 0);
+        QVERIFY(paints > 0);
 
     if (message.isEmpty()) {
         QCOMPARE(boxes.size(), 0);

@@ -70,37 +70,6 @@ QString findProgram(const QString &name, const QStringList &folders = {})
 
 // ---------------------------------------------------------------------------
 
-PrivateXServer::~PrivateXServer()
-{
-    endProcessGroup(m_server);
-}
-
-QString PrivateXServer::start()
-{
-    const QString xvfb = findProgram(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        return QStringLiteral("Xvfb is not installed (Debian package xvfb)");
-    ownProcessGroup(m_server);
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.setStandardErrorFile(QProcess::nullDevice());
-    // -noreset: left to itself, the server resets when its last client
-    // goes, and refuses connections meanwhile; between two programs of a
-    // test it would have no client for a moment.
-    m_server.start(xvfb,
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_server.waitForStarted(TimeLimits::answer))
-        return QStringLiteral("Xvfb did not start");
-    const QString number = firstLine(m_server, TimeLimits::done);
-    if (number.isEmpty())
-        return QStringLiteral("Xvfb gave no display");
-    m_display = QLatin1Char(':') + number;
-    return QString();
-}
-
-// ---------------------------------------------------------------------------
-
 PrivateAccessibilityBus::~PrivateAccessibilityBus()
 {
     endProcessGroup(m_launcher);
@@ -188,8 +157,10 @@ QString DesktopSession::missingTools()
 
 QString DesktopSession::start()
 {
-    const QString error = m_server.start();
-    return error.isEmpty() ? m_bus.start(m_server.display(), m_runtime.path()) : error;
+    m_display = qEnvironmentVariable("DISPLAY");
+    if (m_display.isEmpty())
+        return QStringLiteral("no X server: run under with-xvfb.sh");
+    return m_bus.start(m_display, m_runtime.path());
 }
 
 // ---------------------------------------------------------------------------

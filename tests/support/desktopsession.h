@@ -23,23 +23,6 @@
 
 class QDBusConnection;
 
-// Xvfb on a free display, chosen by the server itself (-displayfd).
-class PrivateXServer {
-public:
-    PrivateXServer() = default;
-    ~PrivateXServer();
-    PrivateXServer(const PrivateXServer &) = delete;
-    PrivateXServer &operator=(const PrivateXServer &) = delete;
-
-    // Empty on success, else what went wrong.
-    QString start();
-    QString display() const { return m_display; } // ":N"
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
 // A private session bus (dbus-daemon) with the AT-SPI accessibility bus
 // launched on it, for a display. Everything it starts is ended with it.
 class PrivateAccessibilityBus {
@@ -62,8 +45,9 @@ private:
     QString m_sessionAddress;
 };
 
-// The desktop session of a test: a private X server and, on it, a private
-// session bus with the accessibility bus; stopped with it.
+// The desktop session of a test: on the test's own X server (with-xvfb.sh's,
+// in DISPLAY), a private session bus with the accessibility bus; stopped
+// with it.
 class DesktopSession {
 public:
     // What the tests of the program as built need beyond the session (Qt
@@ -72,13 +56,13 @@ public:
 
     // Empty on success, else what went wrong.
     QString start();
-    QString display() const { return m_server.display(); }
+    QString display() const { return m_display; }
     QString sessionBusAddress() const { return m_bus.sessionBusAddress(); }
     QString accessibilityBusAddress() const { return m_bus.accessibilityBusAddress(); }
 
 private:
     QTemporaryDir m_runtime;
-    PrivateXServer m_server;
+    QString m_display;
     PrivateAccessibilityBus m_bus;
 };
 

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QPdfWriter>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -144,4 +146,16 @@ bool PaintsWhilePrinting::eventFilter(QObject *watched, QEvent *event)
             if (top->isVisible() && top->objectName() == QLatin1String(printProgressBoxName))
                 ++paints;
     return QObject::eventFilter(watched, event);
+}
+
+int printWhileRepainting(QWidget *window, QWidget *printIcon)
+{
+    PaintsWhilePrinting watch(window);
+    QTimer repaint;
+    repaint.setInterval(20);
+    QObject::connect(&repaint, &QTimer::timeout, window, [window] { window->update(); });
+    repaint.start();
+    QTest::mouseClick(printIcon, Qt::LeftButton);
+    repaint.stop();
+    return watch.paints;
 }

@@ -121,3 +121,8 @@ protected:
 private:
     QWidget *m_widget;
 };
+
+// Clicks `printIcon` of `window` (its "Imprimer") as the user would, while
+// the window is asked to repaint every 20 ms: returns how many times it
+// painted while the page was on its way.
+int printWhileRepainting(QWidget *window, QWidget *printIcon);

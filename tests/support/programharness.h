@@ -1,5 +1,7 @@
 #pragma once
 
+#include "children.h"
+
 // The program as the start-up builds it (ProgramAssembly: main window,
 // about box, report sheet, the program-wide references set), for tests that
 // drive it as a user would, with the help pointed at the recording stand-in
@@ -76,12 +78,11 @@ public:
 
     template <typename T = QWidget> T *child(const QString &name) const
     {
-        return window->findChild<T *>(name);
+        return namedChild<T>(*window, name);
     }
     QString fieldText(const QString &name) const
     {
-        QWidget *w = child(name);
-        return w ? w->property("fieldText").toString() : QString();
+        return fieldTextOf(*window, name);
     }
 
     // The Print command as the physician gives it: a click on "Imprimer",

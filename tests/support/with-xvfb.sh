@@ -19,11 +19,13 @@ server_log "$root/xvfb.log" "Xvfb log"
 # first whose sockets it can take, which no other server then can; it
 # writes the number once it listens there. A display that then does not
 # answer a client is said, and a new server started, three times at most.
+# -noreset: left to itself, the server resets when its last client goes,
+# and refuses connections meanwhile (between two programs of a test).
 answers() { bounded 5 env DISPLAY=":$1" xdpyinfo >/dev/null 2>&1; }
 try=1
 while :; do
   : >"$root/display"
-  Xvfb -displayfd 3 -screen 0 "${PULSIDOR_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$root/display" \
+  Xvfb -displayfd 3 -noreset -screen 0 "${PULSIDOR_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$root/display" \
     >"$root/xvfb.log" 2>&1 &
   server_started $!
   if ! server_wait_until test -s "$root/display"; then

@@ -14,6 +14,7 @@
 #include "common/windowplacement.h"
 #include "examination/armchart.h"
 #include "support/activation.h"
+#include "support/children.h"
 #include "support/modalwatch.h"
 #include "support/printfixture.h"
 #include "support/processes.h"
@@ -127,13 +128,9 @@ private slots:
 private:
     template <typename T = QWidget> T *child(const char *name) const
     {
-        return m_window.findChild<T *>(QLatin1String(name));
+        return namedChild<T>(m_window, QLatin1String(name));
     }
-    QString text(const char *name) const
-    {
-        QWidget *w = child(name);
-        return w ? w->property("fieldText").toString() : QString();
-    }
+    QString text(const char *name) const { return fieldTextOf(m_window, QLatin1String(name)); }
     void click(const char *name) const { QTest::mouseClick(child(name), Qt::LeftButton); }
     void useTheRealViewer();
     // Types `surname` over the one the sheet has.
