@@ -44,8 +44,8 @@ void TestEndSignals::initTestCase()
     // An X server, and the session bus of a desktop session (and its
     // accessibility bus).
     m_session = std::make_unique<DesktopSession>();
-    const QString error = m_session->start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const std::optional<Refusal> failed = m_session->start();
+    QVERIFY2(!failed, qPrintable(failed ? failed->message : QString()));
 }
 
 void TestEndSignals::cleanupTestCase()
@@ -87,8 +87,8 @@ void TestEndSignals::programEndsWithItsViewer()
     QFETCH(bool, cleanEnd);
 
     ProgramProcess program(sessionEnvironment());
-    const QString error = program.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const std::optional<Refusal> failed = program.start();
+    QVERIFY2(!failed, qPrintable(failed ? failed->message : QString()));
     const qint64 viewer = program.openHelp();
     QVERIFY2(viewer > 0, "the help viewer did not open");
 
@@ -134,8 +134,8 @@ void TestEndSignals::helpOpensAgainAfterItsViewerWasEnded()
     // next "Aide" opens the help in a new viewer, and no box is shown.
     QFETCH(int, signalNumber);
     ProgramProcess program(sessionEnvironment());
-    const QString error = program.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const std::optional<Refusal> failed = program.start();
+    QVERIFY2(!failed, qPrintable(failed ? failed->message : QString()));
     const qint64 first = program.openHelp();
     QVERIFY2(first > 0, "the help viewer did not open");
 

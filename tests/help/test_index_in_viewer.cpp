@@ -63,8 +63,8 @@ void TestIndexInViewer::initTestCase()
     QVERIFY(m_engine->setupData());
 
     m_session = std::make_unique<DesktopSession>();
-    const QString error = m_session->start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const std::optional<Refusal> failed = m_session->start();
+    QVERIFY2(!failed, qPrintable(failed ? failed->message : QString()));
     m_reader = std::make_unique<AccessibilityReader>(m_session->accessibilityBusAddress());
     QVERIFY(m_reader->isConnected());
 

@@ -35,8 +35,8 @@ void TestViewerLanguage::initTestCase()
         QSKIP(qPrintable(missing));
 
     m_session = std::make_unique<DesktopSession>();
-    const QString error = m_session->start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const std::optional<Refusal> failed = m_session->start();
+    QVERIFY2(!failed, qPrintable(failed ? failed->message : QString()));
     m_reader = std::make_unique<AccessibilityReader>(m_session->accessibilityBusAddress());
     QVERIFY(m_reader->isConnected());
 }
@@ -76,8 +76,8 @@ void TestViewerLanguage::frenchWhateverTheLocale()
     // in the accessibility bus.
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     ProgramProcess program(environment);
-    const QString error = program.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const std::optional<Refusal> failed = program.start();
+    QVERIFY2(!failed, qPrintable(failed ? failed->message : QString()));
 
     // The program: what a screen reader says of its controls comes from Qt's
     // texts, French.

@@ -76,16 +76,18 @@ PrivateAccessibilityBus::~PrivateAccessibilityBus()
     endProcessGroup(m_sessionBus);
 }
 
-QString PrivateAccessibilityBus::start(const QString &display, const QString &runtimeFolder)
+std::optional<Refusal> PrivateAccessibilityBus::start(const QString &display,
+                                                      const QString &runtimeFolder)
 {
     const QString daemon = findProgram(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty())
-        return QStringLiteral("dbus-daemon is not installed (Debian package dbus)");
+        return Refusal{QStringLiteral("dbus-daemon is not installed (Debian package dbus)")};
     const QString launcher =
         findProgram(QStringLiteral("at-spi-bus-launcher"),
                     {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
     if (launcher.isEmpty())
-        return QStringLiteral("at-spi-bus-launcher is not installed (Debian package at-spi2-core)");
+        return Refusal{
+            QStringLiteral("at-spi-bus-launcher is not installed (Debian package at-spi2-core)")};
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
@@ -98,10 +100,10 @@ QString PrivateAccessibilityBus::start(const QString &display, const QString &ru
     m_sessionBus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                 QStringLiteral("--print-address=1")});
     if (!m_sessionBus.waitForStarted(TimeLimits::answer))
-        return QStringLiteral("the session bus did not start");
+        return Refusal{QStringLiteral("the session bus did not start")};
     m_sessionAddress = firstLine(m_sessionBus, TimeLimits::done);
     if (m_sessionAddress.isEmpty())
-        return QStringLiteral("the session bus gave no address");
+        return Refusal{QStringLiteral("the session bus gave no address")};
 
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_sessionAddress);
     ownProcessGroup(m_launcher);
@@ -111,14 +113,14 @@ QString PrivateAccessibilityBus::start(const QString &display, const QString &ru
     m_launcher.start(launcher,
                      {QStringLiteral("--launch-immediately"), QStringLiteral("--a11y=1")});
     if (!m_launcher.waitForStarted(TimeLimits::answer))
-        return QStringLiteral("at-spi-bus-launcher did not start");
+        return Refusal{QStringLiteral("at-spi-bus-launcher did not start")};
     QDeadlineTimer deadline(TimeLimits::done);
     while (accessibilityBusAddress().isEmpty()) {
         if (deadline.hasExpired() || m_launcher.state() != QProcess::Running)
-            return QStringLiteral("the accessibility bus did not come up");
+            return Refusal{QStringLiteral("the accessibility bus did not come up")};
         QThread::msleep(100);
     }
-    return QString();
+    return std::nullopt;
 }
 
 QString PrivateAccessibilityBus::accessibilityBusAddress() const
@@ -155,11 +157,11 @@ QString DesktopSession::missingTools()
     return QString();
 }
 
-QString DesktopSession::start()
+std::optional<Refusal> DesktopSession::start()
 {
     m_display = qEnvironmentVariable("DISPLAY");
     if (m_display.isEmpty())
-        return QStringLiteral("no X server: run under with-xvfb.sh");
+        return Refusal{QStringLiteral("no X server: run under with-xvfb.sh")};
     return m_bus.start(m_display, m_runtime.path());
 }
 
@@ -409,27 +411,27 @@ QString ProgramProcess::runtimeFolder() const
     return QDir(m_home.path()).filePath(QStringLiteral("run"));
 }
 
-QString ProgramProcess::start()
+std::optional<Refusal> ProgramProcess::start()
 {
     m_process.setProcessEnvironment(m_environment);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start(QStringLiteral(PULSIDOR_PROGRAM), {});
     if (!m_process.waitForStarted(TimeLimits::answer))
-        return QStringLiteral("the program did not start");
+        return Refusal{QStringLiteral("the program did not start")};
     QDeadlineTimer deadline(TimeLimits::slow);
     while (m_window.isEmpty()) {
         const QStringList windows = visibleWindows();
         if (!windows.isEmpty())
             m_window = windows.constFirst();
         else if (m_process.state() != QProcess::Running)
-            return QStringLiteral("the program ended before it showed a window");
+            return Refusal{QStringLiteral("the program ended before it showed a window")};
         else if (deadline.hasExpired())
-            return QStringLiteral("the program showed no window");
+            return Refusal{QStringLiteral("the program showed no window")};
         else
             // Also notices the program's end (then the state is NotRunning).
             m_process.waitForFinished(100);
     }
-    return QString();
+    return std::nullopt;
 }
 
 QString ProgramProcess::xdotool(const QStringList &arguments, bool *ok) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/refusal.h"
+
 // A desktop session of its own for tests that run the program as built, as a
 // separate process, the way a user starts it: a private X server, a private
 // session bus with the accessibility bus on it, a reader of that bus as a
@@ -32,8 +34,8 @@ public:
     PrivateAccessibilityBus(const PrivateAccessibilityBus &) = delete;
     PrivateAccessibilityBus &operator=(const PrivateAccessibilityBus &) = delete;
 
-    // Empty on success, else what went wrong.
-    QString start(const QString &display, const QString &runtimeFolder);
+    // None on success, else what went wrong.
+    std::optional<Refusal> start(const QString &display, const QString &runtimeFolder);
     QString sessionBusAddress() const { return m_sessionAddress; }
     // The accessibility bus's address, as a screen reader asks the session
     // bus for it (org.a11y.Bus). Empty when it does not answer.
@@ -54,8 +56,8 @@ public:
     // Assistant, xdotool): empty when all is there, else what is missing.
     static QString missingTools();
 
-    // Empty on success, else what went wrong.
-    QString start();
+    // None on success, else what went wrong.
+    std::optional<Refusal> start();
     QString display() const { return m_display; }
     QString sessionBusAddress() const { return m_bus.sessionBusAddress(); }
     QString accessibilityBusAddress() const { return m_bus.accessibilityBusAddress(); }
@@ -132,8 +134,8 @@ public:
     ProgramProcess(const ProgramProcess &) = delete;
     ProgramProcess &operator=(const ProgramProcess &) = delete;
 
-    // Starts it and waits for its main window. Empty on success.
-    QString start();
+    // Starts it and waits for its main window. None on success.
+    std::optional<Refusal> start();
     QProcess &process() { return m_process; }
     qint64 pid() const { return m_process.processId(); }
     QString runtimeFolder() const;
