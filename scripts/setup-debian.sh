@@ -11,7 +11,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 packages="
-  build-essential cmake ninja-build pkg-config dpkg-dev file clang-format binutils gdb
+  build-essential cmake ninja-build pkg-config dpkg-dev file clang clang-format binutils gdb
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libqt6svg6-dev libgl-dev
   qt6-documentation-tools assistant-qt6 libqt6sql6-sqlite
   fonts-liberation fontconfig

@@ -86,6 +86,12 @@ BUILD_DIR="$top/build" "$top/scripts/build.sh" -DPULSIDOR_WERROR=ON
 run_tests "$top/build" || exit 1
 check_skips "$top/build" || exit 1
 
+# The same sources, tests and benchmarks built with Clang, its warnings as
+# errors too (built only: the tests ran above).
+echo "== build with Clang"
+CC=clang CXX=clang++ BUILD_DIR="$top/build-clang" BUILD_TYPE=Debug "$top/scripts/build.sh" \
+    -DPULSIDOR_WERROR=ON
+
 # The Windows program: cross-built with the Qt for Windows (the archive in
 # ../shared/windows, or the one $PULSIDOR_QT_WINDOWS names), packed into its
 # installer, and tested under Wine. Without the kit it is skipped, except
