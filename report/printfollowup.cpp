@@ -1,15 +1,11 @@
 #include "printfollowup.h"
-
 #include "printservice.h"
 #include "printtimes.h"
+#include "servicethread.h"
 
 #include <QApplication>
-#include <QMetaObject>
+#include <QFutureWatcher>
 #include <QTimer>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -19,78 +15,75 @@ constexpr std::chrono::milliseconds freeWindowStep{500};
 
 } // namespace
 
-// Shared between the window's thread and the threads that look at the
-// pages: those threads may outlive the follow-up, held by a service that
-// does not answer, and end at their next wake.
-struct PrintFollowUp::State {
-    std::mutex lock;
-    std::condition_variable wake;
-    bool stopped = false;
-    int following = 0;
-    // Valid while not stopped: the follow-up's destructor stops first.
-    PrintFollowUp *owner = nullptr;
+// One page followed, with its follow-up: when it is looked at next, and
+// the look under way, whose answer its watcher brings back.
+class PrintFollowUp::Page : public QObject {
+public:
+    Page(std::shared_ptr<PrintService> service, const PrintReport &followed,
+         std::chrono::milliseconds step, Tell teller, QObject *parent)
+        : QObject(parent), report(followed), tell(std::move(teller)), m_service(std::move(service))
+    {
+        m_next.setSingleShot(true);
+        m_next.setInterval(step);
+        connect(&m_next, &QTimer::timeout, this, &Page::look);
+    }
+
+    // The next look, a step after the last.
+    void lookLater() { m_next.start(); }
+
+    PrintReport report;
+    Tell tell;
+    QFutureWatcher<JobProgress> watcher;
+
+private:
+    void look()
+    {
+        // The thread holds the service and a copy of what it asks.
+        watcher.setFuture(onServiceThread<JobProgress>(
+            [service = m_service, printer = report.printer, job = report.jobNumber] {
+                const PrintDeadline deadline(PrintTimes::followUpAnswer);
+                return service->lookAgain(printer, job, deadline);
+            }));
+    }
+
+    std::shared_ptr<PrintService> m_service;
+    QTimer m_next;
 };
 
-PrintFollowUp::PrintFollowUp(QObject *parent) : QObject(parent), m_state(std::make_shared<State>())
-{
-    m_state->owner = this;
-}
+PrintFollowUp::PrintFollowUp(QObject *parent) : QObject(parent) {}
 
-PrintFollowUp::~PrintFollowUp()
-{
-    {
-        const std::lock_guard<std::mutex> lock(m_state->lock);
-        m_state->stopped = true;
-        m_state->owner = nullptr;
-    }
-    m_state->wake.notify_all();
-}
-
-int PrintFollowUp::following() const
-{
-    const std::lock_guard<std::mutex> lock(m_state->lock);
-    return m_state->following;
-}
+// The pages go with their follow-up, as its children.
+PrintFollowUp::~PrintFollowUp() = default;
 
 void PrintFollowUp::follow(std::shared_ptr<PrintService> service, const PrintReport &report,
                            std::chrono::milliseconds step, Tell tell)
 {
     if (!service || report.jobNumber <= 0)
         return;
-    {
-        const std::lock_guard<std::mutex> lock(m_state->lock);
-        ++m_state->following;
+    auto *page = new Page(std::move(service), report, step, std::move(tell), this);
+    connect(&page->watcher, &QFutureWatcherBase::finished, this, [this, page] { answered(*page); });
+    ++m_following;
+    page->lookLater();
+}
+
+void PrintFollowUp::answered(Page &page)
+{
+    const JobProgress progress = page.watcher.result();
+    if (progress.status == JobProgress::Status::OnItsWay) {
+        page.lookLater();
+        return;
     }
-    std::thread([state = m_state, service = std::move(service), report, step,
-                 tell = std::move(tell)] {
-        std::unique_lock<std::mutex> lock(state->lock);
-        for (;;) {
-            if (state->wake.wait_for(lock, step, [&state] { return state->stopped; }))
-                break;
-            lock.unlock();
-            const PrintDeadline deadline(PrintTimes::followUpAnswer);
-            const JobProgress progress =
-                service->lookAgain(report.printer, report.jobNumber, deadline);
-            lock.lock();
-            if (state->stopped || progress.status == JobProgress::Status::Over)
-                break;
-            if (progress.status == JobProgress::Status::Stuck) {
-                PrintReport later = report;
-                later.fate = progress.outcome.fate;
-                later.reason = progress.outcome.reason;
-                later.job = progress.outcome.job;
-                later.onItsWay = false;
-                // Posted while the follow-up is known to be there: a call
-                // still queued when it goes is dropped with it.
-                PrintFollowUp *owner = state->owner;
-                QMetaObject::invokeMethod(
-                    owner, [owner, later, tell] { owner->tellWhenFree(later, tell); },
-                    Qt::QueuedConnection);
-                break;
-            }
-        }
-        --state->following;
-    }).detach();
+    if (progress.status == JobProgress::Status::Stuck) {
+        PrintReport later = page.report;
+        later.fate = progress.outcome.fate;
+        later.reason = progress.outcome.reason;
+        later.job = progress.outcome.job;
+        later.onItsWay = false;
+        tellWhenFree(later, page.tell);
+    }
+    // No longer followed; the page goes once its watcher has said this.
+    --m_following;
+    page.deleteLater();
 }
 
 void PrintFollowUp::tellWhenFree(const PrintReport &later, const Tell &tell)

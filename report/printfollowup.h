@@ -12,12 +12,13 @@ class PrintService;
 
 // The pages that left their print on their way (waiting their turn or
 // printing, as far as the service could tell when the progress box went),
-// looked at again now and then, each on a thread of its own, for as long
-// as the service has them. A page found stuck (a printer that cannot be
-// reached, stopped, with a fault) or not printed after all is told once,
-// on the window's thread, as soon as no box and no print is under way
-// there; then it is no longer followed. The window is never held
-// meanwhile.
+// looked at again now and then, for as long as the service has them. Each
+// look is a call to the service on a thread of its own, whose answer comes
+// back to the window's thread as a signal: the window's thread never waits
+// on it, and the two share nothing but the answer. A page found stuck (a
+// printer that cannot be reached, stopped, with a fault) or not printed
+// after all is told once, on the window's thread, as soon as no box and no
+// print is under way there; then it is no longer followed.
 class PrintFollowUp : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +27,8 @@ public:
     using Tell = std::function<void(const PrintReport &later)>;
 
     explicit PrintFollowUp(QObject *parent = nullptr);
-    // Every page stops being followed; a look under way ends on its own.
+    // Every page stops being followed; a look under way ends on its own,
+    // its answer dropped.
     ~PrintFollowUp() override;
     PrintFollowUp(const PrintFollowUp &) = delete;
     PrintFollowUp &operator=(const PrintFollowUp &) = delete;
@@ -37,12 +39,14 @@ public:
                 std::chrono::milliseconds step, Tell tell);
 
     // How many pages are followed now.
-    int following() const;
+    int following() const { return m_following; }
 
 private:
-    struct State;
+    class Page;
+    // What a look said of a page.
+    void answered(Page &page);
     // Tells `later` once the window is free: no modal box, no print.
     void tellWhenFree(const PrintReport &later, const Tell &tell);
 
-    std::shared_ptr<State> m_state;
+    int m_following = 0;
 };

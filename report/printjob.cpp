@@ -1,4 +1,5 @@
 #include "printjob.h"
+#include "servicethread.h"
 
 #include "common/config.h"
 
@@ -7,12 +8,9 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QLabel>
-#include <QPromise>
 #include <QRect>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <thread>
 
 using Clock = PrintDeadline::Clock;
 
@@ -156,20 +154,6 @@ PrintReport send(PrintService &service, const Destination &to, const QString &ti
         report.reason = to.stoppedReason;
     }
     return report;
-}
-
-// Runs `work` on a thread of its own, left to end on its own; its answer
-// comes back through the future.
-template <typename T, typename Work> QFuture<T> onServiceThread(Work work)
-{
-    QPromise<T> promise;
-    QFuture<T> future = promise.future();
-    promise.start();
-    std::thread([promise = std::move(promise), work = std::move(work)]() mutable {
-        promise.addResult(work());
-        promise.finish();
-    }).detach();
-    return future;
 }
 
 enum class Wait { Done, TimedOut, Interrupted };
