@@ -12,7 +12,12 @@
 #include "common/windowplacement.h"
 #include "report/printservice.h"
 
+#include "about/help/helptimes.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 
@@ -38,6 +43,30 @@ void finishWhatTheWindowsLeft()
 {
     for (int round = 0; round < 2; ++round)
         QCoreApplication::sendPostedEvents();
+}
+
+// The processes the windows ended as they went (the help viewer, ended
+// outright, handed to the application), collected once the system says
+// they have gone: the windows are gone, and the events are served
+// meanwhile, for HelpTimes::endedOutright at most. The events are served
+// by the dispatcher itself, which a loop told to end (a second Quit still
+// queued as the windows went) does not refuse.
+void collectWhatTheWindowsEnded()
+{
+    const auto running = [] {
+        for (QProcess *process :
+             qApp->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly))
+            if (process->state() != QProcess::NotRunning)
+                return true;
+        return false;
+    };
+    const QDeadlineTimer deadline(HelpTimes::endedOutright);
+    QTimer wake; // for the deadline, should no event come
+    wake.setSingleShot(true);
+    wake.start(HelpTimes::endedOutright);
+    while (running() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qDeleteAll(qApp->findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 } // namespace
@@ -88,5 +117,6 @@ int runPulsidor(int argc, char *argv[], const std::function<void(TForm1 &)> &sta
         app.exec();
     }
     finishWhatTheWindowsLeft();
+    collectWhatTheWindowsEnded();
     return 0;
 }

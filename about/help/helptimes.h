@@ -19,10 +19,11 @@ inline constexpr milliseconds earlyExit{10000};
 // shown from another collection): how long it has to go on its own before
 // it is ended.
 inline constexpr milliseconds closeGrace{3000};
-// A viewer ended outright (SIGKILL on Unix, TerminateProcess on Windows),
-// when the help component goes: how long the system has to take it away.
-// No process can ignore or put off that end, stopped or not, so this bounds
-// the system's own work, never the viewer's answer.
+// A viewer ended outright (SIGKILL on Unix, TerminateProcess on Windows)
+// as the help component goes with the windows: how long, the windows gone,
+// the program's end serves its events for the system to say the viewer has
+// gone. No process can ignore or put off that end, stopped or not, so this
+// bounds the system's own work, never the viewer's answer.
 inline constexpr milliseconds endedOutright{1000};
 
 } // namespace HelpTimes

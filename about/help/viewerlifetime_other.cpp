@@ -3,6 +3,10 @@
 
 #include <QProcess>
 
+#include <cerrno>
+
+#include <sys/wait.h>
+
 namespace ViewerLifetime {
 
 void prepare(QProcess &) {}
@@ -14,8 +18,16 @@ bool follow(QProcess &)
 
 bool hasEnded(QProcess &viewer)
 {
-    // Qt is asked, without a wait.
-    return viewer.waitForFinished(0) || viewer.state() == QProcess::NotRunning;
+    const pid_t pid = pid_t(viewer.processId());
+    if (pid <= 0)
+        return viewer.state() == QProcess::NotRunning;
+    // Asked of the system without collecting the child (WNOWAIT), and
+    // without a wait (WNOHANG): Qt collects it. A child no longer there to
+    // ask about was collected already.
+    siginfo_t info = {};
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno == ECHILD;
+    return info.si_pid == pid;
 }
 
 bool endedFromOutside(const QProcess &)

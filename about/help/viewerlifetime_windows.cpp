@@ -63,9 +63,18 @@ bool follow(QProcess &viewer)
 
 bool hasEnded(QProcess &viewer)
 {
-    // The process's handle is signalled at its end: Qt looks at it at
-    // once, without a wait.
-    return viewer.waitForFinished(0) || viewer.state() == QProcess::NotRunning;
+    if (viewer.processId() == 0)
+        return viewer.state() == QProcess::NotRunning;
+    // The system is asked for its exit code, without a wait: a process
+    // still running has none yet. Qt is left to collect it.
+    HANDLE process =
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(viewer.processId()));
+    if (!process)
+        return true; // no longer there
+    DWORD code = 0;
+    const bool ended = ::GetExitCodeProcess(process, &code) != 0 && code != STILL_ACTIVE;
+    ::CloseHandle(process);
+    return ended;
 }
 
 bool endedFromOutside(const QProcess &)

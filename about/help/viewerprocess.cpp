@@ -5,6 +5,7 @@
 
 #include "common/frenchtexts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -50,12 +51,14 @@ ViewerProcess::~ViewerProcess()
     if (m_process->state() == QProcess::NotRunning)
         return;
     // Ended outright (SIGKILL, TerminateProcess): no viewer, stopped or
-    // not, can ignore or put off this end, so nothing here waits on it; the
-    // system takes it away at once, and Qt collects it rather than leave it
-    // to outlive the program.
+    // not, can ignore or put off this end. Nothing here waits on it: the
+    // process is handed to the application, which collects it once the
+    // system says it has gone, rather than leave it to outlive the program.
     m_process->kill();
-    if (!m_process->waitForFinished(int(HelpTimes::endedOutright.count())))
-        qCWarning(lcHelp) << "the ended help viewer was not taken away by the system in time";
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        m_process->setParent(application);
+        connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
+    }
 }
 
 void ViewerProcess::start()

@@ -271,7 +271,9 @@ void TestCommands::stoppedViewerHoldsNoCommand()
         m_window.reset();
         QVERIFY2(answered.elapsed() < HelpTimes::closeGrace.count(),
                  "the end waited on the viewer");
-        QVERIFY(processIsGone(viewer));
+        // Ended outright, and taken away once the system says so.
+        QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(viewer), "the ended viewer taken away",
+                                  TimeLimits::moment);
     } else {
         QVERIFY2(answered.elapsed() < HelpTimes::closeGrace.count(),
                  "the request waited on the viewer");

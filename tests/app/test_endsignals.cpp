@@ -141,7 +141,8 @@ void TestEndSignals::helpOpensAgainAfterItsViewerWasEnded()
 
     QCOMPARE(::kill(pid_t(first), signalNumber), 0);
     // The program has seen it go once it has collected it.
-    QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(first), "the program to collect its viewer", 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(first), "the program to collect its viewer",
+                              TimeLimits::done);
 
     const qint64 second = program.openHelp(30000);
     QVERIFY2(second > 0, "the help did not open again");

@@ -479,11 +479,13 @@ void TestHHComp::viewerClosedWithTheForm()
     QTRY_COMPARE(commands().size(), 1);
 
     // The form goes without a close of its own: the viewer is ended with
-    // the component, outright, and taken away before the component is gone.
+    // the component, outright, and taken away as soon as the system says
+    // so, with no wait of the component's.
     delete m_form;
 
     QVERIFY(m_help.isNull());
-    QVERIFY(processIsGone(pid));
+    QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(pid), "the ended viewer taken away",
+                              TimeLimits::moment);
 }
 
 void TestHHComp::viewerAskedToCloseGoesWithoutAWait()
@@ -866,7 +868,8 @@ void TestHHComp::realAssistantStartsTakesCommandsAndCloses()
     QVERIFY(m_help->isViewerRunning());
 
     delete m_form;
-    QVERIFY(processIsGone(pid));
+    QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(pid), "the ended viewer taken away",
+                              TimeLimits::moment);
 }
 
 void TestHHComp::realAssistantEndedBySignalOpensAtTheNextRequest_data()
@@ -924,7 +927,7 @@ void TestHHComp::realAssistantEndedBySignalOpensAtTheNextRequest()
                 return errno == ECHILD; // collected already
             return info.si_pid == pid_t(first);
         };
-        QDeadlineTimer ended(10000);
+        QDeadlineTimer ended(TimeLimits::answer);
         while (!endReady() && !ended.hasExpired())
             QThread::msleep(1);
         QVERIFY2(endReady(), "the viewer outlived its signal");
