@@ -18,6 +18,7 @@
 #include "support/processes.h"
 #include "support/quitfilter.h"
 #include "support/scopedenvironment.h"
+#include "support/timelimits.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -246,7 +247,7 @@ void TestCommands::stoppedViewerHoldsNoCommand()
             QTRY_VERIFY2_WITH_TIMEOUT(
                 QFile::exists(m_scratch.filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))) &&
                     unreadInput(viewer) == 0,
-                "Qt Assistant to open the help and read the request", 30000);
+                "Qt Assistant to open the help and read the request", TimeLimits::process);
         else
             QTRY_COMPARE(viewerCommands().size(), 1);
         QCOMPARE(::kill(pid_t(viewer), SIGSTOP), 0);

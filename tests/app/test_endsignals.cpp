@@ -144,14 +144,14 @@ void TestEndSignals::helpOpensAgainAfterItsViewerWasEnded()
     QTRY_VERIFY2_WITH_TIMEOUT(processIsGone(first), "the program to collect its viewer",
                               TimeLimits::done);
 
-    const qint64 second = program.openHelp(30000);
+    const qint64 second = program.openHelp(TimeLimits::process);
     QVERIFY2(second > 0, "the help did not open again");
     QVERIFY(second != first);
     // The main window alone: no box says that the help could not open.
     QCOMPARE(program.visibleWindows().size(), 1);
 
     QCOMPARE(::kill(pid_t(program.pid()), SIGTERM), 0);
-    QVERIFY2(program.process().waitForFinished(20000), "the program did not end");
+    QVERIFY2(program.process().waitForFinished(TimeLimits::done), "the program did not end");
 }
 
 QTEST_GUILESS_MAIN(TestEndSignals)

@@ -1028,15 +1028,29 @@ void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()
         steps << microseconds(clock.nsecsElapsed() / 1000);
         values << value;
     });
+    // The value a hold let go at `letGoAt` stops at: the one it showed a
+    // fastest reaction time before, or one shown within the let-go's own
+    // few milliseconds of that.
+    const auto stopsAt = [&](int from, microseconds letGoAt, int stepped) {
+        QList<int> near;
+        int seen = -1;
+        for (int i = from; i < from + stepped; ++i) {
+            const auto apart = steps.at(i) - (letGoAt - HeldArrow::takeBack);
+            if (apart <= std::chrono::milliseconds(0))
+                seen = values.at(i);
+            if (apart <= std::chrono::milliseconds(5) && apart >= -std::chrono::milliseconds(5))
+                near << values.at(i);
+        }
+        return seen == box->value() || near.contains(box->value());
+    };
     clock.start();
     QTest::mousePress(box, Qt::LeftButton, {}, up);
-    // Held until 160 shows, then a person's reaction time more.
-    QTRY_VERIFY2_WITH_TIMEOUT(box->value() >= 160, "the held arrow reaching 160", TimeLimits::done);
-    QTest::qWait(300);
+    // Held until 160 shows and on, as a person does while reacting.
+    QTRY_VERIFY2_WITH_TIMEOUT(box->value() >= 175, "the held arrow reaching 175", TimeLimits::done);
     const microseconds letGoAt(clock.nsecsElapsed() / 1000);
     QTest::mouseRelease(box, Qt::LeftButton, {}, up);
     const int stepped = int(values.size()) - 1; // the last change is the let-go's
-    QVERIFY(stepped > 60);
+    QVERIFY(stepped >= 75);
     // One mmHg a step, never more...
     for (int i = 0; i < stepped; ++i)
         QCOMPARE(values.at(i), 101 + i);
@@ -1058,42 +1072,35 @@ void TestMainWindow::aHeldArrowSpeedsUpAndStopsWhenLetGo()
                             .arg(firstRepeats.count())
                             .arg(lastSteps.count())));
     // Let go, it stops at the value it showed a fastest reaction time
-    // before (within the let-go's own few milliseconds)...
-    QStringList near;
-    for (int i = 0; i < stepped; ++i)
-        if (steps.at(i) <= letGoAt - HeldArrow::takeBack + std::chrono::milliseconds(5) &&
-            steps.at(i) + std::chrono::milliseconds(5) >= letGoAt - HeldArrow::takeBack)
-            near << QString::number(values.at(i));
-    int seen = 100;
-    for (int i = 0; i < stepped; ++i)
-        if (steps.at(i) <= letGoAt - HeldArrow::takeBack)
-            seen = values.at(i);
-    QVERIFY2(box->value() == seen || near.contains(QString::number(box->value())),
-             qPrintable(QStringLiteral("stopped at %1, seen %2, near %3")
-                            .arg(box->value())
-                            .arg(seen)
-                            .arg(near.join(u' '))));
+    // before...
+    QVERIFY2(stopsAt(0, letGoAt, stepped), qPrintable(QString::number(box->value())));
     QVERIFY(box->value() < values.at(stepped - 1));
-    // ...and no step comes after.
+    // ...and no step comes after: what was queued done, the value stands.
     const int stopped = box->value();
     QVERIFY(finishPendingEvents());
-    QTest::qWait(100);
     QCOMPARE(box->value(), stopped);
 
-    // A click is one step, whatever its length.
+    // A click is one step (a press shorter than the first repeat's pause,
+    // whatever its length, is one: the pace's own test says it).
     box->setValue(120);
-    QTest::mousePress(box, Qt::LeftButton, {}, up);
-    QTest::qWait(150);
-    QTest::mouseRelease(box, Qt::LeftButton, {}, up);
+    QTest::mouseClick(box, Qt::LeftButton, {}, up);
+    QVERIFY(finishPendingEvents());
     QCOMPARE(box->value(), 121);
 
-    // Held at the top, it stays there.
+    // Held up to the top, it never goes past it, and let go it stops where
+    // the eye said.
     box->setValue(245);
+    const int topFrom = int(values.size()); // the hold's steps from here
+    clock.restart();
     QTest::mousePress(box, Qt::LeftButton, {}, up);
     QTRY_COMPARE_WITH_TIMEOUT(box->value(), 250, TimeLimits::done);
-    QTest::qWait(300);
+    const microseconds topLetGo(clock.nsecsElapsed() / 1000);
     QTest::mouseRelease(box, Qt::LeftButton, {}, up);
-    QCOMPARE(box->value(), 250);
+    const int topStepped = int(values.size()) - topFrom - (box->value() == 250 ? 0 : 1);
+    for (int i = topFrom; i < int(values.size()); ++i)
+        QVERIFY(values.at(i) <= 250);
+    QCOMPARE(values.at(topFrom), 246); // the press's own step
+    QVERIFY2(stopsAt(topFrom, topLetGo, topStepped), qPrintable(QString::number(box->value())));
 }
 
 void TestMainWindow::dateOfBirthThatCannotBe_data()

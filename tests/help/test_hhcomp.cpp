@@ -910,12 +910,13 @@ void TestHHComp::realAssistantEndedBySignalOpensAtTheNextRequest()
     QVERIFY(first > 0);
     // Up, its copy of the collection made, the request read.
     QTRY_VERIFY_WITH_TIMEOUT(
-        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(first), 0, 30000);
+        QFile::exists(m_scratch->filePath(QStringLiteral("pulsidor/aide/Pulsidor.qhc"))),
+        TimeLimits::process);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(first), 0, TimeLimits::process);
 
     QCOMPARE(::kill(pid_t(first), signalNumber), 0);
     if (noticed) {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_help->isViewerRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_help->isViewerRunning(), TimeLimits::answer);
         QVERIFY(finishPendingEvents());
     } else {
         // No event is handled until the request: the component has not
@@ -937,7 +938,7 @@ void TestHHComp::realAssistantEndedBySignalOpensAtTheNextRequest()
     const qint64 second = m_help->viewerProcessId();
     QVERIFY(second > 0);
     QVERIFY(second != first);
-    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(second), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(unreadInput(second), 0, TimeLimits::process);
     QVERIFY(finishPendingEvents());
     QVERIFY2(m_help->isViewerRunning(), "the new viewer stopped");
     QCOMPARE(answerer.count(QLatin1String(HHComp::errorBoxName)), 0);

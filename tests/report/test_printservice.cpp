@@ -484,7 +484,7 @@ void TestPrintService::aPageLeftOnItsWayIsFollowed()
 
     // Followed until the service no longer has it, or it is told; each
     // look is bounded by the fake's answer, given at once.
-    QTRY_COMPARE_WITH_TIMEOUT(sheet.followUps().following(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(sheet.followUps().following(), 0, TimeLimits::answer);
     QVERIFY(finishPendingEvents());
     if (text.isEmpty()) {
         QCOMPARE(answerer.seen().size(), 0);
@@ -524,14 +524,15 @@ void TestPrintService::aPageFoundStuckIsToldOnceTheWindowIsFree()
     QTimer::singleShot(0, &open, [&] {
         runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
         // Found stuck at once, and waiting for the box to close.
-        QTRY_COMPARE_WITH_TIMEOUT(sheet.followUps().following(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet.followUps().following(), 0, TimeLimits::answer);
         QVERIFY(finishPendingEvents());
         toldWhileOpen = answerer.seen().size() > 0;
         open.accept();
     });
     open.exec();
     QVERIFY(!toldWhileOpen);
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(QLatin1String(printLaterBoxName)), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.count(QLatin1String(printLaterBoxName)), 1,
+                              TimeLimits::answer);
 }
 
 void TestPrintService::aPageFollowedIsLetGoWithTheSheet()
@@ -552,13 +553,15 @@ void TestPrintService::aPageFollowedIsLetGoWithTheSheet()
         sheet.setTimeLimits(limits);
         DialogAnswerer answerer(Reply::ok());
         runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
-        QTRY_VERIFY2_WITH_TIMEOUT(service->looks() >= 2, "two looks at the page", 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(service->looks() >= 2, "two looks at the page",
+                                  TimeLimits::answer);
         QCOMPARE(sheet.followUps().following(), 1);
         QVERIFY(finishPendingEvents());
         QCOMPARE(answerer.seen().size(), 0);
     }
     // Held now by the test alone.
-    QTRY_VERIFY2_WITH_TIMEOUT(service.use_count() == 1, "the follow-up's thread to end", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(service.use_count() == 1, "the follow-up's thread to end",
+                              TimeLimits::answer);
 }
 
 void TestPrintService::aPageOnItsWayIsNeverToldAsNotPrinted()

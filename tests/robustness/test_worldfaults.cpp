@@ -527,14 +527,15 @@ void TestWorldFaults::aPageLeftOnItsWay()
 
     if (later.isEmpty()) {
         QTRY_VERIFY2_WITH_TIMEOUT(int(keptJobs().size()) == keptBefore + 1 && printQueueIdle(),
-                                  "the slow printer's page", 60000);
+                                  "the slow printer's page", TimeLimits::slow);
         // Its next look finds it printed, and says nothing.
         QTRY_VERIFY2_WITH_TIMEOUT(m_program->sheet->followUps().following() == 0,
-                                  "the follow-up to find the page printed", 30000);
+                                  "the follow-up to find the page printed", TimeLimits::process);
         QVERIFY(finishPendingEvents());
         QCOMPARE(boxes.size(), 0);
     } else {
-        QTRY_VERIFY2_WITH_TIMEOUT(!boxes.isEmpty(), "the box of the page found stuck", 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!boxes.isEmpty(), "the box of the page found stuck",
+                                  TimeLimits::slow);
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().name, QLatin1String(printLaterBoxName));
         QCOMPARE(boxes.first().text, later.arg(surname));

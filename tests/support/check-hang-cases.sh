@@ -84,15 +84,25 @@ case_in stopped expect "a scheduler left stopped ends with its wrapper" 0 30 "" 
 # is sent SIGHUP and SIGCONT by the kernel. The scheduler, in a session of
 # its own, stays stopped (resumed, it would reload under the test).
 orphaned() {
-  cat >"$work/stop.sh" <<'STOP'
-sleep 0.2
-kill -STOP "$PULSIDOR_TEST_CUPSD_PID"
-sleep 3
-echo "state $(ps -o stat= -p "$PULSIDOR_TEST_CUPSD_PID")"
-kill -CONT "$PULSIDOR_TEST_CUPSD_PID"
+  # The scheduler stopped, the shell that started the run ends, and only
+  # then, the shell gone, is the scheduler's state read: each step waits
+  # for the one before to be done, told by a file.
+  cat >"$work/stop.sh" <<STOP
+kill -STOP "\$PULSIDOR_TEST_CUPSD_PID"
+: >"$work/stopped-now"
+end=\$((\$(date +%s) + 20))
+until [ -e "$work/shell-gone" ]; do
+  [ "\$(date +%s)" -lt \$end ] || break
+  sleep 0.1
+done
+echo "state \$(ps -o stat= -p "\$PULSIDOR_TEST_CUPSD_PID")"
+kill -CONT "\$PULSIDOR_TEST_CUPSD_PID"
 STOP
-  bash -c 'set -m; sh "$1" sh "$2" >"$3" 2>&1 & sleep 1' run "$support/with-cupsd.sh" "$work/stop.sh" \
-    "$work/stopped" 2>/dev/null
+  bash -c 'set -m; sh "$1" sh "$2" >"$3" 2>&1 &
+    end=$(($(date +%s) + 20))
+    until [ -e "$4" ] || [ "$(date +%s)" -ge $end ]; do sleep 0.1; done' \
+    run "$support/with-cupsd.sh" "$work/stop.sh" "$work/stopped" "$work/stopped-now" 2>/dev/null
+  : >"$work/shell-gone"
   end=$(($(date +%s) + 20))
   until grep -q '^state' "$work/stopped" 2>/dev/null; do
     [ "$(date +%s)" -lt $end ] || return 1

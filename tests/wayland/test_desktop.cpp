@@ -345,7 +345,7 @@ void TestDesktop::helpOpensInTheRealViewer()
     // Closed again, the keyboard goes back to the main window for the
     // other tests (the end of the run opens a viewer of its own).
     m_window.help()->askViewerToClose();
-    QTRY_VERIFY_WITH_TIMEOUT(processIsGone(viewer), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(processIsGone(viewer), TimeLimits::done);
     QVERIFY(waitUntilActive(&m_window));
 }
 

@@ -5,6 +5,9 @@
 # undo something of its own first defines at_end.
 #
 #   test_name=NAME; . "$here/prefix.sh"
+#
+# Each step of Wine has its own time limit (../support/steps.sh).
+. "$(dirname "$0")/wine-prefix.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/pulsidor-$test_name.XXXXXX")
 # (UTF-8, so that Wine hands titles and folders with accents on as they
 # are.)
@@ -13,7 +16,7 @@ export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 cleanup() {
   if command -v at_end >/dev/null 2>&1; then at_end || true; fi
-  wineserver -k 2>/dev/null || true
+  end_wine
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -21,8 +24,10 @@ trap 'exit 130' INT TERM HUP
 
 # Prepares the prefix, as Windows is once installed.
 prepare_prefix() {
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
+  bounded $step wineboot -i >/dev/null 2>&1 ||
+    { echo "FAIL: Wine could not prepare the prefix (wineboot -i)" >&2; exit 1; }
+  bounded $step wineserver -w ||
+    { echo "FAIL: Wine's server did not end after its preparation (wineserver -w)" >&2; exit 1; }
 }
 
 # Starts the Windows program $1, its output in $work/program.log, and waits

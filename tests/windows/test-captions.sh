@@ -40,8 +40,10 @@ drawn_as() {
 }
 
 prepare_prefix
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-wineserver -w
+bounded $step wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+  >/dev/null 2>&1 || { echo "FAIL: the screen's $dpi dpi could not be set (wine reg add)" >&2; exit 1; }
+bounded $step wineserver -w ||
+  { echo "FAIL: Wine's server did not end after the setting (wineserver -w)" >&2; exit 1; }
 start_program "$exe" || { echo "FAIL: the main window did not appear" >&2; exit 1; }
 wait_for drawn_as "$window" main.png || { echo "FAIL: the main window was never drawn whole" >&2; exit 1; }
 size=$(identify -format '%wx%h' "$work/main.png")

@@ -33,7 +33,8 @@ program_files="$WINEPREFIX/drive_c/Program Files/PULSIDOR"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 remembered_key='HKLM\Software\PULSIDOR'
 entries() {
-  wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' >"$work/entries.txt" || true
+  bounded $step wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' >"$work/entries.txt" ||
+    true
   cat "$work/entries.txt"
 }
 
@@ -45,8 +46,7 @@ for field in "Title: PULSIDOR 1.3" "Subject: PULSIDOR 1.3" \
 done
 pass "the package's summary is French"
 
-wineboot -i >/dev/null 2>&1
-wineserver -w
+prepare_prefix
 
 # --- A 1.2 in the administrator's folder.
 [ -f "$build/installer/pulsidor.wxs" ] || fail "no package description in $build/installer"
@@ -54,14 +54,15 @@ sed 's/Version="1\.3"/Version="1.2"/' "$build/installer/pulsidor.wxs" >"$work/ol
 (cd "$build/stage/PULSIDOR" &&
   wixl -a x64 -D SourceDir=. -D Win64=yes -o "$work/older.msi" "$work/older.wxs" \
     "$build/installer/files.wxs") >/dev/null 2>&1 || fail "could not make the 1.2 installer"
-wine msiexec /i "$(winepath -w "$work/older.msi")" /qn "INSTALLDIR=$chosen" >"$work/older.log" 2>&1 ||
+bounded $step wine msiexec /i "$(bounded $step winepath -w "$work/older.msi")" /qn "INSTALLDIR=$chosen" \
+  >"$work/older.log" 2>&1 ||
   fail "the 1.2 installer failed: $(tail -n 5 "$work/older.log")"
 [ -f "$chosen_unix/Pulsidor.exe" ] || fail "the 1.2 is not in $chosen"
 [ ! -e "$program_files" ] || fail "the 1.2 went into the program files all the same"
 entries | grep -aq 'DisplayVersion.*1\.2' || fail "1.2 is not among the installed programs"
 
 # --- The MSI over it, no folder given.
-wine msiexec /i "$(winepath -w "$msi")" /qn >"$work/install.log" 2>&1 ||
+bounded $step wine msiexec /i "$(bounded $step winepath -w "$msi")" /qn >"$work/install.log" 2>&1 ||
   fail "msiexec /i ended with $?: $(tail -n 5 "$work/install.log")"
 [ ! -e "$program_files" ] || fail "the upgrade went into the program files: $(ls "$program_files" | head)"
 [ -f "$chosen_unix/Pulsidor.exe" ] || fail "no Pulsidor.exe in $chosen after the upgrade"
@@ -82,10 +83,10 @@ pass "upgraded in the folder it was installed in ($there files), none in the pro
 
 # --- Removed: nothing left.
 removed=0
-wine msiexec /x "$(winepath -w "$msi")" /qn >"$work/remove.log" 2>&1 || removed=$?
+bounded $step wine msiexec /x "$(bounded $step winepath -w "$msi")" /qn >"$work/remove.log" 2>&1 || removed=$?
 [ $removed -eq 0 ] || fail "msiexec /x ended with $removed: $(tail -n 5 "$work/remove.log")"
 [ ! -e "$chosen_unix" ] || fail "the chosen folder is still there: $(find "$chosen_unix" | head)"
 [ ! -e "$program_files" ] || fail "the program files hold a PULSIDOR folder"
 ! entries | grep -aq 'DisplayName.*PULSIDOR' || fail "PULSIDOR is still among the installed programs"
-! wine reg query "$remembered_key" >/dev/null 2>&1 || fail "the remembered folder is still in the registry"
+! bounded $step wine reg query "$remembered_key" >/dev/null 2>&1 || fail "the remembered folder is still in the registry"
 pass "removed: no folder, no entry, nothing in the registry"

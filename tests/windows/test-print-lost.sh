@@ -40,7 +40,7 @@ start_program "$exe" || fail "the main window did not appear"
 . "$here/windows.sh"
 
 case $fault in
-refusing) cupsreject -r "Bac en maintenance" "$PULSIDOR_TEST_QUEUE" || fail "could not make the queue refuse jobs" ;;
+refusing) bounded $step cupsreject -r "Bac en maintenance" "$PULSIDOR_TEST_QUEUE" || fail "could not make the queue refuse jobs" ;;
 gone)
   kill -KILL "$PULSIDOR_TEST_CUPSD_PID"
   wait_for scheduler_gone || fail "the scheduler did not end" ;;

@@ -28,9 +28,9 @@ pass() { echo "PASS: $*"; }
 # The queues, made before Wine starts (it takes CUPS's queues as it
 # starts), each keeping its jobs in a folder of its own.
 kinds="pulsidor-test pulsidor-level2 pulsidor-raw"
-lpadmin -p pulsidor-level2 -E -v "pulsidor-keep:$PULSIDOR_TEST_JOBS/pulsidor-level2" \
+bounded $step lpadmin -p pulsidor-level2 -E -v "pulsidor-keep:$PULSIDOR_TEST_JOBS/pulsidor-level2" \
   -P "$here/../support/pulsidor-level2.ppd" 2>/dev/null || fail "could not make the level 2 queue"
-lpadmin -p pulsidor-raw -E -v "pulsidor-keep:$PULSIDOR_TEST_JOBS/pulsidor-raw" ||
+bounded $step lpadmin -p pulsidor-raw -E -v "pulsidor-keep:$PULSIDOR_TEST_JOBS/pulsidor-raw" ||
   fail "could not make the queue with no PPD"
 jobs_of() {
   case $1 in
@@ -50,7 +50,7 @@ printers='HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows'
 
 for kind in $kinds; do
   # The Windows default printer, as Windows' printer settings set it.
-  wine reg add "$printers" /v Device /t REG_SZ /d "$kind,winspool,CUPS:$kind" /f >/dev/null 2>&1 ||
+  bounded $step wine reg add "$printers" /v Device /t REG_SZ /d "$kind,winspool,CUPS:$kind" /f >/dev/null 2>&1 ||
     fail "could not make $kind the default printer"
   click 572 34
   wait_for shown '^Confirmation$' || fail "$kind: the print confirmation did not appear"
@@ -60,8 +60,15 @@ for kind in $kinds; do
   wait_for sh -c "ls '$(jobs_of "$kind")'/*.pdf" || fail "$kind: no page reached the queue"
   wait_for sh -c '! xdotool search --onlyvisible --name "^PULSIDOR 1\.3$" | grep -qvx "'"$window"'"' ||
     fail "$kind: the print never ended"
-  sleep 3
+  # The window takes input again with no box over it: the about box opens
+  # from it. A message for the page would be over the window, modal, and
+  # hold that click.
+  click 628 34
+  wait_for shown '^ A propos$' ||
+    fail "$kind: the window took no input after the print$(shown '^PULSIDOR 1\.3$' >/dev/null &&
+      echo ': a message was shown for a page that printed')"
   ! shown '^PULSIDOR 1\.3$' >/dev/null || fail "$kind: a message was shown for a page that printed"
+  wait_for dismiss '^ A propos$' Escape || fail "$kind: the about box did not close"
   [ "$(kept "$kind")" = 1 ] || fail "$kind: $(kept "$kind") pages came out, not one"
   document=$(ls "$(jobs_of "$kind")"/*.pdf)
   bytes=$(wc -c <"$document")
