@@ -322,26 +322,26 @@ QRect TForm1::commandBarArea() const
            ui->Label28->geometry();
 }
 
-PressureInputs TForm1::pressureInputs() const
+MeasuredArms::State TForm1::measuredState(MeasuredArms::Arm arm) const
 {
     const SheetPressures p = shownPressures();
+    return arm == MeasuredArms::Arm::Right
+               ? m_measured.state(arm, p.rightSystolic, p.rightDiastolic)
+               : m_measured.state(arm, p.leftSystolic, p.leftDiastolic);
+}
+
+PressureInputs TForm1::pressureInputs() const
+{
     using State = MeasuredArms::State;
-    return {p,
-            m_measured.state(MeasuredArms::Arm::Right, p.rightSystolic, p.rightDiastolic) ==
-                State::Measured,
-            m_measured.state(MeasuredArms::Arm::Left, p.leftSystolic, p.leftDiastolic) ==
-                State::Measured};
+    return {shownPressures(), measuredState(MeasuredArms::Arm::Right) == State::Measured,
+            measuredState(MeasuredArms::Arm::Left) == State::Measured};
 }
 
 void TForm1::askWhichArmsWereMeasured()
 {
-    const SheetPressures p = shownPressures();
-    using State = MeasuredArms::State;
     MeasuredQuestion question;
-    question.right = m_measured.state(MeasuredArms::Arm::Right, p.rightSystolic,
-                                      p.rightDiastolic) == State::ToAsk;
-    question.left =
-        m_measured.state(MeasuredArms::Arm::Left, p.leftSystolic, p.leftDiastolic) == State::ToAsk;
+    question.right = measuredState(MeasuredArms::Arm::Right) == MeasuredArms::State::ToAsk;
+    question.left = measuredState(MeasuredArms::Arm::Left) == MeasuredArms::State::ToAsk;
     if (!question.asks())
         return;
     const Messages::Answer answer =
@@ -458,11 +458,8 @@ Examination TForm1::examination() const
     shown.calculatedSinceNew = m_calculatedSinceNew;
     // An arm at New's values whose word no longer holds (one of its
     // pressures changed) is to be asked about again by a Calculate.
-    const SheetPressures p = shownPressures();
-    const bool toAsk = m_measured.state(MeasuredArms::Arm::Right, p.rightSystolic,
-                                        p.rightDiastolic) == MeasuredArms::State::ToAsk ||
-                       m_measured.state(MeasuredArms::Arm::Left, p.leftSystolic, p.leftDiastolic) ==
-                           MeasuredArms::State::ToAsk;
+    const bool toAsk = measuredState(MeasuredArms::Arm::Right) == MeasuredArms::State::ToAsk ||
+                       measuredState(MeasuredArms::Arm::Left) == MeasuredArms::State::ToAsk;
     shown.pressuresCalculated = pressureInputs() == m_calculated && !toAsk;
     shown.monthFirst = regionalDateOrder().startsWith(u'M');
     return shown;

@@ -89,6 +89,8 @@ private:
     SheetPressures shownPressures() const;
     // The examination's date as its field holds it, today when not whole.
     QDate examinationDay() const;
+    // Whether an arm holds a reading, as its pressures stand now.
+    MeasuredArms::State measuredState(MeasuredArms::Arm arm) const;
     // Asks about the arms that stand at New's values, and keeps the
     // answer.
     void askWhichArmsWereMeasured();
