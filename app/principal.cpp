@@ -253,14 +253,14 @@ void TForm1::Image5Click()
     ui->EditPRENOM->clear();
     ui->EditNAISSANCE->clearDate();
 
-    ui->EDITSYSTOLIQUE->setValue(100);
-    ui->EDITDIASTOLIQUE->setValue(60);
+    ui->EDITSYSTOLIQUE->setValue(MeasuredArms::newSystolic);
+    ui->EDITDIASTOLIQUE->setValue(MeasuredArms::newDiastolic);
     ui->EDITPULSEE->clear();
     ui->EDITRATIO->clear();
     ui->EDITMOYENNE->clear();
 
-    ui->EDITSYSTOLIQUEG->setValue(100);
-    ui->EDITDIASTOLIQUEG->setValue(60);
+    ui->EDITSYSTOLIQUEG->setValue(MeasuredArms::newSystolic);
+    ui->EDITDIASTOLIQUEG->setValue(MeasuredArms::newDiastolic);
     ui->EDITPULSEEG->clear();
     ui->EDITRATIOG->clear();
     ui->EDITMOYENNEG->clear();
@@ -303,9 +303,8 @@ void TForm1::showAgeNote()
 
 QDate TForm1::examinationDay() const
 {
-    const QString digits =
-        ui->EditEXAMEN->fieldText().remove(u' ').remove(ui->EditEXAMEN->separator());
-    const QDate day = QDate::fromString(digits, regionalDateOrder());
+    const QDate day =
+        BirthDate::calendarDate(ui->EditEXAMEN->fieldText(), regionalDateOrder().startsWith(u'M'));
     return day.isValid() ? day : QDate::currentDate();
 }
 

@@ -1,31 +1,13 @@
 #include "agenote.h"
+#include "birthdate.h"
 
 namespace AgeNote {
-
-namespace {
-
-// A date of the sheet as a calendar date: invalid unless every digit was
-// typed and the date exists.
-QDate sheetDate(const QString &text, bool monthFirst)
-{
-    if (text.size() != 10)
-        return QDate();
-    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
-        if (text.at(i) < u'0' || text.at(i) > u'9')
-            return QDate();
-    const int first = text.mid(0, 2).toInt();
-    const int second = text.mid(3, 2).toInt();
-    const int year = text.mid(6, 4).toInt();
-    return monthFirst ? QDate(year, first, second) : QDate(year, second, first);
-}
-
-} // namespace
 
 std::optional<int> ageAtExamination(const QString &birthDate, const QString &examinationDate,
                                     bool monthFirst)
 {
-    const QDate birth = sheetDate(birthDate, monthFirst);
-    const QDate examination = sheetDate(examinationDate, monthFirst);
+    const QDate birth = BirthDate::calendarDate(birthDate, monthFirst);
+    const QDate examination = BirthDate::calendarDate(examinationDate, monthFirst);
     if (!birth.isValid() || !examination.isValid() || birth > examination)
         return std::nullopt;
     int age = examination.year() - birth.year();

@@ -76,6 +76,16 @@ std::optional<Refusal> impossible(const QString &text, bool monthFirst, const QD
     return std::nullopt;
 }
 
+QDate calendarDate(const QString &text, bool monthFirst)
+{
+    const std::optional<int> first = typedNumber(text, firstPairStart, 2);
+    const std::optional<int> second = typedNumber(text, secondPairStart, 2);
+    const std::optional<int> year = typedNumber(text, yearStart, 4);
+    if (!first || !second || !year)
+        return QDate();
+    return monthFirst ? QDate(*year, *first, *second) : QDate(*year, *second, *first);
+}
+
 bool incomplete(const QString &text)
 {
     bool typed = false;

@@ -25,6 +25,11 @@ inline constexpr int yearStart = 6;
 // can be (an unfilled year is the field's own check).
 std::optional<Refusal> impossible(const QString &text, bool monthFirst, const QDate &examination);
 
+// A date of the sheet (the date of birth or the examination's, as its field
+// holds it) as a calendar date: invalid unless every digit was typed and
+// the date exists.
+QDate calendarDate(const QString &text, bool monthFirst);
+
 // Whether some digit was typed while a year digit is left unfilled.
 bool incomplete(const QString &text);
 

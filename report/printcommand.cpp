@@ -32,13 +32,6 @@ QString nothingCalculatedMessage()
 
 namespace {
 
-// A date of the sheet as a calendar date, invalid unless whole.
-QDate sheetDate(const QString &text, bool monthFirst)
-{
-    return QDate::fromString(QString(text).remove(u' ').remove(u'/'),
-                             monthFirst ? QStringLiteral("MMddyyyy") : QStringLiteral("ddMMyyyy"));
-}
-
 // Why the dates keep the page from printing: a date of birth left
 // incomplete or one that cannot be, an examination date not whole. The
 // icons take no focus, so the field may not have been left.
@@ -48,9 +41,9 @@ std::optional<Refusal> dateRefusal(const Examination &examination)
     if (BirthDate::incomplete(birth))
         return Refusal{QStringLiteral("La date de naissance est incomplète\u00a0: complétez son "
                                       "année, ou videz-la, avant d'imprimer.")};
-    if (std::optional<Refusal> impossible =
-            BirthDate::impossible(birth, examination.monthFirst,
-                                  sheetDate(examination.examinationDate, examination.monthFirst)))
+    if (std::optional<Refusal> impossible = BirthDate::impossible(
+            birth, examination.monthFirst,
+            BirthDate::calendarDate(examination.examinationDate, examination.monthFirst)))
         return impossible;
     if (examination.examinationDate.contains(u' '))
         return Refusal{QStringLiteral("La date de l'examen est incomplète\u00a0: complétez-la "
