@@ -134,10 +134,6 @@ Destination findPrinter(PrintService &service, const PrintDeadline &deadline)
     return to;
 }
 
-} // namespace
-
-namespace {
-
 PrintReport send(PrintService &service, const Destination &to, const QString &title,
                  const PagePainter &page, const PrintDeadline &deadline)
 {
