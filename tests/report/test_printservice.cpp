@@ -403,6 +403,29 @@ void TestPrintService::whatBecameOfTheJob()
     QVERIFY(!sheet.isBusy());
 }
 
+namespace {
+
+// A service that takes the page as job 12, on its way, and answers the
+// follow-up's looks at it with `looks`, in turn.
+std::shared_ptr<FakePrintService> serviceOfAPageOnItsWay(const QList<JobProgress> &looks)
+{
+    auto service = readyFakePrintService();
+    service->outcome.jobNumber = 12;
+    service->outcome.onItsWay = true;
+    service->laterLooks = looks;
+    return service;
+}
+
+// The sheet's follow-up looking at its page every 20 ms.
+void followUpQuickly(TQuickReportImage &sheet)
+{
+    PrintJob::Limits limits = sheet.timeLimits();
+    limits.followUp = std::chrono::milliseconds(20);
+    sheet.setTimeLimits(limits);
+}
+
+} // namespace
+
 void TestPrintService::aPageLeftOnItsWayIsFollowed_data()
 {
     // A page the service took and left on its way at the end of the print
@@ -462,16 +485,11 @@ void TestPrintService::aPageLeftOnItsWayIsFollowed()
     QFETCH(QString, surname);
     QFETCH(QString, text);
     QFETCH(QString, detail);
-    auto service = readyFakePrintService();
-    service->outcome.jobNumber = 12;
-    service->outcome.onItsWay = true;
-    service->laterLooks = looks;
+    auto service = serviceOfAPageOnItsWay(looks);
     Examination examination = startUpExamination();
     examination.surname = surname;
     TQuickReportImage sheet(service);
-    PrintJob::Limits limits = sheet.timeLimits();
-    limits.followUp = std::chrono::milliseconds(20);
-    sheet.setTimeLimits(limits);
+    followUpQuickly(sheet);
     DialogAnswerer answerer(Reply::ok());
 
     const std::optional<PrintReport> report =
@@ -505,17 +523,12 @@ void TestPrintService::aPageFoundStuckIsToldOnceTheWindowIsFree()
     // Found stuck while a modal window is open over the window (as the
     // about box is): the later box waits for it to close, and never comes
     // over it.
-    auto service = readyFakePrintService();
-    service->outcome.jobNumber = 12;
-    service->outcome.onItsWay = true;
     JobProgress stuck;
     stuck.status = JobProgress::Status::Stuck;
     stuck.outcome.fate = Outcome::Unreachable;
-    service->laterLooks = {stuck};
+    auto service = serviceOfAPageOnItsWay({stuck});
     TQuickReportImage sheet(service);
-    PrintJob::Limits limits = sheet.timeLimits();
-    limits.followUp = std::chrono::milliseconds(20);
-    sheet.setTimeLimits(limits);
+    followUpQuickly(sheet);
     DialogAnswerer answerer(Reply::ok());
 
     QDialog open;
@@ -540,17 +553,12 @@ void TestPrintService::aPageFollowedIsLetGoWithTheSheet()
     // The program ends while a page is still on its way: the sheet goes at
     // once, nothing is told, and the thread that looked at the page lets the
     // service go too.
-    auto service = readyFakePrintService();
-    service->outcome.jobNumber = 12;
-    service->outcome.onItsWay = true;
     JobProgress onItsWay;
     onItsWay.status = JobProgress::Status::OnItsWay;
-    service->laterLooks = {onItsWay};
+    auto service = serviceOfAPageOnItsWay({onItsWay});
     {
         TQuickReportImage sheet(service);
-        PrintJob::Limits limits = sheet.timeLimits();
-        limits.followUp = std::chrono::milliseconds(20);
-        sheet.setTimeLimits(limits);
+        followUpQuickly(sheet);
         DialogAnswerer answerer(Reply::ok());
         runPrintCommand(sheet, startUpExamination(), answering(true), nullptr);
         QTRY_VERIFY2_WITH_TIMEOUT(service->looks() >= 2, "two looks at the page",
