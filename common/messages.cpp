@@ -83,9 +83,11 @@ Answer show(const Message &message, QWidget *parent)
     const QStringList texts = buttonTexts(message);
     QPushButton *yes = box.addButton(texts.first(), QMessageBox::YesRole);
     yes->setObjectName(QLatin1String(yesButtonName));
+    // The alternatives are answers of yes for part of what is asked: they
+    // stand with "&Oui", in their order, before "&Non".
     QPushButton *alternatives[2] = {};
     for (qsizetype i = 1; i + 1 < texts.size(); ++i) {
-        alternatives[i - 1] = box.addButton(texts.at(i), QMessageBox::ActionRole);
+        alternatives[i - 1] = box.addButton(texts.at(i), QMessageBox::YesRole);
         alternatives[i - 1]->setObjectName(QLatin1String(alternativeButtonNames[i - 1]));
     }
     QPushButton *no = box.addButton(texts.last(), QMessageBox::NoRole);
